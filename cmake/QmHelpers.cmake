@@ -1,0 +1,36 @@
+# Warnings that hold on the project's own code.
+function(qm_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# qm_module(NAME DIR ...): a shared library from every source under the given folders.
+function(qm_library name)
+  cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
+  set(sources)
+  foreach(dir ${ARG_DIRS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp")
+    list(APPEND sources ${found})
+  endforeach()
+  add_library(${name} ${sources})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  target_compile_definitions(${name} PUBLIC GLM_FORCE_CTOR_INIT GLM_ENABLE_EXPERIMENTAL
+                                            QM_SOURCE_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
+  qm_warnings(${name})
+endfunction()
+
+# qm_test_directory(NAME DIR LIBS...): one test executable from every test source in a folder.
+# Adding a test is adding a file.
+function(qm_test_directory name dir)
+  file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+  target_compile_definitions(${name} PRIVATE QM_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+                                             QM_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  qm_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

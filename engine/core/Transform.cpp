@@ -1,0 +1,271 @@
+#include "engine/core/Transform.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/math/Rotation.h"
+
+namespace qm::engine {
+namespace {
+std::uint64_t& ChangeCounter() {
+  static std::uint64_t counter = 0;
+  return counter;
+}
+}  // namespace
+
+Transform* Transform::ChildAt(int index) const {
+  if (index < 0 || index >= ChildCount()) return nullptr;
+  return children_[static_cast<std::size_t>(index)];
+}
+
+Transform* Transform::FindChild(std::string_view path) const {
+  const Transform* current = this;
+  while (!path.empty()) {
+    const std::size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (const Transform* child : current->children_) {
+      if (child->object().name == part) {
+        next = child;
+        break;
+      }
+    }
+    if (!next) return nullptr;
+    current = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return current == this ? nullptr : const_cast<Transform*>(current);
+}
+
+Transform& Transform::root() {
+  Transform* t = this;
+  while (t->parent_)
+    t = t->parent_;
+  return *t;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &ancestor) return true;
+  return false;
+}
+
+int Transform::SiblingIndex() const {
+  const std::vector<Transform*>* list = nullptr;
+  if (parent_) {
+    list = &parent_->children_;
+  } else {
+    return 0;
+  }
+  auto it = std::find(list->begin(), list->end(), this);
+  return static_cast<int>(it - list->begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& list = parent_->children_;
+  std::erase(list, this);
+  index = std::clamp(index, 0, static_cast<int>(list.size()));
+  list.insert(list.begin() + index, this);
+}
+
+void Transform::DetachFromParent() {
+  if (parent_) {
+    std::erase(parent_->children_, this);
+    parent_ = nullptr;
+  } else if (owner_->scene_) {
+    owner_->scene_->RemoveRoot(owner_);
+    owner_->scene_ = nullptr;
+  }
+}
+
+void Transform::Reparent(Transform* newParent, bool keepWorldPose) {
+  if (newParent == parent_ && (newParent || owner_->scene_)) return;
+  if (newParent && newParent->IsChildOf(*this)) return;  // no cycles
+  const glm::vec3 worldPosition = position();
+  const glm::quat worldRotation = rotation();
+  const glm::vec3 worldScale = lossyScale();
+  Scene* formerScene = owner_->scene();
+  DetachFromParent();
+  if (newParent) {
+    parent_ = newParent;
+    newParent->children_.push_back(this);
+  } else {
+    Scene* target = formerScene;
+    if (!target || target->kind == Scene::Kind::Templates) {
+      target = owner_->isTemplate_ ? formerScene : &owner_->engine().scenes().active();
+    }
+    if (target) {
+      owner_->scene_ = target;
+      target->AddRoot(owner_);
+    }
+  }
+  if (keepWorldPose) {
+    SetPosition(worldPosition);
+    SetRotation(worldRotation);
+    const glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1);
+    localScale_ = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
+                            parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
+                            parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+  }
+  MarkChanged();
+  std::vector<Transform*> stack{this};
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    for (const auto& component : t->owner_->components())
+      component->OnParentChanged();
+    for (Transform* child : t->children_)
+      stack.push_back(child);
+  }
+  if (!owner_->building_) owner_->engine().OnShownChanged(*owner_);
+}
+
+glm::vec3 Transform::localEulerAngles() const {
+  return QuatToEuler(localRotation_);
+}
+
+void Transform::SetLocalPosition(glm::vec3 p) {
+  localPosition_ = p;
+  MarkChanged();
+}
+void Transform::SetLocalRotation(glm::quat r) {
+  localRotation_ = glm::normalize(r);
+  MarkChanged();
+}
+void Transform::SetLocalScale(glm::vec3 s) {
+  localScale_ = s;
+  MarkChanged();
+}
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
+  SetLocalRotation(EulerToQuat(degrees));
+}
+void Transform::SetLocalPose(glm::vec3 p, glm::quat r) {
+  localPosition_ = p;
+  localRotation_ = glm::normalize(r);
+  MarkChanged();
+}
+
+glm::mat4 Transform::localToWorld() const {
+  glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::toMat4(localRotation_) *
+                    glm::scale(glm::mat4(1), localScale_);
+  return parent_ ? parent_->localToWorld() * local : local;
+}
+
+glm::mat4 Transform::worldToLocal() const {
+  return glm::inverse(localToWorld());
+}
+
+glm::vec3 Transform::position() const {
+  return parent_ ? glm::vec3(parent_->localToWorld() * glm::vec4(localPosition_, 1))
+                 : localPosition_;
+}
+
+glm::quat Transform::rotation() const {
+  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+}
+
+glm::vec3 Transform::eulerAngles() const {
+  return QuatToEuler(rotation());
+}
+
+glm::vec3 Transform::lossyScale() const {
+  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
+
+void Transform::SetPosition(glm::vec3 p) {
+  localPosition_ = parent_ ? glm::vec3(parent_->worldToLocal() * glm::vec4(p, 1)) : p;
+  MarkChanged();
+}
+
+void Transform::SetRotation(glm::quat r) {
+  localRotation_ =
+      parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * r) : glm::normalize(r);
+  MarkChanged();
+}
+
+void Transform::SetEulerAngles(glm::vec3 degrees) {
+  SetRotation(EulerToQuat(degrees));
+}
+
+void Transform::SetPose(glm::vec3 p, glm::quat r) {
+  SetPosition(p);
+  SetRotation(r);
+}
+
+glm::vec3 Transform::forward() const {
+  return rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::right() const {
+  return rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::up() const {
+  return rotation() * glm::vec3(0, 1, 0);
+}
+
+glm::vec3 Transform::PointToWorld(glm::vec3 local) const {
+  return glm::vec3(localToWorld() * glm::vec4(local, 1));
+}
+glm::vec3 Transform::PointToLocal(glm::vec3 world) const {
+  return glm::vec3(worldToLocal() * glm::vec4(world, 1));
+}
+glm::vec3 Transform::DirectionToWorld(glm::vec3 local) const {
+  return rotation() * local;
+}
+glm::vec3 Transform::DirectionToLocal(glm::vec3 world) const {
+  return glm::inverse(rotation()) * world;
+}
+glm::vec3 Transform::VectorToWorld(glm::vec3 local) const {
+  return glm::vec3(localToWorld() * glm::vec4(local, 0));
+}
+glm::vec3 Transform::VectorToLocal(glm::vec3 world) const {
+  return glm::vec3(worldToLocal() * glm::vec4(world, 0));
+}
+
+void Transform::Translate(glm::vec3 delta, bool inWorld) {
+  SetPosition(position() + (inWorld ? delta : DirectionToWorld(delta)));
+}
+
+void Transform::Rotate(glm::vec3 eulerDegrees, bool inWorld) {
+  const glm::quat delta = EulerToQuat(eulerDegrees);
+  if (inWorld) {
+    SetRotation(delta * rotation());
+  } else {
+    SetLocalRotation(localRotation_ * delta);
+  }
+}
+
+void Transform::RotateAbout(glm::vec3 point, glm::vec3 axis, float degrees) {
+  const glm::quat delta = AngleAxis(degrees, axis);
+  SetPosition(point + delta * (position() - point));
+  SetRotation(delta * rotation());
+}
+
+void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
+  const glm::vec3 direction = target - position();
+  if (glm::dot(direction, direction) < 1e-12f) return;
+  SetRotation(LookRotation(direction, worldUp));
+}
+
+void Transform::MarkChanged() {
+  changeStamp_ = ++ChangeCounter();
+}
+
+std::uint64_t Transform::WorldChangeStamp() const {
+  std::uint64_t stamp = changeStamp_;
+  for (const Transform* t = parent_; t; t = t->parent_)
+    stamp = std::max(stamp, t->changeStamp_);
+  return stamp;
+}
+
+std::uint64_t Transform::LatestChangeStamp() {
+  return ChangeCounter();
+}
+
+}  // namespace qm::engine

@@ -1,0 +1,105 @@
+#pragma once
+// Position, rotation and scale of a scene object, and its place in the hierarchy.
+// Frame: Y up, +Z forward, +X right (left-handed); rotations follow engine/math/Rotation.h.
+// Euler angles are in degrees, applied Z then X then Y, read back in [0, 360).
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace qm::engine {
+
+class SceneObject;
+
+class Transform {
+ public:
+  explicit Transform(SceneObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  SceneObject& object() const { return *owner_; }
+
+  // Hierarchy.
+  Transform* parent() const { return parent_; }
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  Transform* ChildAt(int index) const;
+  // A child by name, or a descendant by a path of names separated by '/'.
+  Transform* FindChild(std::string_view path) const;
+  const std::vector<Transform*>& children() const { return children_; }
+  Transform& root();
+  bool IsChildOf(const Transform& ancestor) const;  // true for itself too
+  int SiblingIndex() const;
+  void SetSiblingIndex(int index);
+  // Moves the object under a new parent (nullptr: a root of its scene). With keepWorldPose
+  // the object stays where it is in the world; otherwise its local pose is kept.
+  void Reparent(Transform* newParent, bool keepWorldPose = true);
+
+  // Local pose, relative to the parent.
+  glm::vec3 localPosition() const { return localPosition_; }
+  glm::quat localRotation() const { return localRotation_; }
+  glm::vec3 localScale() const { return localScale_; }
+  glm::vec3 localEulerAngles() const;
+  void SetLocalPosition(glm::vec3 position);
+  void SetLocalRotation(glm::quat rotation);
+  void SetLocalScale(glm::vec3 scale);
+  void SetLocalEulerAngles(glm::vec3 degrees);
+  void SetLocalPose(glm::vec3 position, glm::quat rotation);
+
+  // World pose.
+  glm::vec3 position() const;
+  glm::quat rotation() const;
+  glm::vec3 eulerAngles() const;
+  glm::vec3 lossyScale() const;
+  void SetPosition(glm::vec3 position);
+  void SetRotation(glm::quat rotation);
+  void SetEulerAngles(glm::vec3 degrees);
+  void SetPose(glm::vec3 position, glm::quat rotation);
+
+  glm::vec3 forward() const;
+  glm::vec3 right() const;
+  glm::vec3 up() const;
+
+  glm::mat4 localToWorld() const;
+  glm::mat4 worldToLocal() const;
+  // Points take position, rotation and scale; directions only rotation; vectors rotation and
+  // scale.
+  glm::vec3 PointToWorld(glm::vec3 local) const;
+  glm::vec3 PointToLocal(glm::vec3 world) const;
+  glm::vec3 DirectionToWorld(glm::vec3 local) const;
+  glm::vec3 DirectionToLocal(glm::vec3 world) const;
+  glm::vec3 VectorToWorld(glm::vec3 local) const;
+  glm::vec3 VectorToLocal(glm::vec3 world) const;
+
+  void Translate(glm::vec3 delta, bool inWorld = false);
+  // Rotates by Euler angles in degrees, about the local axes (or the world's).
+  void Rotate(glm::vec3 eulerDegrees, bool inWorld = false);
+  void RotateAbout(glm::vec3 point, glm::vec3 axis, float degrees);
+  void LookAt(glm::vec3 target, glm::vec3 worldUp = {0, 1, 0});
+
+  // Stamp of the last change to this transform's pose or parent; WorldChangeStamp() also
+  // covers its ancestors. Physics uses it to push moved objects before a step or a query.
+  std::uint64_t changeStamp() const { return changeStamp_; }
+  std::uint64_t WorldChangeStamp() const;
+  static std::uint64_t LatestChangeStamp();
+
+ private:
+  friend class SceneObject;
+  friend class Engine;
+  friend class ObjectCopier;
+  friend class SceneLoader;
+  void MarkChanged();
+  void DetachFromParent();
+
+  SceneObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  glm::vec3 localPosition_{0, 0, 0};
+  glm::quat localRotation_{1, 0, 0, 0};
+  glm::vec3 localScale_{1, 1, 1};
+  std::uint64_t changeStamp_ = 0;
+};
+
+}  // namespace qm::engine
