@@ -224,7 +224,10 @@ class SceneLoader::Builder {
       pending.component->VisitFields(fields);
       FieldJsonReader reader(engine_, refs_);
       std::string error;
+      const std::size_t firstRef = refs_.size();
       if (!reader.ReadObject(fields, *pending.fields, error)) Fail(pending.where, error);
+      for (std::size_t i = firstRef; i < refs_.size(); ++i)
+        refs_[i].where = pending.where + ", " + refs_[i].where;
     }
   }
 
