@@ -6,6 +6,8 @@
 
 namespace qm::engine {
 
+Arg::Arg(SceneObject* v) : value_(Ref<SceneObject>(v)) {}
+
 int Arg::AsInt(int fallback) const {
   switch (kind()) {
     case ArgKind::Int:

@@ -21,7 +21,7 @@ class Arg {
   Arg(bool v) : value_(v) {}
   Arg(std::string v) : value_(std::move(v)) {}
   Arg(const char* v) : value_(std::string(v)) {}
-  Arg(SceneObject* v) : value_(Ref<SceneObject>(v)) {}
+  Arg(SceneObject* v);  // out of line: SceneObject is incomplete here
   Arg(Ref<SceneObject> v) : value_(v) {}
 
   ArgKind kind() const { return static_cast<ArgKind>(value_.index()); }
