@@ -160,9 +160,12 @@ void SceneManager::Discard(std::vector<SceneObject*>& built) {
 
 void SceneManager::Activate(Pending& pending) {
   engine_.ForEachService([&](EngineService& service) { service.SceneUnloading(*active_); });
-  const std::vector<SceneObject*> oldRoots = active_->roots;
-  for (SceneObject* root : oldRoots)
-    engine_.DestroyNow(*root);
+  // Objects made by the old scene's OnDestroyed callbacks go with it too.
+  for (int sweep = 0; sweep < 8 && !active_->roots.empty(); ++sweep) {
+    const std::vector<SceneObject*> oldRoots = active_->roots;
+    for (SceneObject* root : oldRoots)
+      engine_.DestroyNow(*root);
+  }
   active_ = std::make_unique<Scene>(pending.name, pending.index, Scene::Kind::Loaded);
   active_->file = pending.file;
   for (SceneObject* root : pending.built) {
