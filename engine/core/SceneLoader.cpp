@@ -41,7 +41,7 @@ class SceneLoader::Builder {
   void Run(const json& document, std::vector<SceneObject*>& roots) {
     if (!document.is_object()) Fail("", "the file is not a JSON object");
     CheckKeys(document, {"format", "version", "objects", "name"}, "");
-    if (document.value("format", "") != "quellmark-scene")
+    if (!document.contains("format") || document["format"] != "quellmark-scene")
       Fail("", "\"format\" must be \"quellmark-scene\"");
     if (!document.contains("version") || !document["version"].is_number_integer())
       Fail("", "\"version\" must be a whole number");
@@ -85,7 +85,9 @@ class SceneLoader::Builder {
   SceneObject* BuildObject(const json& entry, SceneObject* parent) {
     const std::string parentPath = parent ? parent->Path() + "/" : "";
     if (!entry.is_object()) Fail(ObjectWhere(parentPath + "?"), "an object must be a JSON object");
-    const std::string name = entry.value("name", std::string("Object"));
+    if (entry.contains("name") && !entry["name"].is_string())
+      Fail(ObjectWhere(parentPath + "?"), "\"name\" must be a text");
+    const std::string name = entry.contains("name") ? entry["name"].get<std::string>() : "Object";
     const std::string where = ObjectWhere(parentPath + name);
     CheckKeys(entry,
               {"name", "id", "tag", "layer", "shown", "position", "rotation", "scale", "components",
@@ -101,7 +103,7 @@ class SceneLoader::Builder {
       if (!source) Fail(where, error);
       object = ObjectCopier(engine_).Copy(*source);
       CollectTree(*object);
-      object->name = entry.value("name", source->name);
+      object->name = entry.contains("name") ? name : source->name;
     } else {
       object = &engine_.AdoptObject(std::make_unique<SceneObject>(engine_, name));
       object->building_ = true;
@@ -296,10 +298,16 @@ bool SceneLoader::Build(std::vector<SceneObject*>& roots, std::string& error) {
     return false;
   }
   Builder builder(engine_, file_);
+  error.clear();
   try {
     builder.Run(document, roots);
   } catch (const LoadError& failure) {
     error = failure.message;
+  } catch (const nlohmann::json::exception& failure) {
+    // A value of a type the checks above did not expect: still one line, never a crash.
+    error = fmt::format("{}: {}", file_.string(), failure.what());
+  }
+  if (!error.empty()) {
     // Nothing half-built stays: the objects never ran a callback, so they go silently.
     for (auto it = builder.made.rbegin(); it != builder.made.rend(); ++it) {
       (*it)->transform().children_.clear();

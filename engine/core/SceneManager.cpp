@@ -55,7 +55,9 @@ void SceneManager::ReadSceneList() {
     list_.push_back(
         {entry["name"].get<std::string>(), file.parent_path() / entry["file"].get<std::string>()});
   }
-  startScene_ = document.value("start", list_.empty() ? std::string() : list_.front().name);
+  startScene_ = document.contains("start") && document["start"].is_string()
+                    ? document["start"].get<std::string>()
+                    : (list_.empty() ? std::string() : list_.front().name);
 }
 
 std::string SceneManager::NameAt(int index) const {

@@ -191,6 +191,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "object 'Root': \"layer\" must be a whole number from 0 to 31"},
         BadScene{"unknown_key", SCENE(R"({"name": "Root", "colour": 1})"),
                  "object 'Root': unknown key \"colour\""},
+        BadScene{"name_not_text", SCENE(R"({"name": 5})"), "\"name\" must be a text"},
+        BadScene{"format_not_text", R"({"format": 5, "version": 1, "objects": []})",
+                 "\"format\" must be \"quellmark-scene\""},
+        BadScene{"version_not_number",
+                 R"({"format": "quellmark-scene", "version": "1", "objects": []})",
+                 "\"version\" must be a whole number"},
         BadScene{"newer_version", R"({"format": "quellmark-scene", "version": 99, "objects": []})",
                  "version 99 is newer"}),
     [](const ::testing::TestParamInfo<BadScene>& info) { return std::string(info.param.name); });

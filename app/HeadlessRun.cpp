@@ -1,0 +1,150 @@
+#include "app/HeadlessRun.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <system_error>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/RunSummary.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/ScriptRunner.h"
+#include "engine/core/StateDump.h"
+#include "engine/prefs/DataDirectory.h"
+
+namespace qm::app {
+
+using engine::Clock;
+using engine::Engine;
+using engine::ScriptRunner;
+
+namespace {
+
+void PrintError(const std::string& message) {
+  std::fprintf(stderr, "quellmark: %s\n", message.c_str());
+}
+
+// Whole frames covering the seconds, as Engine::StepSeconds counts them.
+std::int64_t FramesFor(double seconds, int framesPerSecond) {
+  const std::int64_t frameTicks = Clock::TICKS_PER_SECOND / framesPerSecond;
+  const std::int64_t ticks = Clock::ToTicks(seconds);
+  return (ticks + frameTicks - 1) / frameTicks;
+}
+
+// The checks that need no engine, so a bad command line never touches the data folder.
+bool CheckPaths(const RunOptions& options) {
+  std::error_code ignored;
+  if (!options.dataDir.empty() && std::filesystem::exists(options.dataDir, ignored) &&
+      !std::filesystem::is_directory(options.dataDir, ignored)) {
+    PrintError(fmt::format("--data-dir: {} is not a folder", options.dataDir));
+    return false;
+  }
+  if (!options.dumpStateFile.empty()) {
+    const std::filesystem::path folder = options.dumpStateFile.parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ignored)) {
+      PrintError(fmt::format("--dump-state: the folder {} does not exist", folder.string()));
+      return false;
+    }
+    if (std::filesystem::is_directory(options.dumpStateFile, ignored)) {
+      PrintError(fmt::format("--dump-state: {} is a folder", options.dumpStateFile.string()));
+      return false;
+    }
+  }
+  return true;
+}
+
+bool LoadFirstScene(Engine& engine, const RunOptions& options) {
+  // The scene manager logs one line naming the scene or the file and what is wrong.
+  if (!options.sceneFile.empty()) return engine.scenes().LoadFile(options.sceneFile);
+  const std::string name =
+      options.sceneName.empty() ? engine.scenes().startScene() : options.sceneName;
+  if (name.empty()) {
+    PrintError(fmt::format("no start scene: {} is missing or names no scene",
+                           (engine.config().assetsDir / "scenes" / "scenes.json").string()));
+    return false;
+  }
+  return engine.scenes().Load(name);
+}
+
+void ReportUnfiredActions(const ScriptRunner& runner, Engine& engine) {
+  if (runner.finished()) return;
+  engine::Log::Warning("script",
+                       "{} of {} actions did not fire: the run ended at {:.3f} s, before line {} "
+                       "(at {} s)",
+                       runner.actionCount() - runner.firedCount(), runner.actionCount(),
+                       engine.clock().realTime(), runner.nextLine(), runner.nextActionTime());
+}
+
+}  // namespace
+
+int RunHeadless(const RunOptions& options) {
+  std::shared_ptr<const ScriptRunner::Script> script;
+  if (!options.scriptFile.empty()) {
+    std::string error;
+    script = ScriptRunner::Read(options.scriptFile, error);
+    if (!script) {
+      PrintError(error);
+      return EXIT_BAD_INPUT;
+    }
+  }
+  if (!CheckPaths(options)) return EXIT_BAD_INPUT;
+
+  engine::EngineConfig config;
+  config.dataDir = engine::ResolveDataDirectory(options.dataDir);
+  config.seed = options.seed;
+  Engine engine(config);
+  if (!LoadFirstScene(engine, options)) return EXIT_BAD_INPUT;
+
+  ScriptRunner* runner = nullptr;
+  if (script) {
+    runner = &engine.Service<ScriptRunner>();
+    runner->Play(script);
+  }
+
+  const int fps = engine.config().framesPerSecond;
+  std::int64_t frames = 0;
+  if (options.frames) {
+    frames = *options.frames;
+  } else if (options.seconds) {
+    frames = FramesFor(*options.seconds, fps);
+  } else {
+    frames = FramesFor(DEFAULT_RUN_SECONDS, fps);
+    if (script) frames = std::max(frames, FramesFor(ScriptRunner::LastActionTime(*script), fps));
+  }
+  for (std::int64_t i = 0; i < frames; ++i)
+    engine.StepFrame();
+  if (runner) ReportUnfiredActions(*runner, engine);
+
+  // Components hear that the game quits before the dump, so what they save on quit shows in
+  // its preferences.
+  engine.NotifyAppQuit();
+
+  int exitCode = EXIT_OK;
+  if (!options.dumpStateFile.empty()) {
+    std::string error;
+    if (!engine::StateDump::Write(engine, options.dumpStateFile, error)) {
+      PrintError(error);
+      exitCode = EXIT_RUN_FAILED;
+    }
+  }
+
+  int objectCount = 0;
+  engine.ForEachObject([&](engine::SceneObject&) { ++objectCount; }, /*includeInactive=*/true);
+  engine::RunSummary summary;
+  summary.Add("scene", engine.scenes().activeName());
+  summary.Add("frames", engine.clock().frame());
+  summary.Add("seconds", engine.clock().realTime());
+  summary.Add("objects", objectCount);
+  if (runner)
+    summary.Add("script", fmt::format("{}/{}", runner->firedCount(), runner->actionCount()));
+  summary.Collect(engine);
+  std::printf("%s\n", summary.Line().c_str());
+  std::fflush(stdout);
+  return exitCode;
+}
+
+}  // namespace qm::app
