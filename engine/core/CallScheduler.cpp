@@ -12,8 +12,8 @@ void CallScheduler::Add(Component& owner, std::string_view method, float delaySe
                         float intervalSeconds) {
   const Clock& clock = engine_.clock();
   calls_.push_back({&owner, std::string(method),
-                    clock.timeTicks() + Clock::ToTicks(std::max(0.0f, delaySeconds)),
-                    intervalSeconds > 0 ? Clock::ToTicks(intervalSeconds) : 0, clock.frame()});
+                    clock.timeTicks() + Clock::DelayTicks(std::max(0.0f, delaySeconds)),
+                    intervalSeconds > 0 ? Clock::DelayTicks(intervalSeconds) : 0, clock.frame()});
 }
 
 void CallScheduler::Cancel(const Component& owner, std::string_view method) {

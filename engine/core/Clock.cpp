@@ -9,6 +9,11 @@ std::int64_t Clock::ToTicks(double seconds) {
   return static_cast<std::int64_t>(std::llround(seconds * static_cast<double>(TICKS_PER_SECOND)));
 }
 
+std::int64_t Clock::DelayTicks(double seconds) {
+  constexpr std::int64_t TICKS_PER_MICROSECOND = TICKS_PER_SECOND / 1'000'000;
+  return std::llround(seconds * 1e6) * TICKS_PER_MICROSECOND;
+}
+
 float Clock::frameTime() const {
   if (inPhysicsStep_) return physicsStep_;
   return static_cast<float>(ToSeconds(frameTicks_));

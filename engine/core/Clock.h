@@ -14,6 +14,9 @@ class Clock {
   static constexpr int MAX_PHYSICS_STEPS_PER_FRAME = 8;
 
   static std::int64_t ToTicks(double seconds);
+  // A wait or delay given in seconds, rounded to the microsecond first, so that a float such
+  // as 0.6f (0.60000002 s) ends on the frame that 0.6 s names.
+  static std::int64_t DelayTicks(double seconds);
   static double ToSeconds(std::int64_t ticks) {
     return static_cast<double>(ticks) / TICKS_PER_SECOND;
   }

@@ -227,14 +227,16 @@ void Engine::Destroy(SceneObject* object, float delaySeconds) {
   if (!object || object->pendingDestroy_) return;
   if (delaySeconds <= 0) object->pendingDestroy_ = true;
   pendingDestroys_.push_back(
-      {object->handle(), {}, clock_.timeTicks() + Clock::ToTicks(std::max(0.0f, delaySeconds))});
+      {object->handle(), {}, clock_.timeTicks() + Clock::DelayTicks(std::max(0.0f, delaySeconds))});
 }
 
 void Engine::Destroy(Component* component, float delaySeconds) {
   if (!component || component->pendingDestroy_) return;
   if (delaySeconds <= 0) component->pendingDestroy_ = true;
   pendingDestroys_.push_back(
-      {{}, component->handle(), clock_.timeTicks() + Clock::ToTicks(std::max(0.0f, delaySeconds))});
+      {{},
+       component->handle(),
+       clock_.timeTicks() + Clock::DelayTicks(std::max(0.0f, delaySeconds))});
 }
 
 void Engine::ProcessDestroys(bool all) {

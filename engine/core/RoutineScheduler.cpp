@@ -77,9 +77,9 @@ void Record(std::coroutine_handle<Routine::promise_type> h, WaitKind kind, doubl
   state->current = h;
   state->suspendedFrame = clock.frame();
   if (kind == WaitKind::ScaledTime)
-    state->waitUntilTicks = clock.timeTicks() + Clock::ToTicks(seconds);
+    state->waitUntilTicks = clock.timeTicks() + Clock::DelayTicks(seconds);
   if (kind == WaitKind::RealTime)
-    state->waitUntilTicks = clock.realTicks() + Clock::ToTicks(seconds);
+    state->waitUntilTicks = clock.realTicks() + Clock::DelayTicks(seconds);
   if (kind == WaitKind::NextPhysicsStep)
     state->suspendedPhysicsStep = state->engine->routines().physicsStepCount();
 }

@@ -134,7 +134,9 @@ INSTANTIATE_TEST_SUITE_P(TimeScales, ScaledWaitTest,
                                            // 0.35 of a 60 Hz frame: 1 s of game time takes
                                            // 171.4 frames, so it ends on frame 172.
                                            TimeCase{0.35f, 1.0f, 171, 172},
-                                           TimeCase{2.0f, 1.0f, 29, 30}));
+                                           TimeCase{2.0f, 1.0f, 29, 30},
+                                           // 0.6f is 0.60000002 s: still frame 36.
+                                           TimeCase{1.0f, 0.6f, 35, 36}));
 
 TEST_F(RoutineTest, ScaledWaitsStopAtTimeScaleZeroAndRealWaitsDoNot) {
   Runner& runner = MakeRunner();
