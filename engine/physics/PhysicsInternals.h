@@ -1,0 +1,240 @@
+#pragma once
+// Private to the physics module (and to the terrain module's future height-field hook): the
+// Bullet side of the world. Game code never includes this header.
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsMaterial.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/RigidBody.h"
+
+namespace qm::engine {
+class Engine;
+class SpringJoint;
+}  // namespace qm::engine
+
+namespace qm::engine::physics_detail {
+
+inline btVector3 ToBt(glm::vec3 v) {
+  return {v.x, v.y, v.z};
+}
+inline glm::vec3 ToGlm(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(glm::quat q) {
+  return {q.x, q.y, q.z, q.w};
+}
+inline glm::quat ToGlm(const btQuaternion& q) {
+  return {q.w(), q.x(), q.y(), q.z()};
+}
+
+class WorldImpl;
+struct BodyProxy;
+
+// What a collision object's user index says its user pointer is.
+enum ObjectKind : int { OBJECT_COLLIDER = 1, OBJECT_BODY = 2 };
+
+// The shape fields a collider was last built from; a difference means a rebuild.
+struct ShapeKey {
+  ColliderShape shape = ColliderShape::Box;
+  glm::vec3 center{0};
+  glm::vec3 size{0};
+  float radius = 0;
+  float height = 0;
+  Axis axis = Axis::Y;
+  glm::vec3 scale{0};
+  std::uint64_t meshVersion = 0;
+  std::size_t vertexCount = 0;
+  std::size_t indexCount = 0;
+  bool isTrigger = false;
+  bool operator==(const ShapeKey&) const = default;
+};
+
+struct ColliderProxy {
+  Collider* collider = nullptr;
+  WorldImpl* world = nullptr;
+  std::size_t slot = 0;  // index in the world's list
+  ShapeKey built;
+  PhysicsMaterial material;
+  std::unique_ptr<btCollisionShape> shape;  // null: the collider has nothing to collide with
+  std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+  std::vector<btScalar> meshVertices;  // the mesh array points into these
+  std::vector<int> meshIndices;
+  // Either a child of a body's compound shape...
+  BodyProxy* body = nullptr;
+  std::uint64_t relativeStamp = 0;  // transforms between the collider and its body
+  // ...or a collision object of its own (static geometry, triggers).
+  std::unique_ptr<btCollisionObject> object;
+  std::uint64_t syncedStamp = 0;
+  RigidBody* ownerBody = nullptr;  // for a trigger: the body it rides with (never collides)
+
+  bool isTrigger() const { return built.isTrigger; }
+  int layer() const;
+  btTransform WorldTransform() const;  // the leaf shape's pose
+};
+
+struct BodySettings {
+  float mass = -1;
+  bool useGravity = true;
+  bool isKinematic = false;
+  glm::vec3 linearFactor{1};
+  glm::vec3 angularFactor{1};
+  glm::vec3 centerOfMass{0};
+  bool continuousCollision = false;
+  float ccdRadius = 0;
+  bool operator==(const BodySettings&) const = default;
+};
+
+struct BodyProxy {
+  RigidBody* body = nullptr;
+  WorldImpl* world = nullptr;
+  std::size_t slot = 0;
+  std::unique_ptr<btRigidBody> rigid;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btEmptyShape> empty;   // the shape while no collider belongs to the body
+  std::vector<ColliderProxy*> children;  // in the compound's child order
+  BodySettings applied;
+  std::uint64_t syncedStamp = 0;
+  glm::vec3 pendingAngularAcceleration{0};  // rad/s², applied over the next step
+  // Velocities as the last step began: contacts report the approach, not the solver's answer.
+  btVector3 velocityBeforeStep{0, 0, 0};
+  btVector3 spinBeforeStep{0, 0, 0};
+  // Anti-tunnelling: how far along ccdDirection the centre may travel this step.
+  bool ccdArmed = false;
+  btVector3 ccdStart{0, 0, 0};
+  btVector3 ccdDirection{0, 0, 0};
+  float ccdLimit = 0;
+  bool inWorld = false;
+  // One collider centred on the body: its shape is the body's own, with no compound around it.
+  bool direct = false;
+
+  bool dynamic() const { return !applied.isKinematic; }
+};
+
+struct JointEntry {
+  Ref<SpringJoint> joint;
+};
+
+struct PairKey {
+  std::uint64_t a = 0;  // packed handles, a < b
+  std::uint64_t b = 0;
+  bool trigger = false;
+  auto operator<=>(const PairKey&) const = default;
+};
+
+struct PairRecord {
+  Ref<Collider> a;
+  Ref<Collider> b;
+  Ref<RigidBody> bodyA;  // the body each collider moves with (a trigger's: the one it rides)
+  Ref<RigidBody> bodyB;
+  bool trigger = false;
+  glm::vec3 normalOnA{0};            // sum of normals pointing from b towards a
+  glm::vec3 relativeVelocityOfA{0};  // a's velocity minus b's at the contact, before the step
+  std::vector<ContactPoint> points;
+};
+
+enum class EventPhase { Begin, Ongoing, End };
+
+struct PairEvent {
+  EventPhase phase;
+  PairKey key;
+  PairRecord record;
+  bool cancelled = false;
+};
+
+class WorldImpl {
+ public:
+  explicit WorldImpl(Engine& engine);
+  ~WorldImpl();
+
+  Engine& engine;
+  std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btDbvtBroadphase> broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  std::unique_ptr<btOverlapFilterCallback> filter;
+
+  std::vector<std::unique_ptr<ColliderProxy>> colliders;
+  std::vector<std::unique_ptr<BodyProxy>> bodies;
+  std::vector<Ref<SpringJoint>> joints;
+  std::array<std::uint32_t, LAYER_COUNT> layerIgnore{};  // bit b of row a: a and b ignore
+  std::set<PairKey> ignoredPairs;
+  std::map<PairKey, PairRecord> pairs;  // touching after the last step
+  std::vector<PairEvent> events;
+  std::size_t eventCursor = 0;
+  bool dispatching = false;
+  std::vector<Ref<Component>> targetsA_, targetsB_;  // reused by Deliver
+  glm::vec3 gravity{0, -9.81f, 0};
+  std::uint64_t lastGlobalStamp = ~0ull;
+  bool dirty = true;  // something changed that the next sync must look at
+  int stepCount = 0;
+
+  // Filtering.
+  bool Allowed(const ColliderProxy& a, const ColliderProxy& b) const;
+  bool ObjectsMayInteract(const btCollisionObject& a, const btCollisionObject& b) const;
+  static ColliderProxy* LeafCollider(const btCollisionObject* object, int childIndex);
+  static ColliderProxy* LeafCollider(const btCollisionObjectWrapper* wrapper);
+  static PairKey KeyOf(const Collider& a, const Collider& b);
+
+  // Membership.
+  void AddCollider(Collider& collider);
+  void RemoveCollider(Collider& collider, bool notify);
+  void Reseat(Collider& collider);
+  void Refilter(Collider& collider);
+  void RebuildCollider(ColliderProxy& proxy);
+  void AddBody(RigidBody& body);
+  void RemoveBody(RigidBody& body, bool notify);
+  void RefilterBody(BodyProxy& proxy);
+  void Seat(ColliderProxy& proxy);
+  void Unseat(ColliderProxy& proxy);
+  void ApplyMass(BodyProxy& proxy);
+  std::uint64_t RelativeStamp(const Collider& collider, const BodyProxy& body) const;
+  void ApplyBodySettings(BodyProxy& proxy, bool force);
+  void RebuildCompound(BodyProxy& proxy);
+  void ReaddObject(ColliderProxy& proxy);
+  void ReaddBody(BodyProxy& proxy);
+  void RefreshMaterial(ColliderProxy& proxy);
+  RigidBody* NearestBody(const Collider& collider) const;
+
+  // Stepping.
+  void CheckFields();
+  void Sync(bool force);
+  void SyncBody(BodyProxy& proxy, bool force);
+  void Step();
+  void ApplyJoints(float dt);
+  void WriteBack();
+  void ArmContinuousCollision(BodyProxy& proxy, float dt);
+  void ClampContinuousCollision(BodyProxy& proxy);
+  void CollectPairs();
+  void DispatchEvents();
+  void Deliver(const PairEvent& event);
+  void EndPairsOf(const Collider& collider, bool notify);
+  btTransform BodyTransformFromObject(const BodyProxy& proxy) const;
+  float AutoCcdRadius(const BodyProxy& proxy) const;
+
+  // Queries.
+  bool Accepts(const ColliderProxy& proxy, std::uint32_t mask, const TriggerQuery& t) const;
+  bool ObjectAccepts(const btCollisionObject* object, std::uint32_t mask,
+                     const TriggerQuery& t) const;
+};
+
+// Builds the Bullet shape for a collider's current fields (null, with a log line, when the
+// fields describe nothing that can collide).
+std::unique_ptr<btCollisionShape> BuildShape(const Collider& collider, ColliderProxy& proxy);
+ShapeKey CurrentShapeKey(const Collider& collider);
+
+}  // namespace qm::engine::physics_detail

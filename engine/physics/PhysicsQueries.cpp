@@ -1,0 +1,415 @@
+// The world's queries: rays, sweeps and overlaps, with our layer, trigger and start rules on
+// top of Bullet's (see PhysicsWorld.h).
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include <cmath>
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/PhysicsInternals.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace qm::engine {
+namespace physics_detail {
+
+bool WorldImpl::Accepts(const ColliderProxy& proxy, std::uint32_t mask,
+                        const TriggerQuery& triggers) const {
+  if (!(mask & LayerBit(proxy.layer()))) return false;
+  if (!proxy.isTrigger()) return true;
+  switch (triggers.policy) {
+    case TriggerPolicy::Ignore:
+      return false;
+    case TriggerPolicy::All:
+      return true;
+    case TriggerPolicy::Tagged:
+      return proxy.collider->object().tag == triggers.tag;
+  }
+  return false;
+}
+
+bool WorldImpl::ObjectAccepts(const btCollisionObject* object, std::uint32_t mask,
+                              const TriggerQuery& triggers) const {
+  switch (object->getUserIndex()) {
+    case OBJECT_COLLIDER:
+      return Accepts(*static_cast<const ColliderProxy*>(object->getUserPointer()), mask, triggers);
+    case OBJECT_BODY: {
+      const auto* body = static_cast<const BodyProxy*>(object->getUserPointer());
+      for (const ColliderProxy* child : body->children)
+        if (Accepts(*child, mask, triggers)) return true;
+      return false;
+    }
+    default:
+      return false;
+  }
+}
+
+namespace {
+
+RaycastHit MakeHit(ColliderProxy& proxy, glm::vec3 point, glm::vec3 normal, float distance,
+                   glm::vec3 direction) {
+  RaycastHit hit;
+  hit.point = point;
+  const float length = glm::length(normal);
+  hit.normal = length > 1e-6f ? normal / length : -direction;
+  if (glm::dot(hit.normal, direction) > 0) hit.normal = -hit.normal;
+  hit.distance = distance;
+  hit.collider = proxy.collider;
+  hit.body = proxy.collider->attachedBody();
+  hit.object = &proxy.collider->object();
+  return hit;
+}
+
+// Keeps the nearest hit overall (closest mode, no allocation) or per collider (all mode).
+class HitList {
+ public:
+  explicit HitList(bool closestOnly) : closestOnly_(closestOnly) {}
+  bool closestOnly() const { return closestOnly_; }
+  // Whether a hit at this fraction would be kept.
+  bool Wants(ColliderProxy* proxy, float fraction) const {
+    if (closestOnly_) return !hasBest_ || fraction < best_.fraction;
+    for (const Entry& entry : hits_)
+      if (entry.proxy == proxy) return fraction < entry.fraction;
+    return true;
+  }
+  // Returns the fraction Bullet may prune beyond.
+  float Add(ColliderProxy* proxy, float fraction, const RaycastHit& hit) {
+    if (closestOnly_) {
+      best_ = {proxy, fraction, hit};
+      hasBest_ = true;
+      return fraction;
+    }
+    for (Entry& entry : hits_) {
+      if (entry.proxy != proxy) continue;
+      entry = {proxy, fraction, hit};
+      return 1.0f;
+    }
+    hits_.push_back({proxy, fraction, hit});
+    return 1.0f;
+  }
+  std::optional<RaycastHit> Best() const {
+    if (!hasBest_) return std::nullopt;
+    return best_.hit;
+  }
+  std::vector<RaycastHit> Sorted() {
+    std::sort(hits_.begin(), hits_.end(),
+              [](const Entry& a, const Entry& b) { return a.fraction < b.fraction; });
+    std::vector<RaycastHit> out;
+    out.reserve(hits_.size());
+    for (const Entry& entry : hits_)
+      out.push_back(entry.hit);
+    return out;
+  }
+
+ private:
+  struct Entry {
+    ColliderProxy* proxy;
+    float fraction;
+    RaycastHit hit;
+  };
+  bool closestOnly_;
+  bool hasBest_ = false;
+  Entry best_{};
+  std::vector<Entry> hits_;
+};
+
+class RayCollector : public btCollisionWorld::RayResultCallback {
+ public:
+  RayCollector(const WorldImpl& world, glm::vec3 from, glm::vec3 to, std::uint32_t mask,
+               const TriggerQuery& triggers, bool closestOnly)
+      : world_(world),
+        from_(from),
+        to_(to),
+        direction_(glm::normalize(to - from)),
+        length_(glm::length(to - from)),
+        mask_(mask),
+        triggers_(triggers),
+        hits(closestOnly) {
+    // Bullet's own group test is two-way; ours replaces it.
+    m_collisionFilterGroup = -1;
+    m_collisionFilterMask = -1;
+  }
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return world_.ObjectAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_,
+                                triggers_);
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
+                           bool normalInWorldSpace) override {
+    const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+    ColliderProxy* proxy = WorldImpl::LeafCollider(result.m_collisionObject, child);
+    if (!proxy || !world_.Accepts(*proxy, mask_, triggers_)) return m_closestHitFraction;
+    const float distance = result.m_hitFraction * length_;
+    if (distance < PhysicsWorld::START_TOLERANCE) return m_closestHitFraction;
+    if (!hits.Wants(proxy, result.m_hitFraction)) return m_closestHitFraction;
+    const btVector3 normal =
+        normalInWorldSpace
+            ? result.m_hitNormalLocal
+            : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    m_collisionObject = result.m_collisionObject;
+    m_closestHitFraction = hits.Add(proxy, result.m_hitFraction,
+                                    MakeHit(*proxy, from_ + (to_ - from_) * result.m_hitFraction,
+                                            ToGlm(normal), distance, direction_));
+    return m_closestHitFraction;
+  }
+
+ private:
+  const WorldImpl& world_;
+  glm::vec3 from_, to_, direction_;
+  float length_;
+  std::uint32_t mask_;
+  const TriggerQuery& triggers_;
+
+ public:
+  HitList hits;
+};
+
+class SweepCollector : public btCollisionWorld::ConvexResultCallback {
+ public:
+  SweepCollector(const WorldImpl& world, glm::vec3 direction, float length, std::uint32_t mask,
+                 const TriggerQuery& triggers, bool closestOnly)
+      : world_(world),
+        direction_(direction),
+        length_(length),
+        mask_(mask),
+        triggers_(triggers),
+        hits(closestOnly) {
+    m_collisionFilterGroup = -1;
+    m_collisionFilterMask = -1;
+  }
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return world_.ObjectAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_,
+                                triggers_);
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
+                           bool normalInWorldSpace) override {
+    const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+    ColliderProxy* proxy = WorldImpl::LeafCollider(result.m_hitCollisionObject, child);
+    if (!proxy || !world_.Accepts(*proxy, mask_, triggers_)) return m_closestHitFraction;
+    const float distance = result.m_hitFraction * length_;
+    // The start rule: a collider the shape starts in or touching is not reported.
+    if (distance < PhysicsWorld::START_TOLERANCE) return m_closestHitFraction;
+    if (!hits.Wants(proxy, result.m_hitFraction)) return m_closestHitFraction;
+    const btVector3 normal =
+        normalInWorldSpace
+            ? result.m_hitNormalLocal
+            : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    m_closestHitFraction = hits.Add(
+        proxy, result.m_hitFraction,
+        MakeHit(*proxy, ToGlm(result.m_hitPointLocal), ToGlm(normal), distance, direction_));
+    return m_closestHitFraction;
+  }
+
+ private:
+  const WorldImpl& world_;
+  glm::vec3 direction_;
+  float length_;
+  std::uint32_t mask_;
+  const TriggerQuery& triggers_;
+
+ public:
+  HitList hits;
+};
+
+class OverlapCollector : public btCollisionWorld::ContactResultCallback {
+ public:
+  OverlapCollector(const WorldImpl& world, const btCollisionObject& query, std::uint32_t mask,
+                   const TriggerQuery& triggers)
+      : world_(world), query_(query), mask_(mask), triggers_(triggers) {
+    m_collisionFilterGroup = -1;
+    m_collisionFilterMask = -1;
+  }
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return world_.ObjectAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_,
+                                triggers_);
+  }
+
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int,
+                           const btCollisionObjectWrapper* w1, int, int) override {
+    if (point.getDistance() > 0) return 0;
+    const btCollisionObjectWrapper* other = w0->getCollisionObject() == &query_ ? w1 : w0;
+    ColliderProxy* proxy = WorldImpl::LeafCollider(other);
+    if (!proxy || !world_.Accepts(*proxy, mask_, triggers_)) return 0;
+    if (std::find(found.begin(), found.end(), proxy->collider) == found.end())
+      found.push_back(proxy->collider);
+    return 0;
+  }
+
+  std::vector<Collider*> found;
+
+ private:
+  const WorldImpl& world_;
+  const btCollisionObject& query_;
+  std::uint32_t mask_;
+  const TriggerQuery& triggers_;
+};
+
+float Reach(float maxDistance) {
+  return std::isfinite(maxDistance) ? std::min(maxDistance, MAX_QUERY_DISTANCE)
+                                    : MAX_QUERY_DISTANCE;
+}
+
+bool UsableDirection(glm::vec3 direction) {
+  return glm::dot(direction, direction) > 1e-12f;
+}
+
+// Runs the ray; the hits are left in `out`.
+bool Ray(WorldImpl& impl, glm::vec3 origin, glm::vec3 direction, float maxDistance,
+         std::uint32_t mask, const TriggerQuery& triggers, HitList& out) {
+  const float reach = Reach(maxDistance);
+  if (!UsableDirection(direction) || !(reach > 0)) return false;
+  impl.Sync(false);
+  const glm::vec3 to = origin + glm::normalize(direction) * reach;
+  RayCollector collector(impl, origin, to, mask, triggers, out.closestOnly());
+  impl.world->rayTest(ToBt(origin), ToBt(to), collector);
+  out = std::move(collector.hits);
+  return true;
+}
+
+bool Sweep(WorldImpl& impl, const btConvexShape& shape, glm::vec3 origin, glm::quat rotation,
+           glm::vec3 direction, float maxDistance, std::uint32_t mask, const TriggerQuery& triggers,
+           HitList& out) {
+  const float reach = Reach(maxDistance);
+  if (!UsableDirection(direction) || !(reach > 0)) return false;
+  impl.Sync(false);
+  const glm::vec3 unit = glm::normalize(direction);
+  const btTransform from(ToBt(rotation), ToBt(origin));
+  const btTransform to(ToBt(rotation), ToBt(origin + unit * reach));
+  SweepCollector collector(impl, unit, reach, mask, triggers, out.closestOnly());
+  impl.world->convexSweepTest(&shape, from, to, collector);
+  out = std::move(collector.hits);
+  return true;
+}
+
+std::vector<Collider*> Overlap(WorldImpl& impl, btCollisionShape& shape, glm::vec3 center,
+                               glm::quat rotation, std::uint32_t mask,
+                               const TriggerQuery& triggers) {
+  impl.Sync(false);
+  btCollisionObject query;
+  query.setCollisionShape(&shape);
+  query.setWorldTransform(btTransform(ToBt(rotation), ToBt(center)));
+  OverlapCollector collector(impl, query, mask, triggers);
+  impl.world->contactTest(&query, collector);
+  return std::move(collector.found);
+}
+
+// A capsule between two sphere centres: its centre, its rotation (Y along the segment) and
+// the length of its cylinder.
+struct CapsulePose {
+  glm::vec3 center;
+  glm::quat rotation;
+  float cylinder;
+};
+
+CapsulePose PoseOf(glm::vec3 point1, glm::vec3 point2) {
+  const glm::vec3 axis = point2 - point1;
+  const float length = glm::length(axis);
+  glm::quat rotation(1, 0, 0, 0);
+  if (length > 1e-6f) {
+    const glm::vec3 unit = axis / length;
+    const float d = glm::dot(glm::vec3(0, 1, 0), unit);
+    if (d < -0.9999f) {
+      rotation = glm::angleAxis(glm::pi<float>(), glm::vec3(1, 0, 0));
+    } else if (d < 0.9999f) {
+      rotation = glm::rotation(glm::vec3(0, 1, 0), unit);
+    }
+  }
+  return {(point1 + point2) * 0.5f, rotation, length};
+}
+
+}  // namespace
+}  // namespace physics_detail
+
+using physics_detail::PoseOf;
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction,
+                                                float maxDistance, std::uint32_t layerMask,
+                                                const TriggerQuery& triggers) {
+  physics_detail::HitList hits(true);
+  physics_detail::Ray(*impl_, origin, direction, maxDistance, layerMask, triggers, hits);
+  return hits.Best();
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastMany(glm::vec3 origin, glm::vec3 direction,
+                                                  float maxDistance, std::uint32_t layerMask,
+                                                  const TriggerQuery& triggers) {
+  physics_detail::HitList hits(false);
+  physics_detail::Ray(*impl_, origin, direction, maxDistance, layerMask, triggers, hits);
+  return hits.Sorted();
+}
+
+std::optional<RaycastHit> PhysicsWorld::SegmentCast(glm::vec3 from, glm::vec3 to,
+                                                    std::uint32_t layerMask,
+                                                    const TriggerQuery& triggers) {
+  return Raycast(from, to - from, glm::length(to - from), layerMask, triggers);
+}
+
+std::optional<RaycastHit> PhysicsWorld::SweepSphere(glm::vec3 origin, float radius,
+                                                    glm::vec3 direction, float maxDistance,
+                                                    std::uint32_t layerMask,
+                                                    const TriggerQuery& triggers) {
+  btSphereShape sphere(std::max(radius, 1e-4f));
+  physics_detail::HitList hits(true);
+  physics_detail::Sweep(*impl_, sphere, origin, glm::quat(1, 0, 0, 0), direction, maxDistance,
+                        layerMask, triggers, hits);
+  return hits.Best();
+}
+
+std::vector<RaycastHit> PhysicsWorld::SweepSphereMany(glm::vec3 origin, float radius,
+                                                      glm::vec3 direction, float maxDistance,
+                                                      std::uint32_t layerMask,
+                                                      const TriggerQuery& triggers) {
+  btSphereShape sphere(std::max(radius, 1e-4f));
+  physics_detail::HitList hits(false);
+  physics_detail::Sweep(*impl_, sphere, origin, glm::quat(1, 0, 0, 0), direction, maxDistance,
+                        layerMask, triggers, hits);
+  return hits.Sorted();
+}
+
+std::optional<RaycastHit> PhysicsWorld::SweepCapsule(glm::vec3 point1, glm::vec3 point2,
+                                                     float radius, glm::vec3 direction,
+                                                     float maxDistance, std::uint32_t layerMask,
+                                                     const TriggerQuery& triggers) {
+  const auto pose = PoseOf(point1, point2);
+  btCapsuleShape capsule(std::max(radius, 1e-4f), pose.cylinder);
+  physics_detail::HitList hits(true);
+  physics_detail::Sweep(*impl_, capsule, pose.center, pose.rotation, direction, maxDistance,
+                        layerMask, triggers, hits);
+  return hits.Best();
+}
+
+bool PhysicsWorld::AnyInSphere(glm::vec3 center, float radius, std::uint32_t layerMask,
+                               const TriggerQuery& triggers) {
+  return !CollidersInSphere(center, radius, layerMask, triggers).empty();
+}
+
+bool PhysicsWorld::AnyInCapsule(glm::vec3 point1, glm::vec3 point2, float radius,
+                                std::uint32_t layerMask, const TriggerQuery& triggers) {
+  const auto pose = PoseOf(point1, point2);
+  btCapsuleShape capsule(std::max(radius, 1e-4f), pose.cylinder);
+  return !physics_detail::Overlap(*impl_, capsule, pose.center, pose.rotation, layerMask, triggers)
+              .empty();
+}
+
+std::vector<Collider*> PhysicsWorld::CollidersInSphere(glm::vec3 center, float radius,
+                                                       std::uint32_t layerMask,
+                                                       const TriggerQuery& triggers) {
+  btSphereShape sphere(std::max(radius, 1e-4f));
+  return physics_detail::Overlap(*impl_, sphere, center, glm::quat(1, 0, 0, 0), layerMask,
+                                 triggers);
+}
+
+std::vector<Collider*> PhysicsWorld::CollidersInBox(glm::vec3 center, glm::vec3 halfExtents,
+                                                    glm::quat rotation, std::uint32_t layerMask,
+                                                    const TriggerQuery& triggers) {
+  btBoxShape box(physics_detail::ToBt(glm::max(glm::abs(halfExtents), glm::vec3(1e-4f))));
+  return physics_detail::Overlap(*impl_, box, center, rotation, layerMask, triggers);
+}
+
+}  // namespace qm::engine

@@ -1,0 +1,1091 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsInternals.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SpringJoint.h"
+
+namespace qm::engine {
+namespace physics_detail {
+namespace {
+
+// Layer matrix, ignored pairs and the "who may touch whom" rules, for the broadphase.
+class LayerFilter : public btOverlapFilterCallback {
+ public:
+  explicit LayerFilter(const WorldImpl& world) : world_(world) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    return world_.ObjectsMayInteract(*static_cast<const btCollisionObject*>(p0->m_clientObject),
+                                     *static_cast<const btCollisionObject*>(p1->m_clientObject));
+  }
+
+ private:
+  const WorldImpl& world_;
+};
+
+// Bodies are compounds whose children may sit on different layers: Bullet asks per child.
+bool ChildShapesMayTouch(const btCollisionShape* s0, const btCollisionShape* s1) {
+  const auto* a = static_cast<const ColliderProxy*>(s0->getUserPointer());
+  const auto* b = static_cast<const ColliderProxy*>(s1->getUserPointer());
+  if (!a || !b) return true;
+  return a->world->Allowed(*a, *b);
+}
+
+// Friction and bounce from the two colliders' materials, per contact point.
+bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int,
+                      const btCollisionObjectWrapper* w1, int, int) {
+  const ColliderProxy* a = WorldImpl::LeafCollider(w0);
+  const ColliderProxy* b = WorldImpl::LeafCollider(w1);
+  if (a && b) {
+    point.m_combinedFriction =
+        PhysicsMaterial::Combine(a->material.friction, a->material.frictionCombine,
+                                 b->material.friction, b->material.frictionCombine);
+    point.m_combinedRestitution =
+        PhysicsMaterial::Combine(a->material.bounciness, a->material.bounceCombine,
+                                 b->material.bounciness, b->material.bounceCombine);
+  }
+  return true;
+}
+
+std::uint64_t Pack(Handle h) {
+  return (std::uint64_t(h.index) << 32) | h.generation;
+}
+
+void Guarded(const char* what, Component& component, auto&& call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    Log::Error("physics", "{} of {} on {} threw: {}", what, component.Type().name,
+               component.object().Path(), e.what());
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- proxies
+
+int ColliderProxy::layer() const {
+  return collider->object().layer();
+}
+
+btTransform ColliderProxy::WorldTransform() const {
+  const Transform& t = collider->transform();
+  return btTransform(ToBt(t.rotation()), ToBt(t.PointToWorld(collider->center)));
+}
+
+// ---------------------------------------------------------------- world set-up
+
+WorldImpl::WorldImpl(Engine& e) : engine(e) {
+  configuration = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
+  broadphase = std::make_unique<btDbvtBroadphase>();
+  solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
+                                                    solver.get(), configuration.get());
+  world->setGravity(ToBt(gravity));
+  filter = std::make_unique<LayerFilter>(*this);
+  world->getPairCache()->setOverlapFilterCallback(filter.get());
+  // Process-wide hooks of Bullet; they only read our own shapes' user pointers.
+  gCompoundChildShapePairCallback = &ChildShapesMayTouch;
+  gCompoundCompoundChildShapePairCallback = &ChildShapesMayTouch;
+  gContactAddedCallback = &CombineMaterials;
+}
+
+WorldImpl::~WorldImpl() {
+  for (auto& joint : joints)
+    joint.Reset();
+  while (!colliders.empty())
+    RemoveCollider(*colliders.back()->collider, false);
+  while (!bodies.empty())
+    RemoveBody(*bodies.back()->body, false);
+}
+
+// ---------------------------------------------------------------- filtering
+
+PairKey WorldImpl::KeyOf(const Collider& a, const Collider& b) {
+  const std::uint64_t ka = Pack(a.handle());
+  const std::uint64_t kb = Pack(b.handle());
+  return ka < kb ? PairKey{ka, kb} : PairKey{kb, ka};
+}
+
+bool WorldImpl::Allowed(const ColliderProxy& a, const ColliderProxy& b) const {
+  if (layerIgnore[a.layer()] & LayerBit(b.layer())) return false;
+  if (!ignoredPairs.empty() && ignoredPairs.count(KeyOf(*a.collider, *b.collider))) return false;
+  return true;
+}
+
+ColliderProxy* WorldImpl::LeafCollider(const btCollisionObject* object, int childIndex) {
+  if (!object) return nullptr;
+  switch (object->getUserIndex()) {
+    case OBJECT_COLLIDER:
+      return static_cast<ColliderProxy*>(object->getUserPointer());
+    case OBJECT_BODY: {
+      auto* body = static_cast<BodyProxy*>(object->getUserPointer());
+      if (childIndex >= 0 && childIndex < static_cast<int>(body->children.size()))
+        return body->children[static_cast<std::size_t>(childIndex)];
+      return body->children.size() == 1 ? body->children.front() : nullptr;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+ColliderProxy* WorldImpl::LeafCollider(const btCollisionObjectWrapper* wrapper) {
+  if (!wrapper) return nullptr;
+  if (void* own = wrapper->getCollisionShape()->getUserPointer())
+    return static_cast<ColliderProxy*>(own);
+  return LeafCollider(wrapper->getCollisionObject(), -1);
+}
+
+bool WorldImpl::ObjectsMayInteract(const btCollisionObject& a, const btCollisionObject& b) const {
+  const ColliderProxy* ca = nullptr;
+  const ColliderProxy* cb = nullptr;
+  const BodyProxy* ba = nullptr;
+  const BodyProxy* bb = nullptr;
+  if (a.getUserIndex() == OBJECT_COLLIDER)
+    ca = static_cast<const ColliderProxy*>(a.getUserPointer());
+  if (a.getUserIndex() == OBJECT_BODY) ba = static_cast<const BodyProxy*>(a.getUserPointer());
+  if (b.getUserIndex() == OBJECT_COLLIDER)
+    cb = static_cast<const ColliderProxy*>(b.getUserPointer());
+  if (b.getUserIndex() == OBJECT_BODY) bb = static_cast<const BodyProxy*>(b.getUserPointer());
+  if ((!ca && !ba) || (!cb && !bb)) return false;  // not ours (query objects)
+  if (ba && ba->children.empty()) return false;
+  if (bb && bb->children.empty()) return false;
+  const bool triggerA = ca && ca->isTrigger();
+  const bool triggerB = cb && cb->isTrigger();
+  if (triggerA && triggerB) return false;
+  if (triggerA || triggerB) {
+    const ColliderProxy* trigger = triggerA ? ca : cb;
+    const BodyProxy* otherBody = triggerA ? bb : ba;
+    // A trigger riding on a body never reports that body's own colliders.
+    if (otherBody && trigger->ownerBody == otherBody->body) return false;
+  } else {
+    // Contacts need a dynamic body on one side.
+    if (!(ba && ba->dynamic()) && !(bb && bb->dynamic())) return false;
+    if (ba && ba == bb) return false;
+  }
+  // Any pair of their colliders that the matrix allows.
+  const ColliderProxy* const* listA = ca ? &ca : ba->children.data();
+  const std::size_t countA = ca ? 1 : ba->children.size();
+  const ColliderProxy* const* listB = cb ? &cb : bb->children.data();
+  const std::size_t countB = cb ? 1 : bb->children.size();
+  for (std::size_t i = 0; i < countA; ++i)
+    for (std::size_t j = 0; j < countB; ++j)
+      if (Allowed(*listA[i], *listB[j])) return true;
+  return false;
+}
+
+// ---------------------------------------------------------------- membership
+
+RigidBody* WorldImpl::NearestBody(const Collider& collider) const {
+  for (const Transform* t = &collider.transform(); t; t = t->parent()) {
+    for (RigidBody* body : t->object().GetAll<RigidBody>())
+      if (body->proxy()) return body;
+  }
+  return nullptr;
+}
+
+std::uint64_t WorldImpl::RelativeStamp(const Collider& collider, const BodyProxy& body) const {
+  std::uint64_t stamp = 0;
+  for (const Transform* t = &collider.transform(); t && &t->object() != &body.body->object();
+       t = t->parent())
+    stamp = std::max(stamp, t->changeStamp());
+  return stamp;
+}
+
+btTransform WorldImpl::BodyTransformFromObject(const BodyProxy& proxy) const {
+  const Transform& t = proxy.body->transform();
+  return btTransform(ToBt(t.rotation()), ToBt(t.PointToWorld(proxy.applied.centerOfMass)));
+}
+
+void WorldImpl::AddCollider(Collider& collider) {
+  if (collider.proxy()) return;
+  auto owned = std::make_unique<ColliderProxy>();
+  ColliderProxy& proxy = *owned;
+  proxy.collider = &collider;
+  proxy.world = this;
+  proxy.slot = colliders.size();
+  proxy.built = CurrentShapeKey(collider);
+  proxy.material = collider.material;
+  proxy.shape = BuildShape(collider, proxy);
+  if (proxy.shape) proxy.shape->setUserPointer(&proxy);
+  collider.SetProxy(&proxy);
+  colliders.push_back(std::move(owned));
+  Seat(proxy);
+  dirty = true;
+}
+
+void WorldImpl::Seat(ColliderProxy& proxy) {
+  if (!proxy.shape) return;
+  Collider& collider = *proxy.collider;
+  RigidBody* nearest = NearestBody(collider);
+  proxy.ownerBody = nearest;
+  if (nearest && !proxy.isTrigger()) {
+    BodyProxy& body = *nearest->proxy();
+    proxy.body = &body;
+    body.children.push_back(&proxy);
+    proxy.relativeStamp = RelativeStamp(collider, body);
+    RebuildCompound(body);
+    return;
+  }
+  auto object = std::make_unique<btCollisionObject>();
+  object->setCollisionShape(proxy.shape.get());
+  object->setWorldTransform(proxy.WorldTransform());
+  object->setUserPointer(&proxy);
+  object->setUserIndex(OBJECT_COLLIDER);
+  object->setFriction(proxy.material.friction);
+  object->setRestitution(proxy.material.bounciness);
+  if (proxy.isTrigger()) {
+    // Kinematic so that Bullet keeps its pairs with resting and static colliders alive.
+    object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                              btCollisionObject::CF_KINEMATIC_OBJECT);
+    object->setActivationState(DISABLE_DEACTIVATION);
+  } else {
+    object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                              btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+  }
+  world->addCollisionObject(object.get(), -1, -1);
+  proxy.syncedStamp = collider.transform().WorldChangeStamp();
+  proxy.object = std::move(object);
+}
+
+void WorldImpl::Unseat(ColliderProxy& proxy) {
+  if (BodyProxy* body = proxy.body) {
+    std::erase(body->children, &proxy);
+    proxy.body = nullptr;
+    RebuildCompound(*body);
+  }
+  if (proxy.object) {
+    world->removeCollisionObject(proxy.object.get());
+    proxy.object.reset();
+  }
+  proxy.ownerBody = nullptr;
+}
+
+void WorldImpl::RemoveCollider(Collider& collider, bool notify) {
+  ColliderProxy* proxy = collider.proxy();
+  if (!proxy) return;
+  Unseat(*proxy);
+  collider.SetProxy(nullptr);
+  const std::size_t slot = proxy->slot;
+  if (slot + 1 != colliders.size()) {
+    std::swap(colliders[slot], colliders.back());
+    colliders[slot]->slot = slot;
+  }
+  colliders.pop_back();
+  dirty = true;
+  EndPairsOf(collider, notify);
+}
+
+void WorldImpl::Reseat(Collider& collider) {
+  ColliderProxy* proxy = collider.proxy();
+  if (!proxy) return;
+  Unseat(*proxy);
+  Seat(*proxy);
+  dirty = true;
+}
+
+void WorldImpl::Refilter(Collider& collider) {
+  ColliderProxy* proxy = collider.proxy();
+  if (!proxy) return;
+  if (proxy->body) {
+    ReaddBody(*proxy->body);
+  } else {
+    ReaddObject(*proxy);
+  }
+}
+
+void WorldImpl::ReaddObject(ColliderProxy& proxy) {
+  if (!proxy.object) return;
+  // Re-adding drops every cached pair; the broadphase finds the ones the filter now allows.
+  world->removeCollisionObject(proxy.object.get());
+  world->addCollisionObject(proxy.object.get(), -1, -1);
+}
+
+void WorldImpl::RebuildCollider(ColliderProxy& proxy) {
+  Collider& collider = *proxy.collider;
+  Unseat(proxy);
+  proxy.shape.reset();
+  proxy.meshArray.reset();
+  proxy.built = CurrentShapeKey(collider);
+  proxy.material = collider.material;
+  proxy.shape = BuildShape(collider, proxy);
+  if (proxy.shape) proxy.shape->setUserPointer(&proxy);
+  Seat(proxy);
+  dirty = true;
+}
+
+void WorldImpl::RefreshMaterial(ColliderProxy& proxy) {
+  proxy.material = proxy.collider->material;
+  if (proxy.object) {
+    proxy.object->setFriction(proxy.material.friction);
+    proxy.object->setRestitution(proxy.material.bounciness);
+  }
+  // Points already in contact keep the values they were made with: refresh them.
+  const int count = dispatcher->getNumManifolds();
+  for (int i = 0; i < count; ++i) {
+    btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
+    for (int j = 0; j < manifold->getNumContacts(); ++j) {
+      btManifoldPoint& point = manifold->getContactPoint(j);
+      const ColliderProxy* a = LeafCollider(manifold->getBody0(), point.m_index0);
+      const ColliderProxy* b = LeafCollider(manifold->getBody1(), point.m_index1);
+      if (!a || !b || (a != &proxy && b != &proxy)) continue;
+      point.m_combinedFriction =
+          PhysicsMaterial::Combine(a->material.friction, a->material.frictionCombine,
+                                   b->material.friction, b->material.frictionCombine);
+      point.m_combinedRestitution =
+          PhysicsMaterial::Combine(a->material.bounciness, a->material.bounceCombine,
+                                   b->material.bounciness, b->material.bounceCombine);
+    }
+  }
+}
+
+void WorldImpl::AddBody(RigidBody& body) {
+  if (body.proxy()) return;
+  auto owned = std::make_unique<BodyProxy>();
+  BodyProxy& proxy = *owned;
+  proxy.body = &body;
+  proxy.world = this;
+  proxy.slot = bodies.size();
+  proxy.empty = std::make_unique<btEmptyShape>();
+  proxy.compound = std::make_unique<btCompoundShape>();
+  proxy.applied.centerOfMass = body.centerOfMass;
+  btRigidBody::btRigidBodyConstructionInfo info(std::max(body.mass, 1e-6f), nullptr,
+                                                proxy.empty.get(), btVector3(1, 1, 1));
+  proxy.rigid = std::make_unique<btRigidBody>(info);
+  proxy.rigid->setUserPointer(&proxy);
+  proxy.rigid->setUserIndex(OBJECT_BODY);
+  proxy.rigid->setDamping(0, 0);  // ours is applied before each step
+  proxy.rigid->setCollisionFlags(proxy.rigid->getCollisionFlags() |
+                                 btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+  const btTransform pose = BodyTransformFromObject(proxy);
+  proxy.rigid->setWorldTransform(pose);
+  proxy.rigid->setInterpolationWorldTransform(pose);
+  proxy.syncedStamp = body.transform().WorldChangeStamp();
+  body.SetProxy(&proxy);
+  bodies.push_back(std::move(owned));
+  // Colliders on the object and below (down to the next body) now move with it.
+  for (Collider* collider : body.object().GetAllInChildren<Collider>(true)) {
+    ColliderProxy* cp = collider->proxy();
+    if (!cp) continue;
+    const RigidBody* now = cp->body ? cp->body->body : cp->ownerBody;
+    if (now != NearestBody(*collider)) {
+      Unseat(*cp);
+      Seat(*cp);
+    }
+  }
+  ApplyBodySettings(proxy, true);
+  dirty = true;
+}
+
+void WorldImpl::RemoveBody(RigidBody& body, bool notify) {
+  BodyProxy* proxy = body.proxy();
+  if (!proxy) return;
+  if (proxy->inWorld) world->removeRigidBody(proxy->rigid.get());
+  proxy->inWorld = false;
+  std::vector<ColliderProxy*> children = std::move(proxy->children);
+  proxy->children.clear();
+  for (ColliderProxy* child : children)
+    child->body = nullptr;
+  body.SetProxy(nullptr);
+  // Its colliders join the next body up, or become static geometry.
+  (void)notify;  // pairs that end show up in the next step's comparison
+  for (ColliderProxy* child : children)
+    Seat(*child);
+  for (auto& cp : colliders) {
+    if (cp->ownerBody == &body) {
+      Unseat(*cp);
+      Seat(*cp);
+    }
+  }
+  const std::size_t slot = proxy->slot;
+  if (slot + 1 != bodies.size()) {
+    std::swap(bodies[slot], bodies.back());
+    bodies[slot]->slot = slot;
+  }
+  bodies.pop_back();
+  dirty = true;
+}
+
+void WorldImpl::RefilterBody(BodyProxy& proxy) {
+  ReaddBody(proxy);
+}
+
+void WorldImpl::ReaddBody(BodyProxy& proxy) {
+  if (proxy.inWorld) world->removeRigidBody(proxy.rigid.get());
+  btRigidBody& rigid = *proxy.rigid;
+  rigid.setFlags(proxy.applied.useGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
+  world->addRigidBody(&rigid, -1, -1);
+  if (!proxy.applied.useGravity || proxy.applied.isKinematic) rigid.setGravity(btVector3(0, 0, 0));
+  proxy.inWorld = true;
+}
+
+void WorldImpl::RebuildCompound(BodyProxy& proxy) {
+  const bool wasInWorld = proxy.inWorld;
+  if (wasInWorld) world->removeRigidBody(proxy.rigid.get());
+  proxy.inWorld = false;
+  auto compound = std::make_unique<btCompoundShape>();
+  const btTransform inverse = BodyTransformFromObject(proxy).inverse();
+  for (ColliderProxy* child : proxy.children)
+    compound->addChildShape(inverse * child->WorldTransform(), child->shape.get());
+  proxy.direct = false;
+  btCollisionShape* shape = compound.get();
+  if (proxy.children.empty()) {
+    shape = proxy.empty.get();
+  } else if (proxy.children.size() == 1) {
+    const btTransform local = inverse * proxy.children.front()->WorldTransform();
+    if (local.getOrigin().length2() < 1e-12f && std::abs(local.getRotation().w()) > 1 - 1e-6f) {
+      shape = proxy.children.front()->shape.get();
+      proxy.direct = true;
+    }
+  }
+  proxy.rigid->setCollisionShape(shape);
+  proxy.compound = std::move(compound);
+  ApplyMass(proxy);
+  if (wasInWorld) ReaddBody(proxy);
+}
+
+void WorldImpl::ApplyMass(BodyProxy& proxy) {
+  btRigidBody& rigid = *proxy.rigid;
+  if (proxy.applied.isKinematic) {
+    rigid.setMassProps(0, btVector3(0, 0, 0));
+    rigid.setCollisionFlags(rigid.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+  } else {
+    const btScalar mass = std::max(proxy.applied.mass, 1e-6f);
+    btVector3 inertia(mass, mass, mass);
+    if (!proxy.children.empty()) rigid.getCollisionShape()->calculateLocalInertia(mass, inertia);
+    rigid.setCollisionFlags(rigid.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    rigid.setMassProps(mass, inertia);
+  }
+  rigid.updateInertiaTensor();
+}
+
+float WorldImpl::AutoCcdRadius(const BodyProxy& proxy) const {
+  float radius = 0;
+  for (const ColliderProxy* child : proxy.children) {
+    const btCollisionShape& shape = *child->shape;
+    float inner = 0;
+    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+      inner = static_cast<const btSphereShape&>(shape).getRadius();
+    } else if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+      inner = static_cast<const btCapsuleShape&>(shape).getRadius();
+    } else if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+      inner = std::min({half.x(), half.y(), half.z()});
+    } else {
+      btVector3 center;
+      btScalar r;
+      shape.getBoundingSphere(center, r);
+      inner = r * 0.5f;
+    }
+    radius = radius == 0 ? inner : std::min(radius, inner);
+  }
+  return radius > 0 ? radius : 0.05f;
+}
+
+void WorldImpl::ApplyBodySettings(BodyProxy& proxy, bool force) {
+  const RigidBody& body = *proxy.body;
+  BodySettings wanted;
+  wanted.mass = body.mass;
+  wanted.useGravity = body.useGravity;
+  wanted.isKinematic = body.isKinematic;
+  wanted.linearFactor = {body.freezePositionX ? 0 : 1, body.freezePositionY ? 0 : 1,
+                         body.freezePositionZ ? 0 : 1};
+  wanted.angularFactor = {body.freezeRotationX ? 0 : 1, body.freezeRotationY ? 0 : 1,
+                          body.freezeRotationZ ? 0 : 1};
+  wanted.centerOfMass = body.centerOfMass;
+  wanted.continuousCollision = body.continuousCollision;
+  wanted.ccdRadius = body.ccdRadius;
+  if (!force && wanted == proxy.applied) return;
+  const BodySettings was = proxy.applied;
+  proxy.applied = wanted;
+  btRigidBody& rigid = *proxy.rigid;
+  if (wanted.centerOfMass != was.centerOfMass) {
+    const btTransform pose = BodyTransformFromObject(proxy);
+    rigid.setWorldTransform(pose);
+    rigid.setInterpolationWorldTransform(pose);
+    RebuildCompound(proxy);
+  }
+  rigid.setLinearFactor(ToBt(wanted.linearFactor));
+  rigid.setAngularFactor(ToBt(wanted.angularFactor));
+  ApplyMass(proxy);
+  if (wanted.isKinematic) {
+    rigid.setLinearVelocity(btVector3(0, 0, 0));
+    rigid.setAngularVelocity(btVector3(0, 0, 0));
+    rigid.setInterpolationWorldTransform(rigid.getWorldTransform());
+    rigid.forceActivationState(DISABLE_DEACTIVATION);
+  } else if (was.isKinematic || force) {
+    rigid.forceActivationState(ACTIVE_TAG);
+    rigid.setDeactivationTime(0);
+    rigid.activate(true);
+  }
+  if (force || was.isKinematic != wanted.isKinematic || was.useGravity != wanted.useGravity ||
+      !proxy.inWorld) {
+    ReaddBody(proxy);
+  }
+  if (wanted.useGravity && !wanted.isKinematic) rigid.setGravity(ToBt(gravity));
+}
+
+// ---------------------------------------------------------------- stepping
+
+void WorldImpl::CheckFields() {
+  for (std::size_t i = 0; i < colliders.size(); ++i) {
+    ColliderProxy& proxy = *colliders[i];
+    const Collider& collider = *proxy.collider;
+    if (!(CurrentShapeKey(collider) == proxy.built)) {
+      RebuildCollider(proxy);
+    } else if (!(collider.material == proxy.material)) {
+      RefreshMaterial(proxy);
+    }
+  }
+  for (std::size_t i = 0; i < bodies.size(); ++i)
+    ApplyBodySettings(*bodies[i], false);
+}
+
+void WorldImpl::Sync(bool force) {
+  if (!force && !dirty && Transform::LatestChangeStamp() == lastGlobalStamp) return;
+  for (auto& owned : colliders) {
+    ColliderProxy& proxy = *owned;
+    if (!proxy.object) continue;
+    const std::uint64_t stamp = proxy.collider->transform().WorldChangeStamp();
+    if (stamp == proxy.syncedStamp) continue;
+    proxy.syncedStamp = stamp;
+    proxy.object->setWorldTransform(proxy.WorldTransform());
+    world->updateSingleAabb(proxy.object.get());
+  }
+  for (auto& owned : bodies)
+    SyncBody(*owned, force);
+  lastGlobalStamp = Transform::LatestChangeStamp();
+  dirty = false;
+}
+
+void WorldImpl::SyncBody(BodyProxy& proxy, bool beforeStep) {
+  RigidBody& body = *proxy.body;
+  if (beforeStep && (body.pendingPosition || body.pendingRotation)) {
+    Transform& t = body.transform();
+    t.SetPose(body.pendingPosition.value_or(t.position()),
+              body.pendingRotation.value_or(t.rotation()));
+    body.pendingPosition.reset();
+    body.pendingRotation.reset();
+  }
+  btRigidBody& rigid = *proxy.rigid;
+  const std::uint64_t stamp = body.transform().WorldChangeStamp();
+  bool moved = false;
+  if (stamp != proxy.syncedStamp) {
+    proxy.syncedStamp = stamp;
+    const btTransform pose = BodyTransformFromObject(proxy);
+    rigid.setWorldTransform(pose);
+    // A kinematic body keeps its last step's pose there: the step turns the move into the
+    // velocity that pushes and carries others.
+    if (proxy.dynamic()) {
+      rigid.setInterpolationWorldTransform(pose);
+      rigid.activate(true);
+    }
+    moved = true;
+  }
+  bool childMoved = false;
+  for (std::size_t i = 0; i < proxy.children.size(); ++i) {
+    ColliderProxy& child = *proxy.children[i];
+    const std::uint64_t relative = RelativeStamp(*child.collider, proxy);
+    if (relative == child.relativeStamp) continue;
+    child.relativeStamp = relative;
+    if (proxy.direct) {
+      RebuildCompound(proxy);  // no longer centred: it needs the compound
+      return;
+    }
+    proxy.compound->updateChildTransform(
+        static_cast<int>(i), BodyTransformFromObject(proxy).inverse() * child.WorldTransform(),
+        true);
+    childMoved = true;
+  }
+  if ((moved || childMoved) && proxy.inWorld) world->updateSingleAabb(&rigid);
+}
+
+void WorldImpl::ApplyJoints(float dt) {
+  (void)dt;
+  std::erase_if(joints, [](const Ref<SpringJoint>& j) { return !j; });
+  for (const Ref<SpringJoint>& ref : joints) {
+    SpringJoint& joint = *ref;
+    if (!joint.activeAndEnabled()) continue;
+    RigidBody* own = joint.Get<RigidBody>();
+    RigidBody* other = joint.connectedBody.get();
+    const bool ownMoves = own && own->proxy() && !own->isKinematic;
+    const bool otherMoves = other && other->proxy() && !other->isKinematic;
+    if (!ownMoves && !otherMoves) continue;
+    const glm::vec3 pa = joint.WorldAnchor();
+    const glm::vec3 pb = joint.WorldConnectedAnchor();
+    const glm::vec3 delta = pb - pa;
+    const float distance = glm::length(delta);
+    if (distance < 1e-6f) continue;
+    const float maxDistance = std::max(joint.maxDistance, joint.minDistance);
+    float stretch = 0;
+    if (distance > maxDistance) stretch = distance - maxDistance;
+    if (distance < joint.minDistance) stretch = distance - joint.minDistance;
+    if (stretch == 0) continue;
+    const glm::vec3 direction = delta / distance;
+    const glm::vec3 va = own && own->proxy() ? own->VelocityAtPoint(pa) : glm::vec3(0);
+    const glm::vec3 vb = other && other->proxy() ? other->VelocityAtPoint(pb) : glm::vec3(0);
+    const float stretchSpeed = glm::dot(vb - va, direction);
+    const glm::vec3 force = direction * (joint.spring * stretch + joint.damper * stretchSpeed);
+    if (ownMoves) own->AddForceAtPosition(force, pa);
+    if (otherMoves) other->AddForceAtPosition(-force, pb);
+  }
+}
+
+void WorldImpl::Step() {
+  const float dt = engine.clock().physicsStep();
+  CheckFields();
+  Sync(true);
+  ApplyJoints(dt);
+  for (auto& owned : bodies) {
+    BodyProxy& proxy = *owned;
+    if (!proxy.dynamic() || !proxy.inWorld) continue;
+    btRigidBody& rigid = *proxy.rigid;
+    const RigidBody& body = *proxy.body;
+    if (proxy.pendingAngularAcceleration != glm::vec3(0)) {
+      rigid.activate(true);
+      rigid.setAngularVelocity(rigid.getAngularVelocity() +
+                               ToBt(proxy.pendingAngularAcceleration * dt) *
+                                   rigid.getAngularFactor());
+      proxy.pendingAngularAcceleration = glm::vec3(0);
+    }
+    if (!rigid.isActive()) continue;
+    rigid.setLinearVelocity(rigid.getLinearVelocity() / (1 + body.linearDamping * dt));
+    btVector3 spin = rigid.getAngularVelocity() / (1 + body.angularDamping * dt);
+    if (body.maxAngularSpeed > 0 && spin.length() > body.maxAngularSpeed)
+      spin *= body.maxAngularSpeed / spin.length();
+    rigid.setAngularVelocity(spin);
+  }
+  for (auto& owned : bodies) {
+    owned->velocityBeforeStep = owned->rigid->getLinearVelocity();
+    owned->spinBeforeStep = owned->rigid->getAngularVelocity();
+    ArmContinuousCollision(*owned, dt);
+  }
+  world->stepSimulation(dt, 0, dt);
+  for (auto& owned : bodies)
+    ClampContinuousCollision(*owned);
+  WriteBack();
+  ++stepCount;
+  CollectPairs();
+  DispatchEvents();
+}
+
+namespace {
+// The sweep of a fast body: solid colliders it may touch, not its own, not from where it
+// already rests.
+class ContinuousSweep : public btCollisionWorld::ClosestConvexResultCallback {
+ public:
+  ContinuousSweep(const WorldImpl& world, const BodyProxy& body, const btVector3& from,
+                  const btVector3& to)
+      : ClosestConvexResultCallback(from, to), world_(world), body_(body) {
+    m_collisionFilterGroup = -1;
+    m_collisionFilterMask = -1;
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (other == body_.rigid.get() || !other->hasContactResponse()) return false;
+    return world_.ObjectsMayInteract(*body_.rigid, *other);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
+                           bool normalInWorldSpace) override {
+    const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+    const ColliderProxy* leaf = WorldImpl::LeafCollider(result.m_hitCollisionObject, child);
+    if (!leaf || leaf->isTrigger()) return m_closestHitFraction;
+    bool allowed = false;
+    for (const ColliderProxy* own : body_.children)
+      allowed = allowed || world_.Allowed(*own, *leaf);
+    if (!allowed || result.m_hitFraction <= 0) return m_closestHitFraction;
+    return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+  }
+
+ private:
+  const WorldImpl& world_;
+  const BodyProxy& body_;
+};
+}  // namespace
+
+constexpr float CCD_PENETRATION = 0.01f;  // metres
+
+void WorldImpl::ArmContinuousCollision(BodyProxy& proxy, float dt) {
+  proxy.ccdArmed = false;
+  if (!proxy.applied.continuousCollision || !proxy.dynamic() || !proxy.inWorld ||
+      proxy.children.empty() || !proxy.rigid->isActive())
+    return;
+  btRigidBody& rigid = *proxy.rigid;
+  // Where semi-implicit Euler will take the centre this step.
+  const btVector3 nextVelocity =
+      (rigid.getLinearVelocity() +
+       (rigid.getTotalForce() * rigid.getInvMass() + rigid.getGravity()) * dt) *
+      rigid.getLinearFactor();
+  const btVector3 motion = nextVelocity * dt;
+  const float radius = proxy.applied.ccdRadius > 0 ? proxy.applied.ccdRadius : AutoCcdRadius(proxy);
+  const float length = motion.length();
+  if (length <= radius) return;
+  const btVector3 from = rigid.getCenterOfMassPosition();
+  const btVector3 to = from + motion;
+  btSphereShape sphere(radius);
+  ContinuousSweep sweep(*this, proxy, from, to);
+  const btQuaternion none = btQuaternion::getIdentity();
+  world->convexSweepTest(&sphere, btTransform(none, from), btTransform(none, to), sweep);
+  if (!sweep.hasHit()) return;
+  proxy.ccdArmed = true;
+  proxy.ccdStart = from;
+  proxy.ccdDirection = motion / length;
+  // A little into the surface, so that the next step's narrowphase surely sees the touch.
+  const float depth = std::min(CCD_PENETRATION, radius);
+  proxy.ccdLimit = std::min(sweep.m_closestHitFraction * length + depth, length);
+}
+
+void WorldImpl::ClampContinuousCollision(BodyProxy& proxy) {
+  if (!proxy.ccdArmed) return;
+  proxy.ccdArmed = false;
+  btRigidBody& rigid = *proxy.rigid;
+  const btVector3 travelled = rigid.getCenterOfMassPosition() - proxy.ccdStart;
+  const float along = travelled.dot(proxy.ccdDirection);
+  if (along <= proxy.ccdLimit) return;
+  // Stop at the first surface, velocity kept: the next step's contact answers it.
+  btTransform pose = rigid.getWorldTransform();
+  pose.setOrigin(proxy.ccdStart + travelled * (proxy.ccdLimit / along));
+  rigid.setWorldTransform(pose);
+  rigid.setInterpolationWorldTransform(pose);
+  world->updateSingleAabb(&rigid);
+}
+
+void WorldImpl::WriteBack() {
+  for (auto& owned : bodies) {
+    BodyProxy& proxy = *owned;
+    if (!proxy.dynamic() || !proxy.inWorld || !proxy.rigid->isActive()) continue;
+    btRigidBody& rigid = *proxy.rigid;
+    const RigidBody& body = *proxy.body;
+    if (body.maxAngularSpeed > 0) {
+      const btVector3 spin = rigid.getAngularVelocity();
+      if (spin.length() > body.maxAngularSpeed)
+        rigid.setAngularVelocity(spin * (body.maxAngularSpeed / spin.length()));
+    }
+    Transform& t = proxy.body->transform();
+    const btTransform& pose = rigid.getWorldTransform();
+    const glm::quat rotation = ToGlm(pose.getRotation());
+    const glm::vec3 offset = rotation * (proxy.applied.centerOfMass * t.lossyScale());
+    t.SetPose(ToGlm(pose.getOrigin()) - offset, rotation);
+    proxy.syncedStamp = t.WorldChangeStamp();
+  }
+}
+
+void WorldImpl::CollectPairs() {
+  std::map<PairKey, PairRecord> current;
+  const int count = dispatcher->getNumManifolds();
+  for (int i = 0; i < count; ++i) {
+    const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
+    const btCollisionObject* objectA = manifold->getBody0();
+    const btCollisionObject* objectB = manifold->getBody1();
+    for (int j = 0; j < manifold->getNumContacts(); ++j) {
+      const btManifoldPoint& point = manifold->getContactPoint(j);
+      ColliderProxy* ca = LeafCollider(objectA, point.m_index0);
+      ColliderProxy* cb = LeafCollider(objectB, point.m_index1);
+      if (!ca || !cb || ca == cb) continue;
+      const bool trigger = ca->isTrigger() || cb->isTrigger();
+      // Triggers report overlap only; solid contacts are kept while Bullet keeps the point.
+      if (trigger && point.getDistance() > 0) continue;
+      if (!Allowed(*ca, *cb)) continue;
+      PairKey key = KeyOf(*ca->collider, *cb->collider);
+      key.trigger = trigger;
+      auto [it, fresh] = current.try_emplace(key);
+      PairRecord& record = it->second;
+      const bool aFirst = Pack(ca->collider->handle()) == key.a;
+      ColliderProxy* first = aFirst ? ca : cb;
+      ColliderProxy* second = aFirst ? cb : ca;
+      if (fresh) {
+        record.a = first->collider;
+        record.b = second->collider;
+        record.bodyA = first->body ? first->body->body : first->ownerBody;
+        record.bodyB = second->body ? second->body->body : second->ownerBody;
+        record.trigger = trigger;
+      }
+      // m_normalWorldOnB points from B towards A.
+      const glm::vec3 normal = ToGlm(point.m_normalWorldOnB);
+      record.normalOnA += aFirst ? normal : -normal;
+      record.points.push_back(
+          {ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f),
+           point.getDistance()});
+    }
+  }
+  std::map<PairKey, PairRecord> touching;
+  for (auto& [key, record] : current) {
+    if (!record.points.empty()) {
+      glm::vec3 at(0);
+      for (const ContactPoint& p : record.points)
+        at += p.point;
+      at /= float(record.points.size());
+      auto velocityOf = [&](const Collider* c) {
+        const ColliderProxy* proxy = c ? c->proxy() : nullptr;
+        const BodyProxy* body = proxy ? proxy->body : nullptr;
+        if (!body || !body->dynamic()) return glm::vec3(0);
+        const btVector3 arm = ToBt(at) - body->rigid->getCenterOfMassPosition();
+        return ToGlm(body->velocityBeforeStep + body->spinBeforeStep.cross(arm));
+      };
+      record.relativeVelocityOfA = velocityOf(record.a.get()) - velocityOf(record.b.get());
+    }
+    PairRecord light;
+    light.a = record.a;
+    light.b = record.b;
+    light.bodyA = record.bodyA;
+    light.bodyB = record.bodyB;
+    light.trigger = record.trigger;
+    touching.emplace_hint(touching.end(), key, std::move(light));
+    events.push_back(
+        {pairs.count(key) ? EventPhase::Ongoing : EventPhase::Begin, key, std::move(record)});
+  }
+  for (auto& [key, record] : pairs) {
+    if (!touching.count(key)) events.push_back({EventPhase::End, key, std::move(record)});
+  }
+  pairs = std::move(touching);
+}
+
+void WorldImpl::EndPairsOf(const Collider& collider, bool notify) {
+  const std::uint64_t packed = Pack(collider.handle());
+  for (auto it = pairs.begin(); it != pairs.end();) {
+    if (it->first.a != packed && it->first.b != packed) {
+      ++it;
+      continue;
+    }
+    const PairKey key = it->first;
+    PairRecord record = std::move(it->second);
+    it = pairs.erase(it);
+    // A begin still waiting in the queue is withdrawn with its pair: no end for it either.
+    bool beginPending = false;
+    for (std::size_t i = eventCursor; i < events.size(); ++i) {
+      PairEvent& queued = events[i];
+      if (queued.cancelled || !(queued.key == key)) continue;
+      if (queued.phase == EventPhase::Begin) beginPending = true;
+      if (queued.phase != EventPhase::End) queued.cancelled = true;
+    }
+    if (notify && !beginPending) {
+      record.points.clear();
+      record.normalOnA = glm::vec3(0);
+      events.push_back({EventPhase::End, key, std::move(record)});
+    }
+  }
+  if (notify) DispatchEvents();
+}
+
+void WorldImpl::DispatchEvents() {
+  if (dispatching) return;
+  dispatching = true;
+  while (eventCursor < events.size()) {
+    if (events[eventCursor].cancelled) {
+      ++eventCursor;
+      continue;
+    }
+    // Moved out: callbacks may add events, and only later ones are ever looked at again.
+    PairEvent event = std::move(events[eventCursor++]);
+    Deliver(event);
+  }
+  events.clear();
+  eventCursor = 0;
+  dispatching = false;
+}
+
+void WorldImpl::Deliver(const PairEvent& event) {
+  Collider* a = event.record.a.get();
+  Collider* b = event.record.b.get();
+  if (!a || !b) return;
+  for (int side = 0; side < 2; ++side) {
+    Collider& self = side == 0 ? *a : *b;
+    Collider& other = side == 0 ? *b : *a;
+    RigidBody* selfBody = (side == 0 ? event.record.bodyA : event.record.bodyB).get();
+    RigidBody* otherBody = (side == 0 ? event.record.bodyB : event.record.bodyA).get();
+    std::vector<Ref<Component>>& targets = side == 0 ? targetsA_ : targetsB_;
+    targets.clear();
+    for (const auto& component : self.object().components())
+      targets.emplace_back(component.get());
+    if (selfBody && &selfBody->object() != &self.object()) {
+      for (const auto& component : selfBody->object().components())
+        targets.emplace_back(component.get());
+    }
+    Contact contact;
+    if (!event.record.trigger) {
+      contact.thisCollider = &self;
+      contact.collider = &other;
+      contact.body = otherBody && !other.isTrigger ? otherBody : nullptr;
+      contact.object = &other.object();
+      if (event.phase != EventPhase::End) {
+        const glm::vec3 sum = side == 0 ? event.record.normalOnA : -event.record.normalOnA;
+        const float length = glm::length(sum);
+        contact.normal = length > 1e-6f ? sum / length : glm::vec3(0);
+        contact.relativeVelocity =
+            side == 0 ? event.record.relativeVelocityOfA : -event.record.relativeVelocityOfA;
+        contact.points = event.record.points;  // each side gets its own copy
+      }
+    }
+    for (const Ref<Component>& ref : targets) {
+      Component* target = ref.get();
+      if (!target || !target->activeAndEnabled()) continue;
+      if (!event.record.a || !event.record.b) return;  // a callback destroyed a side
+      Guarded("a physics callback", *target, [&] {
+        if (event.record.trigger) {
+          switch (event.phase) {
+            case EventPhase::Begin:
+              target->OnTriggerBegin(other);
+              break;
+            case EventPhase::Ongoing:
+              target->OnTriggerOngoing(other);
+              break;
+            case EventPhase::End:
+              target->OnTriggerEnd(other);
+              break;
+          }
+        } else {
+          switch (event.phase) {
+            case EventPhase::Begin:
+              target->OnContactBegin(contact);
+              break;
+            case EventPhase::Ongoing:
+              target->OnContactOngoing(contact);
+              break;
+            case EventPhase::End:
+              target->OnContactEnd(contact);
+              break;
+          }
+        }
+      });
+    }
+  }
+}
+
+}  // namespace physics_detail
+
+// ---------------------------------------------------------------- the service
+
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : impl_(std::make_unique<physics_detail::WorldImpl>(engine)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::PhysicsStep() {
+  impl_->Step();
+}
+
+glm::vec3 PhysicsWorld::gravity() const {
+  return impl_->gravity;
+}
+
+void PhysicsWorld::SetGravity(glm::vec3 g) {
+  impl_->gravity = g;
+  impl_->world->setGravity(physics_detail::ToBt(g));
+  for (auto& body : impl_->bodies) {
+    if (body->applied.useGravity && !body->applied.isKinematic) {
+      body->rigid->setGravity(physics_detail::ToBt(g));
+      body->rigid->activate(true);
+    }
+  }
+}
+
+void PhysicsWorld::IgnoreLayerPair(int layerA, int layerB, bool ignore) {
+  QM_FAIL_IF(layerA < 0 || layerA >= LAYER_COUNT || layerB < 0 || layerB >= LAYER_COUNT, "physics",
+             "IgnoreLayerPair({}, {}): layers run from 0 to 31", layerA, layerB);
+  auto& matrix = impl_->layerIgnore;
+  if (ignore) {
+    matrix[layerA] |= LayerBit(layerB);
+    matrix[layerB] |= LayerBit(layerA);
+  } else {
+    matrix[layerA] &= ~LayerBit(layerB);
+    matrix[layerB] &= ~LayerBit(layerA);
+  }
+  // Re-add what sits on either layer: stale pairs go, newly allowed ones are found.
+  for (auto& collider : impl_->colliders) {
+    const int layer = collider->layer();
+    if (layer != layerA && layer != layerB) continue;
+    if (collider->body) {
+      impl_->ReaddBody(*collider->body);
+    } else {
+      impl_->ReaddObject(*collider);
+    }
+  }
+}
+
+bool PhysicsWorld::LayerPairIgnored(int layerA, int layerB) const {
+  if (layerA < 0 || layerA >= LAYER_COUNT || layerB < 0 || layerB >= LAYER_COUNT) return false;
+  return (impl_->layerIgnore[layerA] & LayerBit(layerB)) != 0;
+}
+
+void PhysicsWorld::IgnorePair(const Collider& a, const Collider& b, bool ignore) {
+  const physics_detail::PairKey key = physics_detail::WorldImpl::KeyOf(a, b);
+  if (ignore) {
+    impl_->ignoredPairs.insert(key);
+  } else {
+    impl_->ignoredPairs.erase(key);
+  }
+  for (const Collider* c : {&a, &b}) {
+    physics_detail::ColliderProxy* proxy = c->proxy();
+    if (!proxy) continue;
+    if (proxy->body) {
+      impl_->ReaddBody(*proxy->body);
+    } else {
+      impl_->ReaddObject(*proxy);
+    }
+  }
+}
+
+bool PhysicsWorld::PairIgnored(const Collider& a, const Collider& b) const {
+  return impl_->ignoredPairs.count(physics_detail::WorldImpl::KeyOf(a, b)) != 0;
+}
+
+void PhysicsWorld::SyncTransforms() {
+  impl_->Sync(false);
+}
+int PhysicsWorld::stepCount() const {
+  return impl_->stepCount;
+}
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+  impl_->AddCollider(collider);
+}
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+  impl_->RemoveCollider(collider, true);
+}
+void PhysicsWorld::ReseatCollider(Collider& collider) {
+  impl_->Reseat(collider);
+}
+void PhysicsWorld::RefilterCollider(Collider& collider) {
+  impl_->Refilter(collider);
+}
+void PhysicsWorld::ColliderShapeChanged(Collider& collider) {
+  physics_detail::ColliderProxy* proxy = collider.proxy();
+  if (!proxy) return;
+  if (!(physics_detail::CurrentShapeKey(collider) == proxy->built)) {
+    impl_->RebuildCollider(*proxy);
+  } else if (!(collider.material == proxy->material)) {
+    impl_->RefreshMaterial(*proxy);
+  }
+}
+void PhysicsWorld::AddBody(RigidBody& body) {
+  impl_->AddBody(body);
+}
+void PhysicsWorld::RemoveBody(RigidBody& body) {
+  impl_->RemoveBody(body, true);
+}
+void PhysicsWorld::RefilterBody(RigidBody& body) {
+  if (body.proxy()) impl_->RefilterBody(*body.proxy());
+}
+void PhysicsWorld::BodySettingsChanged(RigidBody& body) {
+  if (body.proxy()) impl_->ApplyBodySettings(*body.proxy(), false);
+}
+void PhysicsWorld::AddJoint(SpringJoint& joint) {
+  for (const Ref<SpringJoint>& j : impl_->joints)
+    if (j.get() == &joint) return;
+  impl_->joints.emplace_back(&joint);
+}
+void PhysicsWorld::RemoveJoint(SpringJoint& joint) {
+  std::erase_if(impl_->joints, [&](const Ref<SpringJoint>& j) { return !j || j.get() == &joint; });
+}
+
+}  // namespace qm::engine

@@ -1,0 +1,244 @@
+// Rays, sweeps and overlaps: layer masks, order, trigger policies and the start rule.
+#include <gtest/gtest.h>
+
+#include "PhysicsTestScene.h"
+
+namespace qm::engine::testing {
+namespace {
+
+class PhysicsQueryTest : public ::testing::Test {
+ protected:
+  // Boxes 1 m wide on the +Z axis at z = 5, 10, 15, on layers 0, 1 and 13.
+  void SetUp() override {
+    for (int i = 0; i < 3; ++i) {
+      SceneObject& box = engine.CreateObject("Wall" + std::to_string(i));
+      box.SetLayer(LAYERS[i]);
+      box.transform().SetPosition({0, 0, 5.0f * (i + 1)});
+      AddBox(box, {1, 1, 1});
+    }
+  }
+  PhysicsWorld& world() { return engine.Service<PhysicsWorld>(); }
+
+  static constexpr int LAYERS[3] = {0, 1, 13};
+  Engine engine;
+};
+
+TEST_F(PhysicsQueryTest, LayerMaskSelectsWhichWallTheRayStopsAt) {
+  struct Case {
+    std::uint32_t mask;
+    const char* expected;  // nullptr: no hit
+    float distance;
+  };
+  const Case cases[] = {
+      {ALL_LAYERS, "Wall0", 4.5f},
+      {LayerBit(1) | LayerBit(13), "Wall1", 9.5f},
+      {LayerBit(13), "Wall2", 14.5f},
+      {LayerBit(5), nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    const auto hit = world().Raycast({0, 0, 0}, {0, 0, 1}, 100, c.mask);
+    if (!c.expected) {
+      EXPECT_FALSE(hit) << "mask " << c.mask;
+      continue;
+    }
+    ASSERT_TRUE(hit) << "mask " << c.mask;
+    EXPECT_EQ(hit->object->name, c.expected);
+    EXPECT_NEAR(hit->distance, c.distance, 1e-3);
+    EXPECT_NEAR(hit->point.z, c.distance, 1e-3);
+    EXPECT_NEAR(hit->normal.z, -1, 1e-4);
+    EXPECT_EQ(hit->body, nullptr);
+  }
+}
+
+TEST_F(PhysicsQueryTest, MaxDistanceCutsTheRayShort) {
+  EXPECT_FALSE(world().Raycast({0, 0, 0}, {0, 0, 1}, 4.4f));
+  EXPECT_TRUE(world().Raycast({0, 0, 0}, {0, 0, 1}, 4.6f));
+  EXPECT_FALSE(world().SweepSphere({0, 0, 0}, 0.5f, {0, 0, 1}, 3.9f));
+  const auto sweep = world().SweepSphere({0, 0, 0}, 0.5f, {0, 0, 1}, 4.1f);
+  ASSERT_TRUE(sweep);
+  EXPECT_NEAR(sweep->distance, 4.0f, 1e-2);
+}
+
+TEST_F(PhysicsQueryTest, ManyHitsComeNearestFirstWhateverTheCreationOrder) {
+  // Two more walls made after the others but nearer, one of them farther than all.
+  SceneObject& near = engine.CreateObject("Near");
+  near.transform().SetPosition({0, 0, 2});
+  AddBox(near, {1, 1, 1});
+  SceneObject& far = engine.CreateObject("Far");
+  far.transform().SetPosition({0, 0, 30});
+  AddBox(far, {1, 1, 1});
+  const auto hits = world().RaycastMany({0, 0, 0}, {0, 0, 1}, 100);
+  std::vector<std::string> names;
+  for (const RaycastHit& h : hits)
+    names.push_back(h.object->name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Near", "Wall0", "Wall1", "Wall2", "Far"}));
+  for (std::size_t i = 1; i < hits.size(); ++i)
+    EXPECT_LT(hits[i - 1].distance, hits[i].distance);
+  // From the other end the order reverses.
+  const auto back = world().RaycastMany({0, 0, 40}, {0, 0, -1}, 100);
+  ASSERT_EQ(back.size(), 5u);
+  EXPECT_EQ(back.front().object->name, "Far");
+  EXPECT_EQ(back.back().object->name, "Near");
+  const auto swept = world().SweepSphereMany({0, 0, 0}, 0.2f, {0, 0, 1}, 100);
+  ASSERT_EQ(swept.size(), 5u);
+  EXPECT_EQ(swept.front().object->name, "Near");
+  EXPECT_EQ(swept.back().object->name, "Far");
+}
+
+TEST_F(PhysicsQueryTest, TriggersAreSkippedUnlessAskedAndTheTagFilterStopsOnlyOnWater) {
+  SceneObject& zone = engine.CreateObject("ObjectiveZone");
+  zone.transform().SetPosition({0, 0, 2});
+  AddBox(zone, {2, 2, 1}, true);
+  SceneObject& water = engine.CreateObject("WaterSurface");
+  water.tag = "Water";
+  water.transform().SetPosition({0, 0, 3});
+  AddBox(water, {2, 2, 0.2f}, true);
+
+  struct Case {
+    TriggerQuery triggers;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {TriggerQuery::None(), "Wall0"},
+      {TriggerQuery::All(), "ObjectiveZone"},
+      {TriggerQuery::Tagged("Water"), "WaterSurface"},
+      {TriggerQuery::Tagged("Lava"), "Wall0"},
+  };
+  for (const Case& c : cases) {
+    const auto ray = world().Raycast({0, 0, 0}, {0, 0, 1}, 100, ALL_LAYERS, c.triggers);
+    ASSERT_TRUE(ray);
+    EXPECT_EQ(ray->object->name, c.expected) << "ray, tag '" << c.triggers.tag << "'";
+    const auto sweep = world().SweepSphere({0, 0, 0}, 0.1f, {0, 0, 1}, 100, ALL_LAYERS, c.triggers);
+    ASSERT_TRUE(sweep);
+    EXPECT_EQ(sweep->object->name, c.expected) << "sweep, tag '" << c.triggers.tag << "'";
+  }
+  // The weapon's second cast starts on the water surface and asks for no triggers.
+  const auto first =
+      world().Raycast({0, 0, 0}, {0, 0, 1}, 100, ALL_LAYERS, TriggerQuery::Tagged("Water"));
+  ASSERT_TRUE(first);
+  const auto second = world().Raycast(first->point, {0, 0, 1}, 100, ALL_LAYERS);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->object->name, "Wall0");
+  EXPECT_EQ(world().CollidersInSphere({0, 0, 2}, 0.5f).size(), 0u);
+  EXPECT_EQ(world().CollidersInSphere({0, 0, 2}, 0.5f, ALL_LAYERS, TriggerQuery::All()).size(), 1u);
+}
+
+// The start rule, for rays and sweeps alike: a collider the query starts inside of, or
+// touching, is not reported; what lies beyond is.
+TEST_F(PhysicsQueryTest, QueriesStartingInsideOrTouchingAColliderSeeOnlyWhatLiesBeyond) {
+  struct Start {
+    const char* what;
+    glm::vec3 origin;
+  };
+  const Start starts[] = {
+      {"inside Wall0", {0, 0, 5.2f}},
+      {"at Wall0's centre", {0, 0, 5}},
+      {"on Wall0's far face", {0, 0, 5.5f}},
+  };
+  for (const Start& s : starts) {
+    const auto ray = world().Raycast(s.origin, {0, 0, 1}, 100);
+    ASSERT_TRUE(ray) << s.what;
+    EXPECT_EQ(ray->object->name, "Wall1") << "ray " << s.what;
+    const auto sphere = world().SweepSphere(s.origin, 0.1f, {0, 0, 1}, 100);
+    ASSERT_TRUE(sphere) << s.what;
+    EXPECT_EQ(sphere->object->name, "Wall1") << "sphere " << s.what;
+    const auto capsule = world().SweepCapsule(
+        s.origin - glm::vec3(0, 0.2f, 0), s.origin + glm::vec3(0, 0.2f, 0), 0.1f, {0, 0, 1}, 100);
+    ASSERT_TRUE(capsule) << s.what;
+    EXPECT_EQ(capsule->object->name, "Wall1") << "capsule " << s.what;
+    const auto many = world().RaycastMany(s.origin, {0, 0, 1}, 100);
+    EXPECT_EQ(many.size(), 2u) << s.what;
+  }
+  // A sphere that already overlaps the wall it sweeps towards is not stopped by it.
+  const auto overlapping = world().SweepSphere({0, 0, 4.3f}, 0.5f, {0, 0, 1}, 100);
+  ASSERT_TRUE(overlapping);
+  EXPECT_EQ(overlapping->object->name, "Wall1");
+  // Overlap tests do count the collider they are in.
+  EXPECT_TRUE(world().AnyInSphere({0, 0, 5.2f}, 0.1f));
+}
+
+TEST_F(PhysicsQueryTest, OverlapQueriesFindCollidersByShapeAndMask) {
+  EXPECT_TRUE(world().AnyInSphere({0, 0, 4}, 0.6f));
+  EXPECT_FALSE(world().AnyInSphere({0, 0, 4}, 0.4f));
+  EXPECT_FALSE(world().AnyInSphere({0, 0, 4}, 0.6f, LayerBit(1)));
+  EXPECT_TRUE(world().AnyInCapsule({0, 0, 3}, {0, 0, 11}, 0.1f, LayerBit(1)));
+  EXPECT_FALSE(world().AnyInCapsule({0, 2, 3}, {0, 2, 11}, 0.1f));
+  const auto inBox = world().CollidersInBox({0, 0, 10}, {0.2f, 0.2f, 6});
+  std::vector<std::string> names;
+  for (Collider* c : inBox)
+    names.push_back(c->object().name);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Wall0", "Wall1", "Wall2"}));
+  EXPECT_EQ(world().CollidersInSphere({0, 0, 10}, 6, LayerBit(0) | LayerBit(13)).size(), 2u);
+}
+
+TEST_F(PhysicsQueryTest, AQuerySeesAColliderMovedEarlierInTheSameFrame) {
+  engine.StepFrame();
+  SceneObject* wall = engine.FindByName("Wall0");
+  wall->transform().SetPosition({0, 0, 3});
+  const auto hit = world().Raycast({0, 0, 0}, {0, 0, 1}, 100);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 2.5f, 1e-3);
+  // Resized through the setter, the next query already sees the new size.
+  wall->Get<Collider>()->SetSize({1, 1, 3});
+  EXPECT_NEAR(world().Raycast({0, 0, 0}, {0, 0, 1}, 100)->distance, 1.5f, 1e-3);
+  // Hidden, it is gone from queries at once.
+  wall->SetShown(false);
+  EXPECT_EQ(world().Raycast({0, 0, 0}, {0, 0, 1}, 100)->object->name, "Wall1");
+}
+
+TEST_F(PhysicsQueryTest, ChildCollidersOfABodyAreHitWithTheirOwnLayerAndReportTheBody) {
+  SceneObject& npc = engine.CreateObject("Npc");
+  npc.SetLayer(13);
+  npc.transform().SetPosition({3, 0, 0});
+  RigidBody& body = npc.Add<RigidBody>();
+  body.SetKinematic(true);
+  AddBox(npc, {1, 2, 1});
+  SceneObject& head = engine.CreateObject("Head", &npc);
+  head.SetLayer(20);
+  head.transform().SetLocalPosition({0, 1.3f, 0});
+  AddSphere(head, 0.3f);
+  EXPECT_EQ(head.Get<Collider>()->attachedBody(), &body);
+  const auto hitHead = world().Raycast({0, 1.3f, 0}, {1, 0, 0}, 10, LayerBit(20));
+  ASSERT_TRUE(hitHead);
+  EXPECT_EQ(hitHead->object, &head);
+  EXPECT_EQ(hitHead->body, &body);
+  EXPECT_NEAR(hitHead->distance, 2.7f, 1e-3);
+  // The torso's layer only: the head's collider is not hit even where it is in the way.
+  EXPECT_FALSE(world().Raycast({0, 1.3f, 0}, {1, 0, 0}, 10, LayerBit(13)));
+  const auto torso = world().Raycast({0, 0, 0}, {1, 0, 0}, 10, LayerBit(13));
+  ASSERT_TRUE(torso);
+  EXPECT_EQ(torso->object, &npc);
+}
+
+TEST_F(PhysicsQueryTest, AStaticMeshColliderIsHitFromEitherSide) {
+  SceneObject& ramp = engine.CreateObject("Ramp");
+  ramp.transform().SetPosition({0, 0, -5});
+  Collider& mesh = ramp.Add<Collider>();
+  mesh.shape = ColliderShape::Mesh;
+  mesh.SetMesh({{-2, 0, -2}, {2, 0, -2}, {2, 0, 2}, {-2, 0, 2}}, {0, 2, 1, 0, 3, 2});
+  const auto down = world().Raycast({0.5f, 3, -5}, {0, -1, 0}, 10);
+  ASSERT_TRUE(down);
+  EXPECT_EQ(down->object, &ramp);
+  EXPECT_NEAR(down->distance, 3, 1e-3);
+  EXPECT_NEAR(down->normal.y, 1, 1e-4);
+  const auto up = world().Raycast({0.5f, -3, -5}, {0, 1, 0}, 10);
+  ASSERT_TRUE(up);
+  EXPECT_NEAR(up->normal.y, -1, 1e-4);
+  const auto sweep = world().SweepSphere({0.5f, 3, -5}, 0.5f, {0, -1, 0}, 10);
+  ASSERT_TRUE(sweep);
+  EXPECT_NEAR(sweep->distance, 2.5f, 1e-2);
+}
+
+TEST_F(PhysicsQueryTest, ABadMeshIsRefusedWithOneLineAndStaysOutOfTheWorld) {
+  SceneObject& broken = engine.CreateObject("Broken");
+  Collider& mesh = broken.Add<Collider>();
+  mesh.shape = ColliderShape::Mesh;
+  mesh.SetMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 7});
+  EXPECT_TRUE(engine.log().Contains("index 7 is outside its 3 vertices"));
+  EXPECT_EQ(mesh.bounds().Size(), glm::vec3(0));
+  engine.StepFrames(2);  // and nothing breaks
+}
+
+}  // namespace
+}  // namespace qm::engine::testing
