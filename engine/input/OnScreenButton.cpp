@@ -1,0 +1,34 @@
+#include "engine/input/OnScreenButton.h"
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+
+namespace qm::engine {
+
+QM_REGISTER_COMPONENT(OnScreenButton)
+
+void OnScreenButton::VisitFields(FieldVisitor& v) {
+  Component::VisitFields(v);
+  v.Field("buttonName", buttonName);
+}
+
+void OnScreenButton::OnPointerPress(const PointerEvent& e) {
+  if (finger_ < 0) SetHeld(e.fingerId);
+}
+
+void OnScreenButton::OnPointerRelease(const PointerEvent& e) {
+  if (e.fingerId == finger_) SetHeld(-1);
+}
+
+void OnScreenButton::OnDisabled() {
+  if (finger_ >= 0) SetHeld(-1);
+}
+
+void OnScreenButton::SetHeld(int finger) {
+  finger_ = finger;
+  // FindService: a button going away while the engine shuts down makes no new service.
+  Input* input = engine().FindService<Input>();
+  if (input && !buttonName.empty()) input->SetVirtualButton(buttonName, finger >= 0);
+}
+
+}  // namespace qm::engine

@@ -1,0 +1,53 @@
+#pragma once
+// Private to engine/nav: the Detour objects behind one NavSurface (its mesh, a query for the
+// surface's own questions and the crowd its agents walk in). Positions inside are in mesh
+// space: world space minus the surface's world offset.
+#include <recastnavigation/DetourCrowd.h>
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+
+#include <glm/vec3.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qm::engine::nav_detail {
+
+inline glm::vec3 ToVec(const float* p) {
+  return {p[0], p[1], p[2]};
+}
+
+struct SnappedPoint {
+  dtPolyRef ref = 0;
+  glm::vec3 point{0};
+};
+
+class SurfaceImpl {
+ public:
+  // Nodes of the surface's own A* searches: enough for any path across a 200 m level.
+  static constexpr int QUERY_NODES = 4096;
+
+  SurfaceImpl();
+  ~SurfaceImpl();
+  SurfaceImpl(const SurfaceImpl&) = delete;
+  SurfaceImpl& operator=(const SurfaceImpl&) = delete;
+
+  // Takes a copy of the tile bytes.
+  bool Load(const std::vector<unsigned char>& tileData, std::string& error);
+  // Made on first use; capacity and the largest radius are fixed for its life.
+  dtCrowd* Crowd(int maxAgents, float maxAgentRadius);
+  dtCrowd* crowd() const { return crowd_; }
+
+  std::optional<SnappedPoint> Snap(glm::vec3 meshPoint, glm::vec3 halfExtents) const;
+
+  dtNavMesh* mesh = nullptr;
+  dtNavMeshQuery* query = nullptr;
+  dtQueryFilter filter;
+  int polygonCount = 0;
+
+ private:
+  dtCrowd* crowd_ = nullptr;
+};
+
+}  // namespace qm::engine::nav_detail
