@@ -27,8 +27,7 @@ enum class ColliderShape {
   Sphere,
   Capsule,
   Mesh,
-  // Reserved for terrain height fields (built by the terrain module through
-  // physics_detail); a Collider set to it by a scene file stays out of the world.
+  // The height map of a Terrain on the same object, as static ground (never on a body).
   HeightField,
 };
 std::span<const std::string_view> FieldEnumNames(ColliderShape);

@@ -73,6 +73,8 @@ struct ColliderProxy {
   std::unique_ptr<btTriangleIndexVertexArray> meshArray;
   std::vector<btScalar> meshVertices;  // the mesh array points into these
   std::vector<int> meshIndices;
+  // A height field sits at the terrain's corner plus this offset, unrotated and unscaled.
+  glm::vec3 shapeOffset{0};
   // Either a child of a body's compound shape...
   BodyProxy* body = nullptr;
   std::uint64_t relativeStamp = 0;  // transforms between the collider and its body

@@ -1,11 +1,14 @@
 // Bullet shapes from a collider's fields (private to the physics module).
 #include <glm/common.hpp>
 
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
 #include <algorithm>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsInternals.h"
+#include "engine/terrain/Terrain.h"
 
 namespace qm::engine::physics_detail {
 
@@ -22,8 +25,52 @@ ShapeKey CurrentShapeKey(const Collider& collider) {
   key.vertexCount = collider.vertices.size();
   key.indexCount = collider.indices.size();
   key.isTrigger = collider.isTrigger;
+  if (collider.shape == ColliderShape::HeightField) {
+    // The terrain on the same object owns the heights: a change of them rebuilds the shape.
+    if (const Terrain* terrain = collider.object().Get<Terrain>()) {
+      key.meshVersion = terrain->heightsVersion();
+      key.size = terrain->size;
+      key.scale = glm::vec3(1);
+    }
+  }
   return key;
 }
+
+namespace {
+
+// A terrain's height map as a static height field. Bullet centres the field on its bounds, so
+// the proxy keeps the offset from the terrain's corner to that centre.
+std::unique_ptr<btCollisionShape> BuildHeightField(const Collider& collider, ColliderProxy& proxy) {
+  const std::string path = collider.object().Path();
+  const Terrain* terrain = collider.object().Get<Terrain>();
+  if (!terrain) {
+    Log::Debug("physics", "height-field collider on {} needs a Terrain on the same object", path);
+    return nullptr;
+  }
+  if (collider.attachedBody()) {
+    Log::Debug("physics", "height-field collider on {} cannot move with a body", path);
+    return nullptr;
+  }
+  const TerrainHeightfield field = terrain->Heightfield();
+  if (field.samplesX < 2 || field.samplesZ < 2 || field.size.x <= 0 || field.size.z <= 0) {
+    Log::Debug("physics", "height-field collider on {}: the terrain has no area", path);
+    return nullptr;
+  }
+  proxy.meshVertices.assign(field.heights.begin(), field.heights.end());
+  const auto [low, high] =
+      std::minmax_element(proxy.meshVertices.begin(), proxy.meshVertices.end());
+  const float minHeight = *low;
+  const float maxHeight = std::max(*high, minHeight + 1e-3f);
+  auto shape = std::make_unique<btHeightfieldTerrainShape>(
+      field.samplesX, field.samplesZ, proxy.meshVertices.data(), 1.0f, minHeight, maxHeight, 1,
+      PHY_FLOAT, false);
+  shape->setLocalScaling(btVector3(field.size.x / static_cast<float>(field.samplesX - 1), 1.0f,
+                                   field.size.z / static_cast<float>(field.samplesZ - 1)));
+  proxy.shapeOffset = {field.size.x * 0.5f, (minHeight + maxHeight) * 0.5f, field.size.z * 0.5f};
+  return shape;
+}
+
+}  // namespace
 
 std::unique_ptr<btCollisionShape> BuildShape(const Collider& collider, ColliderProxy& proxy) {
   const glm::vec3 scale = glm::abs(collider.transform().lossyScale());
@@ -87,8 +134,7 @@ std::unique_ptr<btCollisionShape> BuildShape(const Collider& collider, ColliderP
       return std::make_unique<btBvhTriangleMeshShape>(proxy.meshArray.get(), true, true);
     }
     case ColliderShape::HeightField:
-      Log::Debug("physics", "collider on {}: height fields are added by the terrain module", path);
-      return nullptr;
+      return BuildHeightField(collider, proxy);
   }
   return nullptr;
 }

@@ -79,6 +79,8 @@ int ColliderProxy::layer() const {
 
 btTransform ColliderProxy::WorldTransform() const {
   const Transform& t = collider->transform();
+  if (built.shape == ColliderShape::HeightField)
+    return btTransform(btQuaternion::getIdentity(), ToBt(t.position() + shapeOffset));
   return btTransform(ToBt(t.rotation()), ToBt(t.PointToWorld(collider->center)));
 }
 

@@ -14,9 +14,9 @@
 // A map whose sample count does not match its resolution is one log line when the terrain is
 // created and reads as flat (heights) or as all zero weights (alpha map).
 //
-// Physics: a static height-field collider is built from Heightfield() by the physics module
-// when it is present; heightsVersion() grows with every change of the heights so the collider
-// can be rebuilt.
+// Physics: a Collider with shape HeightField on the same object makes the terrain solid ground,
+// built from Heightfield(); heightsVersion() grows with every change of the heights, and the
+// collider rebuilds at the next physics step.
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
