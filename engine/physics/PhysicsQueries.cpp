@@ -62,10 +62,19 @@ RaycastHit MakeHit(ColliderProxy& proxy, glm::vec3 point, glm::vec3 normal, floa
   return hit;
 }
 
+// What a hit needs until the query ends; the full hit record (with its body look-up) is made
+// only for the hits that are returned, not for every closer triangle Bullet reports on the way.
+struct RawHit {
+  glm::vec3 point;
+  glm::vec3 normal;
+  float distance;
+};
+
 // Keeps the nearest hit overall (closest mode, no allocation) or per collider (all mode).
 class HitList {
  public:
-  explicit HitList(bool closestOnly) : closestOnly_(closestOnly) {}
+  explicit HitList(bool closestOnly, glm::vec3 direction = {0, 0, 1})
+      : closestOnly_(closestOnly), direction_(direction) {}
   bool closestOnly() const { return closestOnly_; }
   // Whether a hit at this fraction would be kept.
   bool Wants(ColliderProxy* proxy, float fraction) const {
@@ -75,7 +84,7 @@ class HitList {
     return true;
   }
   // Returns the fraction Bullet may prune beyond.
-  float Add(ColliderProxy* proxy, float fraction, const RaycastHit& hit) {
+  float Add(ColliderProxy* proxy, float fraction, const RawHit& hit) {
     if (closestOnly_) {
       best_ = {proxy, fraction, hit};
       hasBest_ = true;
@@ -91,7 +100,7 @@ class HitList {
   }
   std::optional<RaycastHit> Best() const {
     if (!hasBest_) return std::nullopt;
-    return best_.hit;
+    return Make(best_);
   }
   std::vector<RaycastHit> Sorted() {
     std::sort(hits_.begin(), hits_.end(),
@@ -99,7 +108,7 @@ class HitList {
     std::vector<RaycastHit> out;
     out.reserve(hits_.size());
     for (const Entry& entry : hits_)
-      out.push_back(entry.hit);
+      out.push_back(Make(entry));
     return out;
   }
 
@@ -107,9 +116,13 @@ class HitList {
   struct Entry {
     ColliderProxy* proxy;
     float fraction;
-    RaycastHit hit;
+    RawHit hit;
   };
+  RaycastHit Make(const Entry& entry) const {
+    return MakeHit(*entry.proxy, entry.hit.point, entry.hit.normal, entry.hit.distance, direction_);
+  }
   bool closestOnly_;
+  glm::vec3 direction_;
   bool hasBest_ = false;
   Entry best_{};
   std::vector<Entry> hits_;
@@ -126,7 +139,7 @@ class RayCollector : public btCollisionWorld::RayResultCallback {
         length_(glm::length(to - from)),
         mask_(mask),
         triggers_(triggers),
-        hits(closestOnly) {
+        hits(closestOnly, direction_) {
     // Bullet's own group test is two-way; ours replaces it.
     m_collisionFilterGroup = -1;
     m_collisionFilterMask = -1;
@@ -150,9 +163,9 @@ class RayCollector : public btCollisionWorld::RayResultCallback {
             ? result.m_hitNormalLocal
             : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
     m_collisionObject = result.m_collisionObject;
-    m_closestHitFraction = hits.Add(proxy, result.m_hitFraction,
-                                    MakeHit(*proxy, from_ + (to_ - from_) * result.m_hitFraction,
-                                            ToGlm(normal), distance, direction_));
+    m_closestHitFraction =
+        hits.Add(proxy, result.m_hitFraction,
+                 RawHit{from_ + (to_ - from_) * result.m_hitFraction, ToGlm(normal), distance});
     return m_closestHitFraction;
   }
 
@@ -176,7 +189,7 @@ class SweepCollector : public btCollisionWorld::ConvexResultCallback {
         length_(length),
         mask_(mask),
         triggers_(triggers),
-        hits(closestOnly) {
+        hits(closestOnly, direction_) {
     m_collisionFilterGroup = -1;
     m_collisionFilterMask = -1;
   }
@@ -199,9 +212,8 @@ class SweepCollector : public btCollisionWorld::ConvexResultCallback {
         normalInWorldSpace
             ? result.m_hitNormalLocal
             : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-    m_closestHitFraction = hits.Add(
-        proxy, result.m_hitFraction,
-        MakeHit(*proxy, ToGlm(result.m_hitPointLocal), ToGlm(normal), distance, direction_));
+    m_closestHitFraction = hits.Add(proxy, result.m_hitFraction,
+                                    RawHit{ToGlm(result.m_hitPointLocal), ToGlm(normal), distance});
     return m_closestHitFraction;
   }
 
