@@ -128,6 +128,25 @@ class HitList {
   std::vector<Entry> hits_;
 };
 
+// The checks rays and sweeps share: the leaf collider that was hit, if the query wants it (its
+// layer and trigger policy, the start rule, and nearer than what is already kept).
+ColliderProxy* WantedHit(const WorldImpl& world, const btCollisionObject* object,
+                         const btCollisionWorld::LocalShapeInfo* shapeInfo, float fraction,
+                         float length, std::uint32_t mask, const TriggerQuery& triggers,
+                         const HitList& hits) {
+  const int child = shapeInfo ? shapeInfo->m_triangleIndex : -1;
+  ColliderProxy* proxy = WorldImpl::LeafCollider(object, child);
+  if (!proxy || !world.Accepts(*proxy, mask, triggers)) return nullptr;
+  // The start rule: a collider the query starts in or touching is not reported.
+  if (fraction * length < PhysicsWorld::START_TOLERANCE) return nullptr;
+  if (!hits.Wants(proxy, fraction)) return nullptr;
+  return proxy;
+}
+
+glm::vec3 WorldNormal(const btCollisionObject& object, const btVector3& normal, bool inWorld) {
+  return ToGlm(inWorld ? normal : object.getWorldTransform().getBasis() * normal);
+}
+
 class RayCollector : public btCollisionWorld::RayResultCallback {
  public:
   RayCollector(const WorldImpl& world, glm::vec3 from, glm::vec3 to, std::uint32_t mask,
@@ -152,20 +171,15 @@ class RayCollector : public btCollisionWorld::RayResultCallback {
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
                            bool normalInWorldSpace) override {
-    const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-    ColliderProxy* proxy = WorldImpl::LeafCollider(result.m_collisionObject, child);
-    if (!proxy || !world_.Accepts(*proxy, mask_, triggers_)) return m_closestHitFraction;
-    const float distance = result.m_hitFraction * length_;
-    if (distance < PhysicsWorld::START_TOLERANCE) return m_closestHitFraction;
-    if (!hits.Wants(proxy, result.m_hitFraction)) return m_closestHitFraction;
-    const btVector3 normal =
-        normalInWorldSpace
-            ? result.m_hitNormalLocal
-            : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    ColliderProxy* proxy = WantedHit(world_, result.m_collisionObject, result.m_localShapeInfo,
+                                     result.m_hitFraction, length_, mask_, triggers_, hits);
+    if (!proxy) return m_closestHitFraction;
     m_collisionObject = result.m_collisionObject;
-    m_closestHitFraction =
-        hits.Add(proxy, result.m_hitFraction,
-                 RawHit{from_ + (to_ - from_) * result.m_hitFraction, ToGlm(normal), distance});
+    m_closestHitFraction = hits.Add(
+        proxy, result.m_hitFraction,
+        RawHit{from_ + (to_ - from_) * result.m_hitFraction,
+               WorldNormal(*result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace),
+               result.m_hitFraction * length_});
     return m_closestHitFraction;
   }
 
@@ -201,19 +215,14 @@ class SweepCollector : public btCollisionWorld::ConvexResultCallback {
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
                            bool normalInWorldSpace) override {
-    const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-    ColliderProxy* proxy = WorldImpl::LeafCollider(result.m_hitCollisionObject, child);
-    if (!proxy || !world_.Accepts(*proxy, mask_, triggers_)) return m_closestHitFraction;
-    const float distance = result.m_hitFraction * length_;
-    // The start rule: a collider the shape starts in or touching is not reported.
-    if (distance < PhysicsWorld::START_TOLERANCE) return m_closestHitFraction;
-    if (!hits.Wants(proxy, result.m_hitFraction)) return m_closestHitFraction;
-    const btVector3 normal =
-        normalInWorldSpace
-            ? result.m_hitNormalLocal
-            : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    ColliderProxy* proxy = WantedHit(world_, result.m_hitCollisionObject, result.m_localShapeInfo,
+                                     result.m_hitFraction, length_, mask_, triggers_, hits);
+    if (!proxy) return m_closestHitFraction;
     m_closestHitFraction = hits.Add(proxy, result.m_hitFraction,
-                                    RawHit{ToGlm(result.m_hitPointLocal), ToGlm(normal), distance});
+                                    RawHit{ToGlm(result.m_hitPointLocal),
+                                           WorldNormal(*result.m_hitCollisionObject,
+                                                       result.m_hitNormalLocal, normalInWorldSpace),
+                                           result.m_hitFraction * length_});
     return m_closestHitFraction;
   }
 
