@@ -207,17 +207,22 @@ void Animator::Enter(Playhead& head, const AnimLayerDef& layer, int state, float
   ForgetBindings(def);
 }
 
+int Animator::StateIndex(const AnimLayerDef& def, int layer, std::string_view state) const {
+  const int index = def.FindState(state);
+  if (index < 0) {
+    Report(fmt::format("\nstate {} {}", layer, state),
+           fmt::format("{}: controller \"{}\", layer \"{}\" has no state \"{}\"", object().Path(),
+                       loadedName_, def.name, state));
+  }
+  return index;
+}
+
 void Animator::Play(std::string_view state, int layer, float normalisedTime) {
   if (!Refresh()) return;
   const AnimLayerDef* def = Layer(layer);
   if (!def) return;
-  const int index = def->FindState(state);
-  if (index < 0) {
-    Report(fmt::format("\nstate {} {}", layer, state),
-           fmt::format("{}: controller \"{}\", layer \"{}\" has no state \"{}\"", object().Path(),
-                       loadedName_, def->name, state));
-    return;
-  }
+  const int index = StateIndex(*def, layer, state);
+  if (index < 0) return;
   LayerState& live = layers_[layer];
   live.fading = false;
   live.next = {};
@@ -230,13 +235,8 @@ void Animator::CrossFade(std::string_view state, float durationSeconds, int laye
   if (!Refresh()) return;
   const AnimLayerDef* def = Layer(layer);
   if (!def) return;
-  const int index = def->FindState(state);
-  if (index < 0) {
-    Report(fmt::format("\nstate {} {}", layer, state),
-           fmt::format("{}: controller \"{}\", layer \"{}\" has no state \"{}\"", object().Path(),
-                       loadedName_, def->name, state));
-    return;
-  }
+  const int index = StateIndex(*def, layer, state);
+  if (index < 0) return;
   StartFade(layer, index, durationSeconds, normalisedTime);
 }
 

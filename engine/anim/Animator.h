@@ -132,6 +132,8 @@ class Animator : public Component {
   const AnimLayerDef* Layer(int layer) const;
   int ParameterIndex(std::string_view name, AnimParameterType type) const;
   void Report(std::string_view key, const std::string& line) const;
+  // The state's index in the layer, or −1 after one debug line.
+  int StateIndex(const AnimLayerDef& def, int layer, std::string_view state) const;
   float Normalised(const AnimLayerDef& layer, const Playhead& head) const;
   float CurvePosition(const AnimLayerDef& layer, const Playhead& head) const;
   AnimStateInfo Info(const AnimLayerDef& layer, const Playhead& head) const;

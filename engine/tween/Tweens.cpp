@@ -26,30 +26,29 @@ TweenId Tweens::Add(Tween tween, float seconds) {
   return tweens_.back().id;
 }
 
-TweenId Tweens::Move(SceneObject& target, glm::vec3 to, float seconds, TweenOptions options) {
+Tweens::Tween Tweens::ObjectTween(Kind kind, SceneObject& target, TweenOptions options) {
   Tween tween;
-  tween.kind = Kind::Move;
+  tween.kind = kind;
   tween.object = target;
-  tween.to = to;
   tween.options = std::move(options);
+  return tween;
+}
+
+TweenId Tweens::Move(SceneObject& target, glm::vec3 to, float seconds, TweenOptions options) {
+  Tween tween = ObjectTween(Kind::Move, target, std::move(options));
+  tween.to = to;
   return Add(std::move(tween), seconds);
 }
 
 TweenId Tweens::Scale(SceneObject& target, glm::vec3 to, float seconds, TweenOptions options) {
-  Tween tween;
-  tween.kind = Kind::Scale;
-  tween.object = target;
+  Tween tween = ObjectTween(Kind::Scale, target, std::move(options));
   tween.to = to;
-  tween.options = std::move(options);
   return Add(std::move(tween), seconds);
 }
 
 TweenId Tweens::Rotate(SceneObject& target, glm::quat to, float seconds, TweenOptions options) {
-  Tween tween;
-  tween.kind = Kind::Rotate;
-  tween.object = target;
+  Tween tween = ObjectTween(Kind::Rotate, target, std::move(options));
   tween.toRotation = to;
-  tween.options = std::move(options);
   return Add(std::move(tween), seconds);
 }
 

@@ -95,6 +95,7 @@ class Tweens : public EngineService {
     bool finished = false;
   };
 
+  static Tween ObjectTween(Kind kind, SceneObject& target, TweenOptions options);
   TweenId Add(Tween tween, float seconds);
   bool TargetAlive(const Tween& tween) const;
   void Start(Tween& tween);
