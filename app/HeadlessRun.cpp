@@ -79,9 +79,26 @@ void ReportUnfiredActions(const ScriptRunner& runner, Engine& engine) {
                        engine.clock().realTime(), runner.nextLine(), runner.nextActionTime());
 }
 
+// Virtual frames of 1/60 s, as fast as they compute.
+class HeadlessLoop : public FrameLoop {
+ public:
+  bool Start(Engine&, int&) override { return true; }
+  bool Step(Engine& engine) override {
+    engine.StepFrame();
+    return true;
+  }
+  bool Finish(Engine&) override { return true; }
+  bool RunsUntilQuit() const override { return false; }
+};
+
 }  // namespace
 
 int RunHeadless(const RunOptions& options) {
+  HeadlessLoop loop;
+  return RunGame(options, loop);
+}
+
+int RunGame(const RunOptions& options, FrameLoop& loop) {
   std::shared_ptr<const ScriptRunner::Script> script;
   if (!options.scriptFile.empty()) {
     std::string error;
@@ -97,6 +114,8 @@ int RunHeadless(const RunOptions& options) {
   config.dataDir = engine::ResolveDataDirectory(options.dataDir);
   config.seed = options.seed;
   Engine engine(config);
+  int startFailure = EXIT_RUN_FAILED;
+  if (!loop.Start(engine, startFailure)) return startFailure;
   if (!LoadFirstScene(engine, options)) return EXIT_BAD_INPUT;
 
   ScriptRunner* runner = nullptr;
@@ -107,6 +126,7 @@ int RunHeadless(const RunOptions& options) {
 
   const int fps = engine.config().framesPerSecond;
   std::int64_t frames = 0;
+  const bool untilQuit = !options.frames && !options.seconds && loop.RunsUntilQuit();
   if (options.frames) {
     frames = *options.frames;
   } else if (options.seconds) {
@@ -115,15 +135,17 @@ int RunHeadless(const RunOptions& options) {
     frames = FramesFor(DEFAULT_RUN_SECONDS, fps);
     if (script) frames = std::max(frames, FramesFor(ScriptRunner::LastActionTime(*script), fps));
   }
-  for (std::int64_t i = 0; i < frames; ++i)
-    engine.StepFrame();
+  for (std::int64_t i = 0; untilQuit || i < frames; ++i) {
+    if (!loop.Step(engine)) break;
+  }
   if (runner) ReportUnfiredActions(*runner, engine);
+  const bool finished = loop.Finish(engine);
 
   // Components hear that the game quits before the dump, so what they save on quit shows in
   // its preferences.
   engine.NotifyAppQuit();
 
-  int exitCode = EXIT_OK;
+  int exitCode = finished ? EXIT_OK : EXIT_RUN_FAILED;
   if (!options.dumpStateFile.empty()) {
     std::string error;
     if (!engine::StateDump::Write(engine, options.dumpStateFile, error)) {

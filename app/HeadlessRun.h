@@ -1,12 +1,17 @@
 #pragma once
-// One run of the game without a window: make the engine, load the start scene (or the one
-// asked for), play the input script, step frames of 1/60 s of virtual time, write the state
-// dump and print the summary line. main.cpp reads the command line into RunOptions
-// (docs/command-line.md); this file knows nothing of CLI11, which is slow to compile.
+// One run of the game: make the engine, load the start scene (or the one asked for), play the
+// input script, step frames, write the state dump and print the summary line. Headless the
+// frames are 1/60 s of virtual time; a window (WindowRun.h) drives the same run through a
+// FrameLoop. main.cpp reads the command line into RunOptions (docs/command-line.md); this file
+// knows nothing of CLI11, which is slow to compile.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+
+namespace qm::engine {
+class Engine;
+}
 
 namespace qm::app {
 
@@ -27,9 +32,30 @@ struct RunOptions {
   std::string dataDir;                  // empty: the player's data folder
   std::filesystem::path scriptFile;     // empty: no script
   std::filesystem::path dumpStateFile;  // empty: no dump
+  // Window mode only.
+  std::filesystem::path screenshotFile;  // empty: no screenshot
+  int windowWidth = 1280;                // pixels
+  int windowHeight = 720;
+};
+
+// What drives the frames of a run: the window, or nothing (headless, 1/60 s per frame).
+class FrameLoop {
+ public:
+  virtual ~FrameLoop() = default;
+  // After the engine is made, before the first scene loads. False stops the run with
+  // exitCode (the loop has printed its one line).
+  virtual bool Start(engine::Engine& engine, int& exitCode) = 0;
+  // One frame; false when the player has closed the window.
+  virtual bool Step(engine::Engine& engine) = 0;
+  // After the last frame, before the state dump. False makes the run's exit code 1.
+  virtual bool Finish(engine::Engine& engine) = 0;
+  // Whether a run with no --frames or --seconds lasts until the player quits.
+  virtual bool RunsUntilQuit() const = 0;
 };
 
 // Returns the process exit code. Every failure is one line on stderr.
 int RunHeadless(const RunOptions& options);
+// The same run driven by the loop.
+int RunGame(const RunOptions& options, FrameLoop& loop);
 
 }  // namespace qm::app

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/HeadlessRun.h"
+#include "app/WindowRun.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -48,6 +49,24 @@ CLI::Validator NotNegative(double max, const std::string& description) {
                         description, "not negative");
 }
 
+constexpr int MAX_WINDOW_SIDE = 16384;  // pixels
+
+// "1280x720" into width and height; an empty string when it reads, else what is wrong.
+std::string ParseWindowSize(const std::string& value, int* width, int* height) {
+  const std::size_t x = value.find('x');
+  int w = 0, h = 0;
+  const char* end = value.data() + value.size();
+  const bool ok = x != std::string::npos &&
+                  std::from_chars(value.data(), value.data() + x, w).ptr == value.data() + x &&
+                  std::from_chars(value.data() + x + 1, end, h).ptr == end;
+  if (!ok) return "expects WIDTHxHEIGHT in pixels, e.g. 1280x720, not '" + value + "'";
+  if (w < 1 || h < 1 || w > MAX_WINDOW_SIDE || h > MAX_WINDOW_SIDE)
+    return fmt::format("sides must be 1 to {} pixels, not {}", MAX_WINDOW_SIDE, value);
+  if (width) *width = w;
+  if (height) *height = h;
+  return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,12 +74,13 @@ int main(int argc, char** argv) {
   qm::app::RunOptions options;
   bool headless = false;
   bool verbose = false;
-  std::string sceneFile, scriptFile, dumpStateFile;
+  std::string sceneFile, scriptFile, dumpStateFile, screenshotFile, windowSize;
   std::int64_t frames = 0;
   double seconds = 0;
 
   CLI::App app{"Quellmark, a first-person shooter.", "quellmark"};
-  app.add_flag("--headless", headless, "Run without a window, on a virtual clock");
+  auto* headlessFlag =
+      app.add_flag("--headless", headless, "Run without a window, on a virtual clock");
   auto* sceneOption = app.add_option("--scene", options.sceneName,
                                      "Start in the scene of this name from the scene list");
   auto* sceneFileOption = app.add_option("--scene-file", sceneFile, "Start in this scene file")
@@ -81,6 +101,14 @@ int main(int argc, char** argv) {
   app.add_option("--script", scriptFile, "Play this timed input script")->check(CLI::ExistingFile);
   app.add_option("--dump-state", dumpStateFile, "Write the game's state to this file at the end");
   app.add_flag("--verbose", verbose, "Print debug lines of the log");
+  app.add_option("--window", windowSize, "Size of the window in pixels, WIDTHxHEIGHT")
+      ->check(CLI::Validator(
+          [](std::string& value) { return ParseWindowSize(value, nullptr, nullptr); },
+          "WIDTHxHEIGHT", "window size"))
+      ->excludes(headlessFlag);
+  app.add_option("--screenshot", screenshotFile,
+                 "Write the last frame as a PNG (with --frames N: after N frames)")
+      ->excludes(headlessFlag);
 
   try {
     app.parse(argc, argv);
@@ -97,12 +125,12 @@ int main(int argc, char** argv) {
   options.sceneFile = sceneFile;
   options.scriptFile = scriptFile;
   options.dumpStateFile = dumpStateFile;
+  options.screenshotFile = screenshotFile;
+  if (!windowSize.empty()) ParseWindowSize(windowSize, &options.windowWidth, &options.windowHeight);
   qm::engine::Log::SetConsoleLevel(verbose ? qm::engine::LogLevel::Debug
                                            : qm::engine::LogLevel::Info);
-  if (!headless)
-    std::fputs("quellmark: the desktop window is not available yet; running headless\n", stderr);
   try {
-    return qm::app::RunHeadless(options);
+    return headless ? qm::app::RunHeadless(options) : qm::app::RunWindowed(options);
   } catch (const std::exception& error) {
     // The engine logs its failures instead of throwing; this is the last guard, so a fault
     // still ends in one line rather than an abort.

@@ -20,3 +20,9 @@ if(TWEENY_INCLUDE_DIR)
   add_library(qm_tweeny INTERFACE)
   target_include_directories(qm_tweeny SYSTEM INTERFACE "${TWEENY_INCLUDE_DIR}")
 endif()
+# The desktop window (engine_window only, so headless builds and tests never need them): SDL2
+# for the window, input and sound device, OpenGL through SDL's loader, Dear ImGui and stb.
+find_package(SDL2 CONFIG REQUIRED)
+find_package(OpenGL REQUIRED COMPONENTS OpenGL)
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)

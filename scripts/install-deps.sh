@@ -7,6 +7,8 @@ packages=(
   libglm-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libsqlite3-dev libcli11-dev
   libbullet-dev librecast-dev libtweeny-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libimgui-dev libgl-dev libstb-dev fonts-dejavu-core
+  xvfb xauth mesa-utils libgl1-mesa-dri
 )
 
 missing=()

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -83,12 +84,23 @@ TEST_F(CommandLineTest, HelpListsTheOptionsAndExitsZero) {
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
 }
 
-TEST_F(CommandLineTest, WithoutHeadlessItSaysSoOnceAndRunsHeadless) {
+TEST_F(CommandLineTest, WithoutHeadlessOrADisplayItSaysInOneLineHowToRunHeadless) {
+  // The X11 driver with no DISPLAY: a machine without a desktop (no X server is contacted).
+  const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+  const std::string driver = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
+  unsetenv("DISPLAY");
+  setenv("SDL_VIDEODRIVER", "x11", 1);
   const ProcessResult result =
       RunQuellmark({"--frames", "3", "--data-dir", dataDir()}, folder.path());
-  EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_NE(result.err.find("desktop window is not available yet"), std::string::npos);
-  EXPECT_NE(result.out.find("summary scene=Demo frames=3 "), std::string::npos) << result.out;
+  if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+  if (driver.empty())
+    unsetenv("SDL_VIDEODRIVER");
+  else
+    setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+  EXPECT_EQ(result.exitCode, 1) << result.err;
+  EXPECT_NE(result.err.find("quellmark --headless"), std::string::npos) << result.err;
+  EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+  EXPECT_EQ(result.out, "");
 }
 
 TEST_F(CommandLineTest, SummaryNamesSceneFramesSecondsAndObjects) {

@@ -1,0 +1,124 @@
+// The renderer draws what the scene holds into the right pixels, on every GL path the window
+// can get, and the HUD keeps its canvas rectangle when the window changes size.
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+#include "WindowTestScene.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/UiRect.h"
+
+namespace qm::engine::testing {
+namespace {
+
+MATCHER_P2(NearColor, expected, tolerance, "") {
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(arg[i] - expected[i]) > tolerance) return false;
+  return true;
+}
+
+enum class GlPath { Core, Forced21, FallbackFromUnavailable };
+
+struct GlCase {
+  const char* name;
+  GlPath path;
+  bool legacyExpected;
+};
+
+class GlPathTest : public WindowTest, public ::testing::WithParamInterface<GlCase> {};
+
+// A red box one metre wide, five metres in front of the camera, lit head-on by the sun: the
+// centre of the screen is red, the corners the camera's background.
+TEST_P(GlPathTest, RedBoxFillsTheCentreOfTheScreenAndTheBackgroundTheCorners) {
+  WindowOptions options = SmallWindow();
+  if (GetParam().path == GlPath::Forced21) options.forceLegacyGl = true;
+  if (GetParam().path == GlPath::FallbackFromUnavailable) options.coreMajor = 9;
+  ASSERT_TRUE(OpenWindow(options));
+  EXPECT_EQ(window_->legacyGl(), GetParam().legacyExpected) << window_->glVersion();
+  if (GetParam().path == GlPath::FallbackFromUnavailable) {
+    EXPECT_TRUE(engine_->log().Contains("falling back to OpenGL 2.1"));
+  }
+
+  AddCamera({0, 0, -5}, {0, 0, 0.2f, 1});
+  AddBox({0, 0, 0}, Color::Red);
+  AddSun({0, 0, 0});  // shines along +Z, onto the box's face towards the camera
+  Frame();
+
+  EXPECT_THAT(PixelAt(160, 120), NearColor(Rgba{255, 0, 0, 255}, 2));
+  EXPECT_THAT(PixelAt(2, 2), NearColor(Rgba{0, 0, 51, 255}, 2));
+  EXPECT_THAT(PixelAt(317, 237), NearColor(Rgba{0, 0, 51, 255}, 2));
+  // Its near face, 4.5 m away, reaches 0.5 / (4.5 · tan 30°) = 0.19 of the half height: ±23 px.
+  EXPECT_THAT(PixelAt(160, 120 + 18), NearColor(Rgba{255, 0, 0, 255}, 2));
+  EXPECT_THAT(PixelAt(160, 120 + 30), NearColor(Rgba{0, 0, 51, 255}, 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryContext, GlPathTest,
+                         ::testing::Values(GlCase{"Core33", GlPath::Core, false},
+                                           GlCase{"Forced21", GlPath::Forced21, true},
+                                           GlCase{"FallbackWhenCoreCannotBeHad",
+                                                  GlPath::FallbackFromUnavailable, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, DimmerSunAndAmbientLightShadeTheBoxProportionally) {
+  ASSERT_TRUE(OpenWindow(SmallWindow()));
+  AddCamera({0, 0, -5}, Color::Black);
+  AddBox({0, 0, 0}, Color::White);
+  AddSun({0, 0, 0}, 0.3f);  // 0.3 of the sun plus the default ambient 0.2
+  Frame();
+  EXPECT_THAT(PixelAt(160, 120), NearColor(Rgba{128, 128, 128, 255}, 3));
+}
+
+TEST_F(WindowTest, HudImageStaysOnItsCanvasRectangleAfterTheWindowIsResized) {
+  ASSERT_TRUE(OpenWindow(SmallWindow()));
+  SceneObject& hud = AddCanvas();
+  // 200×100 canvas units, its centre 300 units right of and 200 above the bottom-left corner.
+  SceneObject& image = AddImage(hud, "Health", {0, 0}, {300, 200}, {200, 100}, "#00ff00");
+  SDL_SetWindowSize(window_->sdlWindow(), 640, 360);
+  PostWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 640, 360);
+  Frame();
+
+  ASSERT_EQ(window_->width(), 640);
+  ASSERT_EQ(engine_->Service<Screen>().width(), 640);
+  // 640 / 1920: a third of a pixel per canvas unit.
+  const PixelRect rect = image.Get<UiRect>()->ScreenRect();
+  EXPECT_NEAR(rect.min.x, (300 - 100) / 3.0f, 0.01f);
+  EXPECT_NEAR(rect.max.y, (200 + 50) / 3.0f, 0.01f);
+  const Rgba green{0, 255, 0, 255}, black{0, 0, 0, 255};
+  EXPECT_THAT(PixelAt(int(rect.center().x), int(rect.center().y)), NearColor(green, 1));
+  EXPECT_THAT(PixelAt(int(rect.min.x) + 2, int(rect.min.y) + 2), NearColor(green, 1));
+  EXPECT_THAT(PixelAt(int(rect.max.x) - 2, int(rect.max.y) - 2), NearColor(green, 1));
+  EXPECT_THAT(PixelAt(int(rect.max.x) + 3, int(rect.center().y)), NearColor(black, 1));
+  EXPECT_THAT(PixelAt(int(rect.center().x), int(rect.max.y) + 3), NearColor(black, 1));
+}
+
+TEST_F(WindowTest, UiDrawsOverTheSceneInHierarchyOrder) {
+  ASSERT_TRUE(OpenWindow(SmallWindow()));
+  AddCamera({0, 0, -5}, Color::Black);
+  AddBox({0, 0, 0}, Color::Red);
+  SceneObject& hud = AddCanvas();
+  // Two images over the screen's centre (50 and 17 px wide at 320 / 1920 px per unit): the later
+  // sibling is on top.
+  AddImage(hud, "Under", {0.5f, 0.5f}, {0, 0}, {300, 300}, "#0000ff");
+  AddImage(hud, "Over", {0.5f, 0.5f}, {0, 0}, {100, 100}, "#ffff00");
+  Frame();
+  EXPECT_THAT(PixelAt(160, 120), NearColor(Rgba{255, 255, 0, 255}, 1));
+  EXPECT_THAT(PixelAt(160 + 18, 120), NearColor(Rgba{0, 0, 255, 255}, 1));
+}
+
+TEST_F(WindowTest, ScreenshotIsAPngOfTheWindowsSize) {
+  ASSERT_TRUE(OpenWindow(SmallWindow()));
+  AddCamera({0, 0, -5}, Color::Black);
+  Frame();
+  const std::filesystem::path file = dataDir_ / "shot.png";
+  std::string error;
+  ASSERT_TRUE(window_->WriteScreenshot(file, error)) << error;
+  std::ifstream in(file, std::ios::binary);
+  std::array<unsigned char, 24> header{};
+  in.read(reinterpret_cast<char*>(header.data()), header.size());
+  EXPECT_EQ(header[1], 'P');
+  EXPECT_EQ((header[16] << 24 | header[17] << 16 | header[18] << 8 | header[19]), 320);
+  EXPECT_EQ((header[20] << 24 | header[21] << 16 | header[22] << 8 | header[23]), 240);
+}
+
+}  // namespace
+}  // namespace qm::engine::testing
