@@ -61,8 +61,8 @@ std::shared_ptr<const ClipSamples> AudioDevice::Samples(const std::string& clip)
   Uint32 length = 0;
   if (SDL_LoadWAV(file.string().c_str(), &wavFormat, &buffer, &length)) {
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, 2,
-                          SAMPLE_RATE) >= 0) {
+    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS,
+                          2, SAMPLE_RATE) >= 0) {
       std::vector<Uint8> work(static_cast<std::size_t>(length) * std::max(1, cvt.len_mult));
       std::memcpy(work.data(), buffer, length);
       cvt.buf = work.data();
