@@ -1,0 +1,50 @@
+#include "enemies/DamageZone.h"
+
+#include "enemies/CharacterDamage.h"
+#include "enemies/NpcPlayerLink.h"
+#include "engine/core/Clock.h"
+#include "engine/physics/Collider.h"
+#include "player/PlayerCharacter.h"
+
+namespace qm::game {
+
+void DamageZone::VisitFields(FieldVisitor& v) {
+  Component::VisitFields(v);
+  v.Field("damage", damage);
+  v.Field("delay", delay);
+}
+
+void DamageZone::OnStart() {
+  FPSPlayerComponent = NpcPlayerLink::Character(engine());
+}
+
+void DamageZone::OnTriggerBegin(engine::Collider& other) {
+  Hurt(other);
+}
+
+void DamageZone::OnTriggerOngoing(engine::Collider& other) {
+  Hurt(other);
+}
+
+void DamageZone::Hurt(engine::Collider& other) {
+  double now = clock().time();
+  if (now < damageTime) return;
+  SceneObject& victim = other.object();
+  if (victim.tag == "Player") {
+    PlayerCharacter* player = FPSPlayerComponent.get();
+    if (!player) player = victim.Get<PlayerCharacter>();
+    if (!player) return;
+    player->ApplyDamage(damage, nullptr, false);
+    damageTime = now + delay;
+    return;
+  }
+  if (victim.layer() != 13) return;
+  auto* body = victim.Get<CharacterDamage>();
+  if (!body) return;
+  body->ApplyDamage(damage, {0, 0, 0}, transform().position(), nullptr, false, false, nullptr, 0);
+  damageTime = now + delay;
+}
+
+QM_REGISTER_COMPONENT(DamageZone)
+
+}  // namespace qm::game

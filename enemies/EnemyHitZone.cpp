@@ -1,0 +1,36 @@
+#include "enemies/EnemyHitZone.h"
+
+#include "enemies/EnemySoldierAI.h"
+#include "engine/physics/RigidBody.h"
+
+namespace qm::game {
+
+void EnemyHitZone::VisitFields(FieldVisitor& v) {
+  Component::VisitFields(v);
+  v.Field("damageMultiplier", damageMultiplier);
+  v.Field("damageForce", damageForce);
+  v.Field("headShot", headShot);
+}
+
+void EnemyHitZone::OnEnabled() {
+  myTransform = &object();
+  headShotState = false;
+  thisRigidBody = Get<engine::RigidBody>();
+}
+
+void EnemyHitZone::OnStart() {
+  damageManager = GetInParent<EnemySoldierAI>();
+}
+
+void EnemyHitZone::ApplyDamage(float damage, glm::vec3 attackDir, glm::vec3 attackerPos,
+                               Transform* /*attacker*/, bool /*isPlayer*/, bool /*isExplosion*/,
+                               bool isHead) {
+  EnemySoldierAI* soldier = damageManager.get();
+  QM_FAIL_IF(!soldier, "soldier", "{}: no soldier above this hit zone", object().Path());
+  soldier->damageHit(damage * damageMultiplier, attackDir, attackerPos, nullptr, false, false,
+                     isHead);
+}
+
+QM_REGISTER_COMPONENT(EnemyHitZone)
+
+}  // namespace qm::game

@@ -1,0 +1,576 @@
+#include "enemies/NpcAI.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "enemies/CharacterDamage.h"
+#include "enemies/NpcAttack.h"
+#include "enemies/NpcPlayerLink.h"
+#include "enemies/NpcRegistry.h"
+#include "enemies/WaypointGroup.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Clock.h"
+#include "engine/math/MathUtil.h"
+#include "engine/math/Rotation.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavSurface.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/CharacterMeshRenderer.h"
+#include "player/PlayerMotor.h"
+#include "player/PlayerWeapons.h"
+#include "player/WeaponBehaviour.h"
+
+namespace qm::game {
+
+namespace {
+
+constexpr float AGENT_ACCELERATION = 60;  // metres per second²
+constexpr float VOICE_MAX_DISTANCE = 10;  // metres
+constexpr float SPAWN_DELAY = 1;          // seconds from enable to "innn"
+constexpr float RECENT_HIT = 6;           // seconds a hit keeps the NPC alert
+constexpr float YAW_SPEED = 180;          // degrees per second of the model's yaw
+
+engine::AudioSource& MakeVoice(SceneObject& object, float volume) {
+  auto& source = object.Add<engine::AudioSource>();
+  source.playOnEnable = false;
+  source.volume = volume;
+  source.positionalBlend = 1;
+  source.pitch = 1;
+  source.dopplerAmount = 0;
+  source.bypassEffects = source.bypassListenerEffects = source.bypassReverbZones = true;
+  source.maxDistance = VOICE_MAX_DISTANCE;
+  source.rollOff = engine::RollOff::Linear;
+  return source;
+}
+
+}  // namespace
+
+void NpcAI::VisitFields(FieldVisitor& v) {
+  Component::VisitFields(v);
+  v.Field("spawned", spawned);
+  v.Field("weaponObj", weaponObj);
+  v.Field("objectWithAnims", objectWithAnims);
+  v.Field("animSpeed", animSpeed);
+  v.Field("recycleNpcObjOnDeath", recycleNpcObjOnDeath);
+  v.Field("randomSpawnChance", randomSpawnChance);
+  v.Field("runSpeed", runSpeed);
+  v.Field("walkSpeed", walkSpeed);
+  v.Field("walkAnimSpeed", walkAnimSpeed);
+  v.Field("runAnimSpeed", runAnimSpeed);
+  v.Field("speedAmt", speedAmt);
+  v.Field("idleYaw", idleYaw);
+  v.Field("movingYaw", movingYaw);
+  v.Field("factionNum", factionNum);
+  v.Field("ignoreFriendlyFire", ignoreFriendlyFire);
+  v.Field("playerAttacked", playerAttacked);
+  v.Field("huntPlayer", huntPlayer);
+  v.Field("patrolOnce", patrolOnce);
+  v.Field("walkOnPatrol", walkOnPatrol);
+  v.Field("waypointGroup", waypointGroup);
+  v.Field("firstWaypoint", firstWaypoint);
+  v.Field("standWatch", standWatch);
+  v.Field("followPlayer", followPlayer);
+  v.Field("followOnUse", followOnUse);
+  v.Field("leadPlayer", leadPlayer);
+  v.Field("orderedMove", orderedMove);
+  v.Field("playerFollow", playerFollow);
+  v.Field("pickNextDestDist", pickNextDestDist);
+  v.Field("vocalVol", vocalVol);
+  v.Field("stayFx1", stayFx1);
+  v.Field("stayFx2", stayFx2);
+  v.Field("followFx1", followFx1);
+  v.Field("followFx2", followFx2);
+  v.Field("moveToFx1", moveToFx1);
+  v.Field("moveToFx2", moveToFx2);
+  v.Field("jokeFx", jokeFx);
+  v.Field("jokeFx2", jokeFx2);
+  v.Field("jokeActivate", jokeActivate);
+  v.Field("tauntSnds", tauntSnds);
+  v.Field("cancelAttackTaunt", cancelAttackTaunt);
+  v.Field("tauntDelay", tauntDelay);
+  v.Field("tauntChance", tauntChance);
+  v.Field("tauntVol", tauntVol);
+  v.Field("alertSnds", alertSnds);
+  v.Field("alertVol", alertVol);
+  v.Field("footSteps", footSteps);
+  v.Field("footStepVol", footStepVol);
+  v.Field("walkStepTime", walkStepTime);
+  v.Field("runStepTime", runStepTime);
+  v.Field("shootRange", shootRange);
+  v.Field("attackRange", attackRange);
+  v.Field("listenRange", listenRange);
+  v.Field("shotDuration", shotDuration);
+  v.Field("shootAnimSpeed", shootAnimSpeed);
+  v.Field("attackRangeAmt", attackRangeAmt);
+  v.Field("sneakRangeMod", sneakRangeMod);
+  v.Field("shootAngle", shootAngle);
+  v.Field("delayShootTime", delayShootTime);
+  v.Field("randShotDelay", randShotDelay);
+  v.Field("eyeHeight", eyeHeight);
+  v.Field("drawDebugGizmos", drawDebugGizmos);
+  v.Field("target", target);
+  v.Field("targetRadius", targetRadius);
+  v.Field("damaged", damaged);
+}
+
+void NpcAI::DescribeMethods(MethodTable& m) {
+  m.Method("SpawnNPC", &NpcAI::SpawnNPC);
+  m.Method("innn", &NpcAI::innn);
+  m.Method("CommandNPC", &NpcAI::CommandNPC);
+  m.Method("ChangeFaction", &NpcAI::ChangeFaction);
+  m.Method("InitializeAnim", &NpcAI::InitializeAnim);
+  m.Routine("PlayFootSteps", &NpcAI::PlayFootSteps);
+  m.Routine("UpdateModelYaw", &NpcAI::UpdateModelYaw);
+  m.Routine("StandWatch", &NpcAI::StandWatch);
+  m.Routine("Patrol", &NpcAI::Patrol);
+  m.Routine("AttackTarget", &NpcAI::AttackTarget);
+  m.Routine("Shoot", &NpcAI::Shoot);
+}
+
+// ---- set-up ------------------------------------------------------------------------------
+
+void NpcAI::OnEnabled() {
+  myTransform = &object();
+  upVec = {0, 1, 0};
+  startPosition = transform().position();
+  timeout = 0;
+  attackedTime = -16;
+  if (!jokeFx.empty()) {
+    double length = 0;
+    if (const engine::AudioClip* clip = engine().Service<engine::AudioMixer>().clips().Find(jokeFx))
+      length = clip->lengthSeconds;
+    jokePlaying = -2 * length;
+  }
+  collisionState = false;
+  // The voices are made once; a later enable finds them.
+  if (!footstepsFx) footstepsFx = &MakeVoice(object(), footStepVol);
+  if (!vocalFx) vocalFx = &MakeVoice(object(), vocalVol);
+  searchMask = SEARCH_MASK;
+  if (!objectWithAnims) objectWithAnims = &object();
+  AnimatorComponent = objectWithAnims->Get<engine::Animator>();
+  FindPlayer();
+  NPCAttackComponent = Get<NpcAttack>();
+  CharacterDamageComponent = Get<CharacterDamage>();
+  agent = Get<engine::NavAgent>();
+  if (agent) {
+    agent->speed = runSpeed;
+    agent->acceleration = AGENT_ACCELERATION;
+  }
+  colliders.clear();
+  for (engine::Collider* collider : object().GetAllInChildren<engine::Collider>(true))
+    colliders.emplace_back(collider);
+  attackRangeAmt = attackRange;
+  SetAnimState(0);
+  CallLater("innn", SPAWN_DELAY);
+}
+
+void NpcAI::FindPlayer() {
+  SceneObject* player = NpcPlayerLink::Player(engine());
+  playerObj = player;
+  playerTransform = player;
+  FPSWalker = NpcPlayerLink::Motor(player);
+  PlayerWeaponsComponent = player ? player->GetInChildren<PlayerWeapons>() : nullptr;
+}
+
+void NpcAI::OnStart() {
+  NPCMgrObj = engine().FindByName("NPC Manager");
+  NPCRegistryComponent = NPCMgrObj ? NPCMgrObj->Get<NpcRegistry>() : nullptr;
+  if (NPCRegistryComponent) {
+    NPCRegistryComponent->Npcs.emplace_back(this);
+  } else {
+    Log::Debug("npc", "{}: no NpcRegistry on an \"NPC Manager\" object", object().Path());
+  }
+  FindPlayer();
+  if (engine().random().Value() > randomSpawnChance) {
+    if (NPCRegistryComponent) NPCRegistryComponent->UnregisterNPC(this);
+    Destroy(&object());
+  }
+}
+
+void NpcAI::innn() {
+  if (!spawned) SpawnNPC();
+}
+
+void NpcAI::SpawnNPC() {
+  StopAllRoutines();
+  if (!agent || !agent->onMesh()) {
+    Log::Debug("npc", "{} is not on the navigation mesh; it stands", object().Path());
+    return;
+  }
+  spawnTime = clock().time();
+  StartRoutine(PlayFootSteps(), "PlayFootSteps");
+  if (objectWithAnims && objectWithAnims.get() != &object())
+    StartRoutine(UpdateModelYaw(), "UpdateModelYaw");
+  if (huntPlayer) {
+    factionNum = 2;
+    target = playerObj;
+    SceneObject* player = playerObj.get();
+    targetEyeHeight = NpcPlayerLink::CapsuleHeight(player) * 0.25f;
+    if (player) {
+      lastVisibleTargetPosition =
+          player->transform().position() + player->transform().up() * targetEyeHeight;
+    }
+    StartRoutine(AttackTarget(), "AttackTarget");
+    speedAmt = runSpeed;
+    if (player) TravelToPoint(player->transform().position());
+    return;
+  }
+  int index = firstWaypoint - 1;
+  bool hasWaypoint = waypointGroup && index >= 0 &&
+                     index < static_cast<int>(waypointGroup->wayPoints.size()) &&
+                     waypointGroup->wayPoints[static_cast<std::size_t>(index)];
+  if (standWatch || !hasWaypoint) {
+    if (!standWatch && waypointGroup)
+      Log::Debug("npc", "{}: waypoint {} is not in {} ({} waypoints); it stands watch",
+                 object().Path(), firstWaypoint, waypointGroup->object().Path(),
+                 waypointGroup->wayPoints.size());
+    TravelToPoint(startPosition);
+    StartRoutine(StandWatch(), "StandWatch");
+    return;
+  }
+  curWayPoint = waypointGroup->wayPoints[static_cast<std::size_t>(index)];
+  speedAmt = runSpeed;
+  startPosition = curWayPoint->transform().position();
+  TravelToPoint(startPosition);
+  StartRoutine(Patrol(), "Patrol");
+}
+
+// ---- movement ----------------------------------------------------------------------------
+
+void NpcAI::SetAnimState(int state) {
+  if (AnimatorComponent) AnimatorComponent->SetInt("AnimState", state);
+}
+
+void NpcAI::TravelToPoint(glm::vec3 position) {
+  if (!attackFinished || !agent) return;  // never during a shot
+  agent->MoveTo(position);
+  agent->Resume();
+  agent->speed = speedAmt;
+  SetSpeed(speedAmt);
+}
+
+void NpcAI::SetSpeed(float speed) {
+  bool hasPath = agent && agent->hasDestination() && !agent->stopped();
+  if (speed > walkSpeed && hasPath) {
+    SetAnimState(2);
+    stepInterval = runStepTime;
+  } else if (speed > 0 && hasPath) {
+    SetAnimState(1);
+    stepInterval = walkStepTime;
+  } else {
+    stepInterval = -1;
+    if (attackFinished && attackTime < clock().time()) SetAnimState(0);
+  }
+}
+
+void NpcAI::StopMoving() {
+  if (agent) agent->Stop();
+  speedAmt = 0;
+  SetSpeed(0);
+  if (attackFinished && attackTime < clock().time()) SetAnimState(0);
+}
+
+bool NpcAI::TargetIsPlayer() const {
+  SceneObject* t = target.get();
+  return t && (t == playerObj.get() || t == NpcPlayerLink::LeanPoint(playerObj.get()));
+}
+
+bool NpcAI::TargetIsValid() const {
+  if (!target) return false;
+  if (TargetIsPlayer()) return true;
+  NpcAI* brain = TargetAIComponent.get();
+  return brain && brain->enabled() && &brain->object() == target.get();
+}
+
+void NpcAI::SearchTarget(glm::vec3 /*position*/) {
+  if (!attackFinished) return;
+  if (!TargetIsValid()) {
+    timeout = 0;
+    damaged = false;
+    return;
+  }
+  if (huntPlayer) return;
+  speedAmt = runSpeed;
+  TravelToPoint(target->transform().position());
+}
+
+void NpcAI::CanSeeTarget() {
+  // The sight and hearing test belongs to the NPC's senses; until they are in, a target the
+  // NPC has been given and that still lives counts as out of sight.
+  if (clock().time() < spawnTime + 1) return;
+  if (target && !TargetIsValid() && !TargetIsPlayer()) {
+    target.Reset();
+    TargetAIComponent.Reset();
+    targetVisible = false;
+    heardTarget = false;
+    return;
+  }
+  targetVisible = false;
+}
+
+SceneObject* NpcAI::PickNextWaypoint(SceneObject* current, int index) {
+  if (!waypointGroup) return current;
+  const auto& points = waypointGroup->wayPoints;
+  int count = static_cast<int>(points.size());
+  if (count < 2) return current;
+  int next;
+  if (!countBackwards) {
+    if (index >= count - 1) {
+      countBackwards = true;
+      next = index - 1;
+    } else {
+      next = index + 1;
+    }
+  } else {
+    if (index <= 0) {
+      countBackwards = false;
+      next = 1;
+    } else {
+      next = index - 1;
+    }
+  }
+  next = std::clamp(next, 0, count - 1);
+  return points[static_cast<std::size_t>(next)].get();
+}
+
+void NpcAI::GoToPosition(glm::vec3 position, bool runToPos) {
+  orderedMove = runToPos;
+  cancelRotate = true;
+  startPosition = position;
+}
+
+void NpcAI::CommandNPC() {
+  // Follow and stay orders, answers and jokes come with the NPC's mind.
+  if (factionNum != 1 || !followOnUse) return;
+  Log::Debug("npc", "{} was used by the player", object().Path());
+}
+
+void NpcAI::ChangeFaction(int factionChange) {
+  target.Reset();
+  factionNum = factionChange;
+}
+
+void NpcAI::SetAttributes(SceneObject* soldier, const engine::Material& mat) {
+  QM_FAIL_IF(!soldier, "npc", "{}: SetAttributes with no model", object().Path());
+  objectWithAnims = soldier;
+  if (auto* skin = soldier->GetInChildren<engine::CharacterMeshRenderer>(true)) {
+    if (skin->materials.empty())
+      skin->materials.push_back(mat);
+    else
+      skin->materials.front() = mat;
+  }
+  soldier->SetShown(true);
+  SetEnabled(true);
+}
+
+void NpcAI::InitializeAnim() {
+  if (!animInit && !animInitialized) {
+    animInit = true;
+    animInitialized = true;
+  } else {
+    animInit = false;
+  }
+}
+
+void NpcAI::IgnorePlayerCapsule() {
+  if (collisionState) return;
+  SceneObject* player = playerObj.get();
+  engine::Collider* capsule = NpcPlayerLink::Capsule(player);
+  if (!player || !player->shownInScene() || !capsule) return;
+  auto& world = engine().Service<engine::PhysicsWorld>();
+  for (const Ref<engine::Collider>& collider : colliders)
+    if (collider) world.IgnorePair(*collider, *capsule);
+  collisionState = true;
+}
+
+// ---- routines ----------------------------------------------------------------------------
+
+Routine NpcAI::PlayFootSteps() {
+  for (;;) {
+    if (!footSteps.empty() && stepInterval > 0 && footstepsFx) {
+      const std::string& clip =
+          footSteps[static_cast<std::size_t>(engine().random().Range(0, int(footSteps.size())))];
+      footstepsFx->pitch = 1;
+      footstepsFx->PlayOnce(clip, 1);
+    }
+    if (stepInterval > 0) {
+      co_await Seconds(stepInterval);
+    } else {
+      co_await NextFrame();
+    }
+  }
+}
+
+Routine NpcAI::UpdateModelYaw() {
+  for (;;) {
+    SceneObject* model = objectWithAnims.get();
+    if (model && model != &object()) {
+      float goal = stepInterval > 0 ? movingYaw : idleYaw;
+      yawAmt = engine::MoveTowardsAngle(yawAmt, goal, YAW_SPEED * clock().frameTime());
+      model->transform().SetLocalRotation(engine::AngleAxis(yawAmt, {0, 1, 0}));
+    }
+    co_await NextFrame();
+  }
+}
+
+// Holding the post (or following the player). Looking for targets and attacking come with
+// the NPC's senses; the post-keeping is here.
+Routine NpcAI::StandWatch() {
+  for (;;) {
+    if (huntPlayer) {
+      SpawnNPC();
+      co_return;
+    }
+    double now = clock().time();
+    attackRangeAmt = attackedTime + RECENT_HIT > now ? attackRange * 6 : attackRange;
+    IgnorePlayerCapsule();
+    CanSeeTarget();
+    if (attackTime < now) {
+      glm::vec3 position = transform().position();
+      SceneObject* player = playerObj.get();
+      if ((!followPlayer || orderedMove) &&
+          glm::distance(position, startPosition) > pickNextDestDist) {
+        speedAmt = orderedMove ? runSpeed : walkSpeed;
+        InitializeAnim();
+        TravelToPoint(startPosition);
+      } else if (followPlayer && !orderedMove && player &&
+                 glm::distance(position, player->transform().position()) > pickNextDestDist) {
+        float d = glm::distance(position, player->transform().position());
+        if (d > pickNextDestDist * 2) {
+          speedAmt = runSpeed;
+          lastRunTime = now;
+        } else if (now > lastRunTime + 2) {
+          speedAmt = walkSpeed;
+        }
+        InitializeAnim();
+        TravelToPoint(player->transform().position());
+      } else {
+        StopMoving();
+      }
+    }
+    co_await Seconds(PacingWait());
+  }
+}
+
+Routine NpcAI::Patrol() {
+  for (;;) {
+    if (huntPlayer) {
+      SpawnNPC();
+      co_return;
+    }
+    if (!curWayPoint || !waypointGroup) {
+      StartRoutine(StandWatch(), "StandWatch");
+      co_return;
+    }
+    const auto& points = waypointGroup->wayPoints;
+    glm::vec3 waypoint = curWayPoint->transform().position();
+    float distance = glm::distance(transform().position(), waypoint);
+    int index = 0;
+    for (std::size_t i = 0; i < points.size(); ++i)
+      if (points[i] == curWayPoint) index = static_cast<int>(i);
+    bool last = index == static_cast<int>(points.size()) - 1;
+    if (distance < pickNextDestDist && ((patrolOnce && last) || points.size() == 1)) {
+      speedAmt = 0;
+      startPosition = waypoint;
+      StartRoutine(StandWatch(), "StandWatch");
+      co_return;
+    }
+    if (distance < pickNextDestDist) {
+      curWayPoint = PickNextWaypoint(curWayPoint.get(), index);
+      if (spawned) walkOnPatrol = true;
+    }
+    double now = clock().time();
+    attackRangeAmt = attackedTime + RECENT_HIT > now ? attackRange * 6 : attackRange;
+    IgnorePlayerCapsule();
+    CanSeeTarget();
+    if (attackTime < now) {
+      SceneObject* player = playerObj.get();
+      if (orderedMove && !followPlayer) {
+        if (glm::distance(transform().position(), startPosition) < pickNextDestDist) {
+          StopMoving();
+          StartRoutine(StandWatch(), "StandWatch");
+          co_return;
+        }
+        speedAmt = runSpeed;
+        TravelToPoint(startPosition);
+      } else if (followPlayer && !orderedMove && player) {
+        if (glm::distance(transform().position(), player->transform().position()) >
+            pickNextDestDist) {
+          speedAmt = runSpeed;
+          TravelToPoint(player->transform().position());
+        } else {
+          StopMoving();
+        }
+      } else {
+        speedAmt = walkOnPatrol ? walkSpeed : runSpeed;
+        TravelToPoint(waypoint);
+      }
+    }
+    co_await Seconds(0.3f);
+  }
+}
+
+// Chasing, facing and shooting a target come with the NPC's senses; until then an attack
+// gives its target up at once.
+Routine NpcAI::AttackTarget() {
+  if (clock().sceneTime() < 1) co_await Seconds(1);
+  timeout = 0;
+  heardPlayer = heardTarget = damaged = false;
+  TargetAIComponent.Reset();
+}
+
+Routine NpcAI::Shoot() {
+  attackFinished = false;
+  speedAmt = 0;
+  SetSpeed(0);
+  if (agent) agent->Stop();
+  SetAnimState(3);
+  if (AnimatorComponent) AnimatorComponent->SetTrigger("Attack");
+  co_await Seconds(delayShootTime);
+  if (NpcAttack* gun = NPCAttackComponent.get()) gun->Fire();
+  if (cancelAttackTaunt && vocalFx) vocalFx->Stop();
+  attackTime = clock().time() + 2;
+  float pause = delayShootTime + engine().random().Range(shotDuration, shotDuration + 0.75f);
+  co_await Seconds(pause);
+  attackFinished = true;
+  SetAnimState(0);
+}
+
+Routine NpcAI::RotateTowards(glm::vec3 position, float rotationSpeed, float turnTime,
+                             bool attacking) {
+  double start = clock().time();
+  SetSpeed(0);
+  if (agent) agent->Stop();
+  while (clock().time() - start < turnTime && !cancelRotate) {
+    turning = true;
+    if (pursueTarget) {
+      if (SceneObject* lean = NpcPlayerLink::LeanPoint(playerObj.get()))
+        position = lean->transform().position();
+    } else if (target && attacking && TargetIsValid()) {
+      lastVisibleTargetPosition =
+          target->transform().position() + target->transform().up() * targetEyeHeight;
+    } else {
+      lastVisibleTargetPosition = position;
+    }
+    glm::vec3 direction = lastVisibleTargetPosition - transform().position();
+    direction.y = 0;
+    if (direction.x == 0 || direction.z == 0) break;
+    glm::quat look = engine::LookRotation(glm::normalize(direction), {0, 1, 0});
+    glm::quat turned =
+        engine::Slerp(transform().rotation(), look, rotationSpeed * clock().frameTime());
+    glm::vec3 euler = engine::QuatToEuler(turned);
+    transform().SetRotation(engine::EulerToQuat({0, euler.y, 0}));
+    co_await NextFrame();
+  }
+  cancelRotate = false;
+  turning = false;
+}
+
+QM_REGISTER_COMPONENT(NpcAI)
+
+}  // namespace qm::game

@@ -1,0 +1,208 @@
+#pragma once
+// The brain of a navigation-mesh NPC (soldier, zombie, companion or guard): its faction, its
+// target, its post and patrol route, its speeds, ranges and voices, and the routines that run
+// its behaviour. One NPC is one object carrying NpcAI, CharacterDamage, NpcAttack, a NavAgent
+// and an Animator (on the object or on a child model, objectWithAnims); its body-part
+// colliders carry NpcHitZone.
+//
+// Life: enabled (sound sources made, player and parts looked up, "innn" due 1 s later),
+// started (registered with the NpcRegistry on "NPC Manager"), set going by SpawnNPC (from
+// "innn", or at once by its spawner), stopped and disabled by its death (CharacterDamage).
+// Times are scaled seconds (clock().time()); distances metres; angles degrees.
+//
+// Factions (factionNum): 1 the player's allies, 2 the player's enemies, 3 hostile to all.
+// "AnimState": 0 idle, 1 walk, 2 run, 3 attack.
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/render/Material.h"
+#include "session/GameCommon.h"
+
+namespace qm::engine {
+class Animator;
+class AudioSource;
+class Collider;
+class NavAgent;
+struct RaycastHit;
+}  // namespace qm::engine
+
+namespace qm::game {
+
+class CharacterDamage;
+class NpcAttack;
+class NpcRegistry;
+class NpcSpawner;
+class PlayerCharacter;
+class PlayerMotor;
+class PlayerWeapons;
+class WeaponBehaviour;
+class WaypointGroup;
+
+class NpcAI : public Component {
+  QM_COMPONENT(NpcAI, Component)
+ public:
+  static constexpr int SEARCH_MASK = 1059841;  // layers 0, 10, 11, 13 and 20
+
+  bool spawned = false;  // created by an NpcSpawner, which starts it
+  Ref<SceneObject> playerObj;
+  Ref<SceneObject> playerTransform;
+  Ref<SceneObject> NPCMgrObj;
+  Ref<SceneObject> weaponObj;
+  Ref<PlayerMotor> FPSWalker;
+  Ref<NpcAttack> NPCAttackComponent;
+  Ref<PlayerWeapons> PlayerWeaponsComponent;
+  Ref<WeaponBehaviour> WeaponBehaviorComponent;
+  Ref<CharacterDamage> TargetCharacterDamageComponent;
+  Ref<CharacterDamage> CharacterDamageComponent;
+  Ref<NpcSpawner> NPCSpawnerComponent;
+  Ref<NpcRegistry> NPCRegistryComponent;
+  Ref<NpcAI> TargetAIComponent;  // the target's brain; empty when the target is the player
+  Ref<engine::NavAgent> agent;
+  std::vector<Ref<engine::Collider>> colliders;
+  bool collisionState = false;  // the colliders already ignore the player's capsule
+  Ref<engine::Animator> AnimatorComponent;
+  float animSpeed = 1;
+  bool recycleNpcObjOnDeath = false;
+  Ref<SceneObject> objectWithAnims;  // own object when empty
+  float randomSpawnChance = 1;       // probability of staying in the level at start
+  float runSpeed = 6;                // metres per second
+  float walkSpeed = 1;               // metres per second; faster counts as running
+  float walkAnimSpeed = 1;
+  float runAnimSpeed = 1;
+  float speedAmt = 1;
+  double lastRunTime = 0;
+  float idleYaw = 0;    // degrees, model yaw standing
+  float movingYaw = 0;  // degrees, model yaw moving
+  float yawAmt = 0;
+  int factionNum = 1;
+  bool ignoreFriendlyFire = false;
+  bool playerAttacked = false;
+  double attackedTime = -16;  // scaled seconds of the last hit taken
+  Ref<SceneObject> myTransform;
+  glm::vec3 upVec{0, 1, 0};
+  bool huntPlayer = false;
+  bool patrolOnce = false;
+  bool walkOnPatrol = true;
+  Ref<SceneObject> curWayPoint;
+  Ref<WaypointGroup> waypointGroup;
+  int firstWaypoint = 1;  // counted from 1
+  bool standWatch = false;
+  bool followPlayer = false;
+  bool followOnUse = false;
+  bool leadPlayer = false;
+  bool orderedMove = false;
+  bool playerFollow = false;
+  bool animInit = false;
+  bool animInitialized = false;
+  double commandedTime = 0;
+  double talkedTime = 0;
+  bool countBackwards = false;
+  float pickNextDestDist = 2.5f;  // metres
+  glm::vec3 startPosition{0, 0, 0};
+  double spawnTime = 0;
+  float vocalVol = 0.7f;
+  std::string stayFx1, stayFx2, followFx1, followFx2, moveToFx1, moveToFx2, jokeFx, jokeFx2;
+  int jokeActivate = 33;
+  double jokePlaying = 0;
+  int jokeCount = 0;
+  std::vector<std::string> tauntSnds;
+  bool cancelAttackTaunt = false;
+  double lastTauntTime = 0;
+  float tauntDelay = 2;  // seconds
+  float tauntChance = 0.5f;
+  float tauntVol = 0.7f;
+  std::vector<std::string> alertSnds;
+  float alertVol = 0.7f;
+  bool alertTaunt = false;
+  Ref<engine::AudioSource> vocalFx;
+  Ref<engine::AudioSource> footstepsFx;
+  std::vector<std::string> footSteps;
+  float footStepVol = 0.5f;
+  float walkStepTime = 1;  // seconds between steps
+  float runStepTime = 1;
+  float stepInterval = -1;  // seconds; -1 standing
+  float stepTime = 0;
+  float shootRange = 15;   // metres
+  float attackRange = 30;  // metres
+  float listenRange = 30;  // metres
+  float shotDuration = 0;  // seconds
+  float shootAnimSpeed = 1;
+  float attackRangeAmt = 30;
+  float sneakRangeMod = 0.4f;
+  float shootAngle = 3;          // degrees
+  float delayShootTime = 0.35f;  // seconds
+  float randShotDelay = 0.75f;
+  float eyeHeight = 0.4f;  // metres above the origin
+  bool drawDebugGizmos = false;
+  Ref<SceneObject> target;
+  bool targetVisible = false;
+  double lastVisibleTime = 0;
+  glm::vec3 targetPos{0, 0, 0};
+  float targetRadius = 0;
+  double attackTime = -16;  // attacking until this time
+  bool attackFinished = true;
+  bool turning = false;
+  bool cancelRotate = false;
+  bool followed = false;
+  float targetDistance = 0;
+  glm::vec3 targetDirection{0, 0, 0};
+  bool sightBlocked = false;
+  bool playerIsBehind = false;
+  float targetEyeHeight = 0;
+  bool pursueTarget = false;
+  glm::vec3 lastVisibleTargetPosition{0, 0, 0};
+  double timeout = 0;
+  bool heardPlayer = false;
+  bool heardTarget = false;
+  bool damaged = false;
+  bool damagedState = false;
+  double lastDamageTime = 0;
+  int searchMask = SEARCH_MASK;
+
+  void VisitFields(FieldVisitor& v) override;
+  static void DescribeMethods(MethodTable& m);
+
+  // --- operations
+  void SpawnNPC();
+  void innn();
+  void TravelToPoint(glm::vec3 position);
+  void SetSpeed(float speed);
+  void StopMoving();
+  void SearchTarget(glm::vec3 position);
+  void CanSeeTarget();
+  // Next waypoint after `current` (its 0-based index), back and forth along the group.
+  SceneObject* PickNextWaypoint(SceneObject* current, int index);
+  void GoToPosition(glm::vec3 position, bool runToPos);
+  void CommandNPC();
+  void ChangeFaction(int factionChange);
+  void SetAttributes(SceneObject* soldier, const engine::Material& mat);
+  void InitializeAnim();
+  void SetAnimState(int state);
+
+  // Whether the target is one that can be seen and shot: the player, the player's lean
+  // point, or an NPC whose brain is enabled.
+  bool TargetIsValid() const;
+  bool TargetIsPlayer() const;
+
+  // --- routines
+  Routine PlayFootSteps();
+  Routine UpdateModelYaw();
+  Routine StandWatch();
+  Routine Patrol();
+  Routine AttackTarget();
+  Routine Shoot();
+  Routine RotateTowards(glm::vec3 position, float rotationSpeed, float turnTime, bool attacking);
+
+ protected:
+  void OnEnabled() override;
+  void OnStart() override;
+
+ private:
+  void FindPlayer();
+  void IgnorePlayerCapsule();
+  float PacingWait() const { return animInit ? 0.0f : 0.3f; }
+};
+
+}  // namespace qm::game

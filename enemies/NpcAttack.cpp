@@ -1,0 +1,224 @@
+#include "enemies/NpcAttack.h"
+
+#include <glm/geometric.hpp>
+
+#include "enemies/CharacterDamage.h"
+#include "enemies/NpcAI.h"
+#include "enemies/NpcHitZone.h"
+#include "enemies/NpcPlayerLink.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Clock.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/MeshRenderer.h"
+#include "player/PlayerCharacter.h"
+#include "player/PlayerMotor.h"
+
+namespace qm::game {
+
+namespace {
+
+constexpr float FLASH_SHARE = 0.33f;  // of fireRate the flash stays up
+constexpr float SHOT_VOLUME = 0.8f;   // heard at this volume whatever the source's setting
+
+// The impact and tracer effects belong to the player's weapon object; until its effects
+// component takes these calls directly, the NPC's shots name them here.
+void BulletTracers(Component* effects, glm::vec3 direction, glm::vec3 position, float tracerDist,
+                   float swimTracerDist, bool isPlayer) {
+  if (!effects) return;
+  Log::Debug("npc", "tracer from ({}, {}, {}) along ({}, {}, {}), {} {} {}", position.x, position.y,
+             position.z, direction.x, direction.y, direction.z, tracerDist, swimTracerDist,
+             isPlayer);
+}
+
+void ImpactEffects(Component* effects, engine::Collider* hitCollider, glm::vec3 point,
+                   bool npcAttack, bool meleeAttack, glm::vec3 normal) {
+  if (!effects || !hitCollider) return;
+  Log::Debug("npc", "impact on {} at ({}, {}, {}) normal ({}, {}, {}), npc {} melee {}",
+             hitCollider->object().Path(), point.x, point.y, point.z, normal.x, normal.y, normal.z,
+             npcAttack, meleeAttack);
+}
+
+Component* FindOnTree(SceneObject& root, std::string_view typeName) {
+  if (Component* found = root.GetByTypeName(typeName)) return found;
+  for (engine::Transform* child : root.transform().children())
+    if (Component* found = FindOnTree(child->object(), typeName)) return found;
+  return nullptr;
+}
+
+}  // namespace
+
+void NpcAttack::VisitFields(FieldVisitor& v) {
+  Component::VisitFields(v);
+  v.Field("range", range);
+  v.Field("inaccuracy", inaccuracy);
+  v.Field("fireRate", fireRate);
+  v.Field("burstShots", burstShots);
+  v.Field("randomShots", randomShots);
+  v.Field("force", force);
+  v.Field("damage", damage);
+  v.Field("isMeleeAttack", isMeleeAttack);
+  v.Field("reloading", reloading);
+  v.Field("muzzleFlash", muzzleFlash);
+  v.Field("firesnd", firesnd);
+  v.Field("fireFxRandPitch", fireFxRandPitch);
+}
+
+void NpcAttack::DescribeMethods(MethodTable& m) {
+  m.Method("Fire", &NpcAttack::Fire);
+}
+
+void NpcAttack::OnEnabled() {
+  myTransform = &object();
+  muzzleFlashTransform = muzzleFlash ? &muzzleFlash->object() : nullptr;
+  AIComponent = Get<NpcAI>();
+  SceneObject* player = NpcPlayerLink::Player(engine());
+  playerObj = player;
+  WeaponEffectsComponent = player ? FindOnTree(*player, "WeaponImpactEffects") : nullptr;
+  FPSWalker = NpcPlayerLink::Motor(player);
+  aSource = Get<engine::AudioSource>();
+  shootStartTime = -2.0 * fireRate;
+}
+
+bool NpcAttack::FireRatePassed() const {
+  return clock().time() >= shootStartTime + fireRate;
+}
+
+void NpcAttack::OnFrame() {
+  if (FireRatePassed()) shooting = false;
+  NpcAI* brain = AIComponent.get();
+  if (!doneShooting && shotsFired < burstShots + randShotsAmt && brain && brain->TargetIsValid()) {
+    Fire();
+    if (!randBurstState) {
+      randShotsAmt = randomShots > 0 ? engine().random().Range(0, randomShots) : 0;
+      randBurstState = true;
+    }
+    return;
+  }
+  doneShooting = true;
+  shotsFired = 0;
+  randBurstState = false;
+}
+
+void NpcAttack::Fire() {
+  if (reloading) {
+    shooting = false;
+    return;
+  }
+  if (!shooting) {
+    OneShot();
+    shootStartTime = clock().time();
+    shooting = true;
+    doneShooting = false;
+  } else if (FireRatePassed()) {
+    shooting = false;  // the next call fires
+  }
+}
+
+void NpcAttack::OneShot() {
+  NpcAI* brain = AIComponent.get();
+  QM_FAIL_IF(!brain, "npc", "{}: a gun without a brain", object().Path());
+  glm::vec3 position = transform().position();
+  targetPos = brain->lastVisibleTargetPosition;
+  auto& random = engine().random();
+  auto spread = [&] {
+    return glm::vec3(random.Range(-inaccuracy, inaccuracy), random.Range(-inaccuracy, inaccuracy),
+                     random.Range(-inaccuracy, inaccuracy));
+  };
+  if (glm::distance(position, targetPos) > EXACT_AIM_DISTANCE) {
+    targetPos += spread();
+    SceneObject* player = playerObj.get();
+    if (!brain->TargetAIComponent && player && !NpcPlayerLink::Crouched(player) &&
+        !NpcPlayerLink::Prone(player))
+      targetPos += player->transform().up() * brain->targetEyeHeight;
+  }
+  rayOrigin = position + glm::vec3(0, brain->eyeHeight, 0);
+  glm::vec3 toTarget = targetPos - rayOrigin;
+  float distance = glm::length(toTarget);
+  targetDir = distance > 0 ? toTarget / distance : transform().forward();
+  if (SceneObject* flash = muzzleFlashTransform.get())
+    BulletTracers(WeaponEffectsComponent.get(), targetDir, flash->transform().position(), -3, 0,
+                  false);
+
+  // Every hit along the ray, nearest first: the first that is not this NPC takes the shot.
+  auto& world = engine().Service<engine::PhysicsWorld>();
+  std::vector<engine::RaycastHit> hits = world.RaycastMany(
+      rayOrigin, targetDir, distance, static_cast<std::uint32_t>(brain->searchMask));
+  const engine::RaycastHit* hit = nullptr;
+  for (const engine::RaycastHit& candidate : hits) {
+    if (candidate.object && candidate.object->transform().IsChildOf(transform())) continue;
+    hit = &candidate;
+    break;
+  }
+  hitObject = hit != nullptr;
+  if (hit && hit->object) {
+    if (hit->body && !hit->body->isKinematic)
+      hit->body->AddForceAtPosition(targetDir * force / (clock().physicsStep() * 100), hit->point);
+    int layer = hit->object->layer();
+    if (layer != 11 && layer != 20)
+      ImpactEffects(WeaponEffectsComponent.get(), hit->collider, hit->point, true, isMeleeAttack,
+                    hit->normal);
+    damageAmt = random.Range(damage, damage * 2);
+    DamageHit(*hit->object);
+  }
+
+  if (engine::AudioSource* source = aSource.get()) {
+    source->clip = firesnd;
+    source->pitch = random.Range(fireFxRandPitch, 1.0f);
+    if (source->volume > 0 && !firesnd.empty())
+      source->PlayOnce(firesnd, SHOT_VOLUME / source->volume);
+  }
+  ++shotsFired;
+  mFlashState = true;
+  SetEnabled(true);
+}
+
+void NpcAttack::DamageHit(SceneObject& hit) {
+  switch (hit.layer()) {
+    case 11:
+    case 20:
+      if (auto* player = hit.Get<PlayerCharacter>())
+        player->ApplyDamage(damageAmt, &transform(), isMeleeAttack);
+      if (Component* relay = hit.GetByTypeName("FallDamage"))
+        relay->CallMethod("ApplyDamage", engine::Arg(damageAmt));
+      return;
+    case 13: {
+      glm::vec3 position = transform().position();
+      if (auto* body = hit.Get<CharacterDamage>())
+        body->ApplyDamage(damageAmt, {0, 0, 0}, position, &transform(), false, false, nullptr, 0);
+      if (auto* zone = hit.Get<NpcHitZone>())
+        zone->ApplyDamage(damageAmt, {0, 0, 0}, position, &transform(), false, false);
+      return;
+    }
+    case 0: {
+      if (Component* breakable = hit.GetByTypeName("BreakableObject"))
+        breakable->CallMethod("ApplyDamage", engine::Arg(damageAmt));
+      for (const char* kind : {"UsableItem", "ExplosiveObject", "MineExplosion"}) {
+        if (Component* target = hit.GetByTypeName(kind)) {
+          target->CallMethod("ApplyDamage", engine::Arg(damageAmt));
+          break;
+        }
+      }
+      return;
+    }
+    default:
+      return;  // shell casings (12) and the rest take nothing
+  }
+}
+
+void NpcAttack::OnLateFrame() {
+  engine::MeshRenderer* flash = muzzleFlash.get();
+  if (!flash) return;
+  bool within = clock().time() < shootStartTime + FLASH_SHARE * fireRate;
+  if (within && mFlashState) {
+    flash->SetEnabled(true);
+    mFlashState = false;
+  } else if (!within && !mFlashState) {
+    flash->SetEnabled(false);
+  }
+}
+
+QM_REGISTER_COMPONENT(NpcAttack)
+
+}  // namespace qm::game

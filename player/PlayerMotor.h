@@ -1,0 +1,310 @@
+#pragma once
+// The player's physical mover: a dynamic capsule body with its rotation frozen, driven by an
+// instant velocity change every physics step from the movement axes of the input record, and
+// steered by its own casts (ground, slope, walls, steps, head room). It walks, runs on limited
+// stamina, crouches, jumps (with a re-jump lock after landing), lifts itself over small
+// ledges, falls (with fall damage), swims and dives (with drowning), climbs ladders and rides
+// moving floors. Once per frame it takes the crouch and jump requests, plays the landing
+// sounds and camera triggers and turns the body to the camera's yaw.
+//
+// Geometry: the object's position is the centre of the capsule; the feet are half the capsule
+// height below it. Crouching shrinks the capsule about its centre and lowers the body by the
+// same amount, so the feet stay on the floor. Heights and distances in metres, speeds in
+// metres per second, times in scaled seconds of the game clock.
+//
+// Other components read its state: eye height (midPos, camDampSpeed) for the camera;
+// sprintActive, crouched, jumping, grounded, swimming, climbing for the weapons; holdingBreath
+// and drowning for the pain sounds. World zones write the water, ladder and jump flags.
+#include <span>
+#include <string>
+#include <string_view>
+
+#include <glm/vec3.hpp>
+
+#include "engine/physics/PhysicsMaterial.h"
+#include "session/GameCommon.h"
+
+namespace qm::engine {
+class Animator;
+class Collider;
+class RigidBody;
+struct Contact;
+}  // namespace qm::engine
+
+namespace qm::game {
+
+class CameraControl;
+class FootstepSounds;
+class InputControl;
+class PlayerCharacter;
+class SmoothLook;
+class WeaponBehaviour;
+
+enum class sprintType { hold, toggle, both };
+std::span<const std::string_view> FieldEnumNames(sprintType);
+
+class PlayerMotor : public Component {
+  QM_COMPONENT(PlayerMotor, Component)
+ public:
+  static constexpr int PLAYER_LAYER = 11;
+  static constexpr float STANCE_SETTLE_SECONDS = 0.5f;   // after the level loads
+  static constexpr float LANDING_FX_FALL = 2.0f;         // metres of fall that play the landing
+  static constexpr float DRIVE_AIR_GRACE = 0.45f;        // seconds of drive after leaving ground
+  static constexpr float STEP_GROUND_GRACE = 0.3f;       // grounded this long after a step lift
+  static constexpr float WALL_AIR_GRACE = 0.5f;          // wall test off this long after leaving
+  static constexpr float PLATFORM_MAX_SLOPE = 70.0f;     // degrees: steeper contacts never carry
+  static constexpr float DROWN_DAMAGE_INTERVAL = 1.75f;  // seconds between drowning hits
+
+  // --- companions
+  Ref<SmoothLook> SmoothMouseLookComponent;
+  Ref<PlayerCharacter> FPSPlayerComponent;
+  Ref<InputControl> InputComponent;
+  Ref<FootstepSounds> FootstepsComponent;
+  Ref<WeaponBehaviour> WeaponBehaviorComponent;
+  Ref<SceneObject> mainObj;    // the player's authoring root, when it keeps one
+  Ref<SceneObject> weaponObj;  // receives "PlayJumpAnim" and "PlayLandAnim"
+  Ref<SceneObject> CameraObj;  // the look object (camera's parent)
+  Ref<engine::Animator> CameraAnimatorComponent;
+  Ref<CameraControl> CameraControlComponent;
+  Ref<engine::RigidBody> RigidbodyComponent;
+  Ref<SceneObject> PlayerCharacterObj;  // third-person body, optional
+  Ref<engine::Collider> capsule;
+  Ref<engine::Collider> sphereCol;
+  Ref<SceneObject> leanObj;
+  Ref<engine::Collider> leanCol;
+
+  // --- axes
+  float inputX = 0;  // filtered strafe request
+  float inputY = 0;  // filtered forward request
+  float inputXSmoothed = 0;
+  float inputYSmoothed = 0;
+  float InputXLerpSpeed = 12;
+  float InputYLerpSpeed = 12;
+  float InputLerpSpeed = 12;
+
+  // --- speeds
+  float walkSpeed = 4;
+  float sprintSpeed = 9;
+  float swimSpeed = 4;
+  float jumpSpeed = 4;  // rescaled to the capsule at creation
+  float climbSpeed = 4;
+  float moveSpeedMult = 1;
+  float limitStrafeSpeed = 1;
+  float diagonalStrafeAmt = 0.7071f;
+  float backwardSpeedPercentage = 0.6f;
+  float crouchSpeedPercentage = 0.55f;
+  float crouchSpeedAmt = 1;
+  float proneSpeedPercentage = 0.45f;
+  float proneSpeedAmt = 1;
+  float strafeSpeedPercentage = 0.8f;
+  float speedAmtY = 1;
+  float speedAmtX = 1;
+  bool zoomSpeed = false;  // aimed: the sights set it
+  float zoomSpeedPercentage = 0.6f;
+  float zoomSpeedAmt = 1;
+  float speed = 0;
+
+  // --- sprint
+  bool allowSprinting = true;
+  sprintType sprintMode = sprintType::both;
+  float sprintDelay = 0.4f;
+  bool limitedSprint = true;
+  bool sprintRegenWait = true;
+  float sprintRegenTime = 3;  // seconds after a full depletion
+  bool breathFxState = false;
+  float staminaForSprint = 5;  // seconds of running
+  float staminaForSprintAmt = 5;
+  bool catchBreathSound = true;
+  bool staminaDepleted = false;
+  bool forwardSprintOnly = true;
+  bool sprintReload = false;
+  bool jumpCancelsSprint = false;
+  bool canRun = false;
+  bool sprintActive = false;
+  bool sprintBtnState = false;
+  double sprintStartTime = 0;
+  double sprintStart = -2;
+  bool cancelSprint = false;
+  double sprintStopTime = 0;
+  bool sprintStopState = true;
+
+  // --- permissions
+  bool allowProne = true;
+  bool allowJumping = true;
+  bool allowCrouch = true;
+  bool allowLeaning = true;
+
+  // --- lean (its requests are never set; the offset stays 0)
+  float leanDistance = 0.75f;
+  float leanAmt = 0;
+  float leanPos = 0;
+
+  // --- weapon lowering
+  bool lowerGunForClimb = true;
+  bool lowerGunForSwim = true;
+  bool lowerGunForHold = true;
+  bool holdingObject = false;  // the object dragger carries something
+  double dropTime = 0;
+  bool hideWeapon = false;
+  bool hideState = false;
+
+  // --- water (the water zone writes most of these)
+  float holdBreathDuration = 15;  // seconds
+  float drownDamage = 7;
+  bool inWater = false;
+  bool holdingBreath = false;
+  bool belowWater = false;
+  bool swimming = false;
+  bool canWaterJump = true;
+  float swimmingVerticalSpeed = 0;
+  double swimStartTime = 0;
+  double diveStartTime = 0;
+  bool drowning = false;
+  double drownStartTime = 0;
+
+  // --- ground
+  int slopeLimit = 40;  // degrees
+  float maxStepHeight = 0.8f;
+  float stepHeight = 0.17f;
+  float stepDelay = 0.1f;  // seconds between step lifts
+  double lastStepTime = -64;
+  float stepDist = 0;
+  float cameraSmoothSpeedAmt = 0.075f;
+  bool lowerMoveFriction = true;
+  bool frictionState = false;
+  float verticalSpeedLimit = 9;
+  bool grounded = false;
+  bool rayTooSteep = false;
+  bool capsuleTooSteep = false;
+  glm::vec3 velocity{0, 0, 0};
+  bool parentState = false;
+  bool playerParented = false;
+  float lowpos = 0;
+  int clipMask = ~((1 << 11) | (1 << 12) | (1 << 20));  // what the casts see: not the player
+  engine::PhysicsMaterial playerPhysicMaterial;
+  std::string groundTag;  // tag of the ground under the feet
+
+  // --- air
+  double airTime = 0;
+  bool airTimeState = false;
+  float fallDamageThreshold = 5.5f;
+  float fallDamageMultiplier = 2;
+  float fallStartLevel = 0;
+  float fallingDistance = 0;
+  bool falling = false;
+  float verticalSpeedAmt = 4;
+  float antiBunnyHopFactor = 0.35f;  // seconds after landing before the next jump
+  bool jumping = false;
+  double jumpTimer = 0;
+  bool jumpfxstate = true;
+  bool jumpBtn = true;
+  double landStartTime = 0;
+  std::string landfx;  // landing clip for the ground under the feet
+  bool landState = false;
+  // Player sounds (clip names) until the player character carries them.
+  std::string jumpfx, catchBreath, gasp;
+
+  // --- climbing
+  bool climbing = false;
+  bool noClimbingSfx = false;
+
+  // --- stance
+  float midPos = 0.9f;  // eye height target above the capsule's centre
+  bool crouched = false;
+  bool crouchRisen = true;
+  bool crouchState = false;
+  double lastCrouchTime = 0;
+  float crouchDelay = 0.57f;
+  bool prone = false;
+  bool proneRisen = true;
+  bool proneState = false;
+  bool proneMove = false;
+  double lastProneTime = 0;
+  float proneDelay = 0.8f;
+  bool moving = false;
+  float camDampSpeed = 0.1f;
+
+  // --- heights
+  float eyeHeight = -0.4f;
+  glm::vec3 eyePos{0, 0, 0};
+  float standingCamHeight = 0.89f;
+  float crouchingCamHeight = 0.45f;
+  float proneCamHeight = -0.2f;
+  float standingCapsuleheight = 2;
+  float crouchingCapsuleHeight = 1.25f;
+  float capsuleCastHeight = 0.75f;
+  float capsuleCastDist = 0.4f;
+  float rayCastHeight = 2.6f;
+  float playerHeightMod = 0;
+  float capsuleCheckRadius = 0.5f;
+
+  // --- motion
+  int maxVelocityChange = 5;
+  glm::vec3 moveDirection{0, 0, 0};
+  glm::vec3 velocityChange{0, 0, 0};
+  glm::vec3 lastPosition{0, 0, 0};
+
+  // --- footstep pacing: one step sound per stride walked on the ground, metres
+  float footstepStride = 1.8f;
+  float footstepRunStride = 2.7f;
+  float strideDistance = 0;
+
+  void VisitFields(FieldVisitor& v) override;
+  static void DescribeMethods(MethodTable& m);
+
+  void CalculateFallingDamage(float fallDistance);
+  // Whether a standing capsule fits from 0.75 above the feet up to standing height.
+  bool HeadRoomToStand() const;
+
+  glm::vec3 Feet() const;  // world point at the bottom of the capsule
+  float CapsuleHeight() const;
+  float CapsuleRadius() const;
+
+  void OnContactBegin(const engine::Contact& contact) override;
+  void OnContactOngoing(const engine::Contact& contact) override;
+  void OnContactEnd(const engine::Contact& contact) override;
+
+ protected:
+  void OnCreate() override;
+  void OnStart() override;
+  void OnFrame() override;
+  void OnPhysicsStep() override;
+
+ private:
+  void FindCompanions();
+  bool Alive() const;
+  bool Restarting() const;
+  bool Aimed() const;
+  double Now() const;
+  void SetCapsuleHeight(float height);
+  void StandUp();
+  void Crouch();
+  void PlayAtCamera(const std::string& clip, float volume);
+  void TriggerCamera(const char* trigger);
+  void PlayLandingEffects();
+
+  void GroundTest();
+  void SlopeTest();
+  void FilterInput(float dt);
+  void StepUp();
+  void Sprint(float dt);
+  void Speeds(float dt);
+  void Stance(float dt);
+  void VerticalSwimClimb();
+  void AirSupply();
+  void Drive();
+  void Gravity(float dt);
+  void PaceFootsteps();
+  void ApplyPendingParent();
+  void TouchContact(const engine::Contact& contact);
+
+  bool wasHidingWeapon_ = false;
+  float groundHitY_ = 0;  // height of the ground point the last ground test found
+  // Moving floor the player stands on, re-seated at the next physics step (not inside the
+  // world's contact report).
+  Ref<SceneObject> platform_;
+  bool parentPending_ = false;
+  bool wantParented_ = false;
+};
+
+}  // namespace qm::game

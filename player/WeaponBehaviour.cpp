@@ -1,0 +1,952 @@
+#include "player/WeaponBehaviour.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "enemies/CharacterDamage.h"
+#include "enemies/EnemyBase.h"
+#include "enemies/EnemyHitZone.h"
+#include "enemies/NpcAI.h"
+#include "enemies/NpcHitZone.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/math/Rotation.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "player/CameraControl.h"
+#include "player/InputControl.h"
+#include "player/IronSights.h"
+#include "player/MotorState.h"
+#include "player/PlayerCharacter.h"
+#include "player/PlayerMotor.h"
+#include "player/PlayerWeapons.h"
+#include "player/SmoothLook.h"
+#include "player/WeaponLaunch.h"
+#include "session/GameController.h"
+
+namespace qm::game {
+
+namespace {
+
+// The hit marker of the player's reticle, when the player keeps one.
+template <class P>
+void RaiseHitMarker(P& player) {
+  if constexpr (requires { player.UpdateHitTime(); }) player.UpdateHitTime();
+}
+
+}  // namespace
+
+void WeaponBehaviour::VisitFields(FieldVisitor& v) {
+  Component::VisitFields(v);
+  v.Field("weaponKey", weaponKey);
+  v.Field("weaponAmoKey", weaponAmoKey);
+  v.Field("gunNumber", gunNumber);
+  v.Field("haveWeapon", haveWeapon);
+  v.Field("cycleSelect", cycleSelect);
+  v.Field("droppable", droppable);
+  v.Field("addsToTotalWeaps", addsToTotalWeaps);
+  v.Field("dropWillDupe", dropWillDupe);
+  v.Field("weaponNumber", weaponNumber);
+  v.Field("weaponDropObj", weaponDropObj);
+  v.Field("verticalWeapon", verticalWeapon);
+  v.Field("PistolSprintAnim", PistolSprintAnim);
+  v.Field("weaponMesh", weaponMesh);
+  v.Field("bulletsLeft", bulletsLeft);
+  v.Field("bulletsPerClip", bulletsPerClip);
+  v.Field("bulletsToReload", bulletsToReload);
+  v.Field("ammo", ammo);
+  v.Field("maxAmmo", maxAmmo);
+  v.Field("doReload", doReload);
+  v.Field("nonReloadWeapon", nonReloadWeapon);
+  v.Field("unarmed", unarmed);
+  v.Field("damage", damage);
+  v.Field("force", force);
+  v.Field("range", range);
+  v.Field("bulletMask", bulletMask);
+  v.Field("projectileCount", projectileCount);
+  v.Field("projectilePoolIndex", projectilePoolIndex);
+  v.Field("projSpawnForward", projSpawnForward);
+  v.Field("projectileForce", projectileForce);
+  v.Field("pullProjectileForce", pullProjectileForce);
+  v.Field("minimumProjForce", minimumProjForce);
+  v.Field("projRotUp", projRotUp);
+  v.Field("projRotSide", projRotSide);
+  v.Field("silentShots", silentShots);
+  v.Field("fireRate", fireRate);
+  v.Field("readyTime", readyTime);
+  v.Field("offhandThrowReadyMod", offhandThrowReadyMod);
+  v.Field("reloadTime", reloadTime);
+  v.Field("reloadLastTime", reloadLastTime);
+  v.Field("semiAuto", semiAuto);
+  v.Field("burstFire", burstFire);
+  v.Field("burstShots", burstShots);
+  v.Field("burstAndAuto", burstAndAuto);
+  v.Field("fireModeSelectable", fireModeSelectable);
+  v.Field("fireOnRelease", fireOnRelease);
+  v.Field("pullTime", pullTime);
+  v.Field("releaseTime", releaseTime);
+  v.Field("maxHoldTime", maxHoldTime);
+  v.Field("fuseTime", fuseTime);
+  v.Field("shotSpread", shotSpread);
+  v.Field("useRecoilIncrease", useRecoilIncrease);
+  v.Field("shotsBeforeRecoil", shotsBeforeRecoil);
+  v.Field("aimDirRecoilIncrease", aimDirRecoilIncrease);
+  v.Field("viewKickIncrease", viewKickIncrease);
+  v.Field("useWeaponKick", useWeaponKick);
+  v.Field("kickUp", kickUp);
+  v.Field("kickSide", kickSide);
+  v.Field("kickRoll", kickRoll);
+  v.Field("useViewClimb", useViewClimb);
+  v.Field("viewClimbUp", viewClimbUp);
+  v.Field("viewClimbSide", viewClimbSide);
+  v.Field("viewClimbRight", viewClimbRight);
+  v.Field("meleeSwingDelay", meleeSwingDelay);
+  v.Field("offhandMeleeAttack", offhandMeleeAttack);
+  v.Field("offhandMeleeRange", offhandMeleeRange);
+  v.Field("offhandMeleeDamage", offhandMeleeDamage);
+  v.Field("offhandMeleeDelay", offhandMeleeDelay);
+  v.Field("meleeAttackTime", meleeAttackTime);
+  v.Field("canZoom", canZoom);
+  v.Field("zoomIsBlock", zoomIsBlock);
+  v.Field("blockDefenseAmt", blockDefenseAmt);
+  v.Field("blockCoverage", blockCoverage);
+  v.Field("onlyBlockMelee", onlyBlockMelee);
+  v.Field("hitCancelsBlock", hitCancelsBlock);
+  v.Field("blockSound", blockSound);
+  v.Field("showAimingCrosshair", showAimingCrosshair);
+  v.Field("showZoomedCrosshair", showZoomedCrosshair);
+  v.Field("zoomFOV", zoomFOV);
+  v.Field("zoomSensitivity", zoomSensitivity);
+  v.Field("zoomXPosition", zoomXPosition);
+  v.Field("zoomYPosition", zoomYPosition);
+  v.Field("zoomZPosition", zoomZPosition);
+  v.Field("unzoomXPosition", unzoomXPosition);
+  v.Field("unzoomYPosition", unzoomYPosition);
+  v.Field("unzoomZPosition", unzoomZPosition);
+  v.Field("idleSwayAmt", idleSwayAmt);
+  v.Field("useTracers", useTracers);
+  v.Field("spawnShell", spawnShell);
+  v.Field("shellRBPoolIndex", shellRBPoolIndex);
+  v.Field("shellEjectPosition", shellEjectPosition);
+  v.Field("shellEjectDelay", shellEjectDelay);
+  v.Field("shellForce", shellForce);
+  v.Field("shellUp", shellUp);
+  v.Field("shellSide", shellSide);
+  v.Field("shellForward", shellForward);
+  v.Field("shellRotateUp", shellRotateUp);
+  v.Field("shellRotateSide", shellRotateSide);
+  v.Field("shellDuration", shellDuration);
+  v.Field("shellScale", shellScale);
+  v.Field("useBarrelSmoke", useBarrelSmoke);
+  v.Field("useMuzzleSmoke", useMuzzleSmoke);
+  v.Field("fireSnd", fireSnd);
+  v.Field("meleeSnd", meleeSnd);
+  v.Field("reloadSnd", reloadSnd);
+  v.Field("reloadLastSnd", reloadLastSnd);
+  v.Field("noammoSnd", noammoSnd);
+  v.Field("readySnd", readySnd);
+  v.Field("pullSnd", pullSnd);
+  v.Field("fireVol", fireVol);
+  v.Field("firePitch", firePitch);
+}
+
+void WeaponBehaviour::DescribeMethods(MethodTable& m) {
+  m.Method("InitializeWeapon", &WeaponBehaviour::InitializeWeapon);
+  m.Method("CancelWeaponPull", &WeaponBehaviour::CancelWeaponPull);
+  m.Method("Fire", &WeaponBehaviour::Fire);
+  m.Method("WeaponKick", &WeaponBehaviour::WeaponKick);
+  m.Method("InitWeaponAttributes", &WeaponBehaviour::InitWeaponAttributes);
+  m.Routine("FireOneShot", &WeaponBehaviour::FireOneShot);
+  m.Routine("Reload", &WeaponBehaviour::Reload);
+  m.Routine("MuzzFlash", &WeaponBehaviour::MuzzFlash);
+  m.Routine("SpawnShell", &WeaponBehaviour::SpawnShell);
+}
+
+// ---- helpers -----------------------------------------------------------------------------
+
+double WeaponBehaviour::now() const {
+  return clock().time();
+}
+
+bool WeaponBehaviour::levelSettled() const {
+  return clock().sceneTime() > LEVEL_SETTLE_SECONDS;
+}
+
+bool WeaponBehaviour::reloading() const {
+  return sights_ && sights_->reloading;
+}
+
+bool WeaponBehaviour::ready() const {
+  return now() > startTime + readyTimeAmt;
+}
+
+bool WeaponBehaviour::fireHeld() const {
+  return input_ && input_->fireHold;
+}
+
+glm::vec3 WeaponBehaviour::cameraPosition() const {
+  return camera_ ? camera_->transform().position() : transform().position();
+}
+
+glm::vec3 WeaponBehaviour::cameraForward() const {
+  return camera_ ? camera_->transform().forward() : transform().forward();
+}
+
+engine::AudioSource* WeaponBehaviour::Source(std::size_t i) const {
+  return i < sources_.size() ? sources_[i].get() : nullptr;
+}
+
+void WeaponBehaviour::PlayOther(const std::string& clip, float volume) {
+  if (clip.empty()) return;
+  if (engine::AudioSource* other = Source(1) ? Source(1) : Source(0)) other->PlayOnce(clip, volume);
+}
+
+void WeaponBehaviour::Trigger(std::string_view name) {
+  if (engine::Animator* a = animator_.get()) a->SetTrigger(name);
+}
+
+void WeaponBehaviour::CameraTrigger(std::string_view name, float speed) {
+  if (!camera_) return;
+  if (engine::Animator* a = camera_->Get<engine::Animator>()) {
+    a->speed = speed;
+    a->SetTrigger(name);
+  }
+}
+
+void WeaponBehaviour::FindPlayer() {
+  weapons_ = GetInParent<PlayerWeapons>();
+  PlayerWeapons* holder = weapons_.get();
+  if (holder) {
+    player_ = holder->FPSPlayerComponent;
+    input_ = holder->InputComponent;
+    motor_ = holder->FPSWalkerComponent;
+    sights_ = holder->IronsightsComponent;
+    camera_ = holder->mainCamTransform;
+  }
+  // A weapon used outside a holder (or before the holder starts) looks for the player above it.
+  if (!player_) player_ = GetInParent<PlayerCharacter>();
+  SceneObject* playerObject = player_ ? &player_->object() : nullptr;
+  if (playerObject) {
+    if (!input_) input_ = playerObject->Get<InputControl>();
+    if (!motor_) motor_ = playerObject->Get<PlayerMotor>();
+    if (!sights_) sights_ = playerObject->Get<IronSights>();
+    look_ = playerObject->GetInChildren<SmoothLook>();
+  }
+  if (!camera_ && transform().parent()) camera_ = &transform().parent()->object();
+  animator_ = weaponMesh ? weaponMesh->Get<engine::Animator>() : Get<engine::Animator>();
+  sources_.clear();
+  for (engine::AudioSource* s : object().GetAll<engine::AudioSource>())
+    sources_.emplace_back(s);
+}
+
+// ---- start and readying ------------------------------------------------------------------
+
+void WeaponBehaviour::OnStart() {
+  FindPlayer();
+  if (sources_.size() < 3)
+    Log::Debug("weapon", "{}: {} audio sources (3 expected); shots play unscheduled on the first",
+               object().Path(), sources_.size());
+  if (engine::AudioSource* fire = Source(0)) fire->playOnEnable = false;
+  if (!unarmed) {
+    if (isMelee())
+      bulletsLeft = bulletsPerClip;
+    else
+      bulletsLeft = std::clamp(bulletsLeft, 0, std::max(bulletsPerClip, 0));
+  }
+  liquidMask = bulletMask & ~static_cast<int>(engine::LayerBit(BELOW_WATER_EXCLUDED_LAYER));
+  recoveryTimeAmt = PistolSprintAnim ? 0.2f : 0.4f;
+  shootStartTime = -1;
+  shotSpreadAmt = shotSpread;
+  ammo = std::clamp(ammo, 0, std::max(maxAmmo, 0));
+  bulletsToReload = std::clamp(bulletsToReload, 0, std::max(bulletsPerClip, 0));
+  started_ = true;
+}
+
+void WeaponBehaviour::InitializeWeapon() {
+  FindPlayer();
+  firingPauseMinimumTime = fireRate;
+  CancelWeaponPull(false);
+  MotorState m = ReadMotor(motor_.get());
+  if (isThrowable() && ammo < 1) SetMotorHideWeapon(motor_.get(), true);
+  PlayerWeapons* holder = weapons_.get();
+  bool armed = !unarmed;
+  bool hasUse = ammo > 0 || doReload || isMelee();
+  if (armed && hasUse && levelSettled() && holder && holder->switching) {
+    StopRoutine("Reload");
+    if (sights_) sights_->reloading = false;
+    startTime = now();
+    if (!isOffhandThrow) {
+      readyTimeAmt = readyTime;
+      PlayOther(readySnd);
+      Trigger("Ready");
+    } else {
+      readyTimeAmt = readyTime * offhandThrowReadyMod;
+      isOffhandThrow = false;
+    }
+  }
+  (void)m;
+}
+
+void WeaponBehaviour::InitWeaponAttributes(bool) {}
+
+// ---- per frame ---------------------------------------------------------------------------
+
+void WeaponBehaviour::OnFrame() {
+  if (!started_) return;
+  if (!weapons_ || !player_) FindPlayer();
+  MotorState m = ReadMotor(motor_.get());
+
+  // Aim reference: 20 m ahead along the weapon's parent's forward axis.
+  glm::vec3 camPos = cameraPosition();
+  Transform* parent = transform().parent();
+  glm::vec3 ahead = (parent ? parent->position() : transform().position()) +
+                    (parent ? parent->forward() : transform().forward()) * 20.0f;
+  glm::vec3 look = ahead - camPos;
+  weaponLookDirection = glm::length(look) > 1e-6f ? glm::normalize(look) : cameraForward();
+
+  RaiseOrLower(m);
+  if (isThrowable()) ThrowableFrame(m);
+  FireInput(m);
+  CancelReloadIfNeeded(m);
+
+  // Every frame the shot and other sources follow the time scale.
+  float scale = clock().timeScale();
+  if (engine::AudioSource* other = Source(1)) other->pitch = scale;
+  if (engine::AudioSource* fire = Source(0)) fire->pitch = firePitch * scale;
+  if (engine::AudioSource* alt = Source(2)) alt->pitch = firePitch * scale;
+  if (isThrowable() && ammo < 1) SetMotorHideWeapon(motor_.get(), true);
+  if (engine::AudioMixer* mixer = engine().FindService<engine::AudioMixer>())
+    oldTime = mixer->audioTime();
+}
+
+void WeaponBehaviour::RaiseOrLower(const MotorState& m) {
+  bool up = false;
+  bool touchReloadState = true;
+  if (m.hideWeapon) {
+    CancelWeaponPull(false);
+    hideAnimState = true;
+    if (PlayerWeapons* holder = weapons_.get()) {
+      holder->pullGrenadeState = false;
+      holder->offhandThrowActive = false;
+      holder->grenadeThrownState = false;
+    }
+    if (m.lowerGunForClimb) {
+      if (sights_) sights_->climbMove = isMelee() ? -1.4f : -0.4f;
+      canShoot = false;
+      sprintState = false;
+      return;
+    }
+    up = true;
+    touchReloadState = false;
+  } else {
+    hideAnimState = false;
+    if (sights_) sights_->climbMove = 0;
+    bool zoomedFirearm = player_ && player_->zoomed && !isMelee();
+    if (!m.sprintActive && !m.prone) {
+      up = true;
+    } else if ((reloading() && !m.sprintReload) || m.crouched || zoomedFirearm || m.cancelSprint ||
+               (!m.grounded && m.jumping) || m.fallingDistance > 0.75f ||
+               (fireHeld() && !m.prone)) {
+      up = true;
+    } else if ((m.inputY != 0 && m.forwardSprintOnly) || (m.moving && !m.forwardSprintOnly) ||
+               (m.inputX != 0 && m.prone)) {
+      // Lowered for the sprint.
+      sprintState = false;
+      canShoot = zoomedFirearm && !(reloading() && !m.sprintReload);
+    } else {
+      up = true;
+      touchReloadState = false;
+    }
+  }
+  if (up) {
+    if (!sprintState) {
+      recoveryTime = now();
+      sprintState = true;
+    }
+    canShoot = true;
+    if (touchReloadState) sprintReloadState = false;
+  }
+
+  // Sprint pose.
+  if (!canShoot && !m.hideWeapon && !m.crouched && !reloading() && !m.cancelSprint && m.moving) {
+    if (!sprintAnimState) {
+      if (weapons_) weapons_->sprintSwitchTime = now();
+      Trigger("Sprinting");
+      sprintAnimState = true;
+    }
+  } else if (sprintAnimState) {
+    if (weapons_) weapons_->sprintSwitchTime = now();
+    Trigger("SprintingReverse");
+    sprintAnimState = false;
+  }
+}
+
+void WeaponBehaviour::ThrowableFrame(const MotorState& m) {
+  PlayerWeapons* holder = weapons_.get();
+  if (ammo <= 0 || meleeActive || (holder && holder->displayingGrenade) || m.holdingObject ||
+      m.hideWeapon)
+    return;
+  bool offhandPull = holder && holder->grenadeWeapon == weaponNumber && holder->pullGrenadeState;
+  bool held = (fireHeld() && !(holder && holder->offhandThrowActive)) || offhandPull;
+  double t = now();
+  if (held && t - shootStartTime > fireRate && t - releaseTimer > releaseTime) {
+    if (fireHoldTimer < maxHoldTime) {
+      fireHoldTimer += clock().frameTime();
+      fireHoldMult = maxHoldTime > 0 ? std::min(fireHoldTimer / maxHoldTime, 1.0f) : 1.0f;
+    }
+    if (!pullAnimState && !releaseAnimState) {
+      Trigger("Pull");
+      PlayOther(pullSnd);
+      pullTimer = t;
+      pullAnimState = true;
+      fireOnReleaseState = true;
+      releaseAnimState = true;
+      doReleaseFire = false;
+    }
+    // The offhand grenade's button let go: the next frame counts as released.
+    if (offhandPull && input_ && !input_->grenadeHold) holder->pullGrenadeState = false;
+  } else if (fireOnReleaseState) {
+    if (t - pullTimer > pullTime && ready()) {
+      pullAnimState = false;
+      releaseTimer = t;
+      Trigger("Fire");
+      fireOnReleaseState = false;
+    }
+  } else if (t - releaseTimer > releaseTime && releaseAnimState) {
+    doReleaseFire = true;
+    if (engine::AudioSource* other = Source(1)) other->Stop();
+    releaseAnimState = false;
+    if (holder && holder->offhandThrowActive && holder->grenadeWeapon == weaponNumber)
+      holder->grenadeThrownState = true;
+  }
+}
+
+void WeaponBehaviour::FireInput(const MotorState& m) {
+  PlayerWeapons* holder = weapons_.get();
+  bool held = fireHeld();
+  if (!fireOnRelease) {
+    if (held && !meleeActive) {
+      if (burstFire) {
+        if (!burstState && !burstHold) {
+          burstState = true;
+          burstHold = true;
+          burstShotsFired = 0;
+        }
+      } else {
+        Fire();
+        if (semiAuto) semiState = true;
+      }
+    } else if (!held) {
+      semiState = false;
+      burstHold = false;
+    }
+  } else {
+    if (doReleaseFire && !waterFireState) {
+      Fire();
+    } else if (held) {
+      semiState = false;
+      burstHold = false;
+    } else {
+      semiState = false;
+      burstHold = false;
+    }
+  }
+
+  // A running burst fires each frame until it has its shots.
+  if (burstState) {
+    bool stop = !canShoot || reloading() || (holder && holder->switching) || !ready();
+    if (stop || burstShotsFired >= burstShots) {
+      burstState = false;
+      burstShotsFired = 0;
+    } else {
+      int before = bulletsJustFired;
+      Fire();
+      if (bulletsJustFired != before) ++burstShotsFired;
+    }
+  }
+
+  double t = now();
+  if (shooting && t > shootStartTime + 0.2) shooting = false;
+  if (t - shootStartTime > fireRate + 0.2) bulletsJustFired = 0;
+
+  // Reload on request.
+  if (input_ && input_->reloadPress) CheckForReload();
+
+  // Automatic reload of an empty clip.
+  if (doReload && bulletsLeft <= 0 && t - shootStartTime > fireRate && ammo > 0 && !reloading() &&
+      !(holder && holder->switching) && !m.hideWeapon && ready() && (canShoot || m.sprintReload) &&
+      !IsRoutineRunning("Reload"))
+    StartRoutine(Reload(), "Reload");
+}
+
+bool WeaponBehaviour::CheckForReload() {
+  if (reloading() || IsRoutineRunning("Reload")) return false;
+  if (ammo <= 0 || !doReload || bulletsLeft >= bulletsPerClip) return false;
+  if (now() - shootStartTime <= fireRate || fireHeld()) return false;
+  sprintReloadState = true;
+  StartRoutine(Reload(), "Reload");
+  return reloading();
+}
+
+void WeaponBehaviour::CancelReloadIfNeeded(const MotorState& m) {
+  if (!reloading()) return;
+  bool partReload = bulletsToReload != bulletsPerClip;
+  bool sprintCancel =
+      m.sprintActive && m.moving && !m.sprintReload && !m.cancelSprint && !fireHeld();
+  bool fireCancel = partReload && fireHeld() && bulletsReloaded >= 2 * bulletsToReload &&
+                    now() - reloadEndTime > reloadTime;
+  if (!sprintCancel && !m.hideWeapon && !fireCancel) return;
+  bool halfDone = !partReload && now() - reloadStartTime > reloadTime * 0.5;
+  StopReload();
+  CameraTrigger("CamIdle");
+  if (halfDone) {
+    CompleteWholeClip();
+    sprintReloadState = true;
+  }
+}
+
+void WeaponBehaviour::StopReload() {
+  if (sights_) sights_->reloading = false;
+  StopRoutine("Reload");
+  if (bulletsToReload != bulletsPerClip) AbandonPartReload();
+}
+
+void WeaponBehaviour::AbandonPartReload() {
+  bulletsReloaded = 0;
+  reloadStartTime = -16;
+  reloadEndTime = -16;
+}
+
+void WeaponBehaviour::CancelWeaponPull(bool neutralAnim) {
+  fireHoldTimer = 0;
+  fireHoldMult = 0;
+  pullAnimState = false;
+  releaseAnimState = false;
+  fireOnReleaseState = false;
+  if (engine::AudioSource* other = Source(1))
+    if (isThrowable()) other->Stop();
+  if (neutralAnim && weaponNumber != 0) Trigger("Neutral");
+}
+
+// ---- firing ------------------------------------------------------------------------------
+
+void WeaponBehaviour::Fire() {
+  PlayerWeapons* holder = weapons_.get();
+  MotorState m = ReadMotor(motor_.get());
+  bool releasing = fireOnRelease && doReleaseFire;
+  bool thirdPerson = player_ && player_->CameraControlComponent &&
+                     player_->CameraControlComponent->thirdPersonActive;
+  // 1. Something to fire.
+  if (!meleeActive && !isMelee()) {
+    if (doReload ? bulletsLeft < 1 : ammo < 1) return;
+    if (semiAuto && semiState) return;
+  }
+  // 2. Not while the camera turns between views.
+  if (player_ && player_->CameraControlComponent && player_->CameraControlComponent->rotating)
+    return;
+  // 3. Under water.
+  if (m.holdingBreath) {
+    if (!cantFireState) {
+      PlayOther(noammoSnd);
+      cantFireState = true;
+    }
+    waterFireState = true;
+    return;
+  }
+  cantFireState = false;
+  waterFireState = false;
+  // 4. A part-by-part reload lets a shot through only with enough loaded.
+  if (reloading()) {
+    bool partReload = bulletsToReload != bulletsPerClip;
+    if (!(partReload && bulletsLeft >= 2 * bulletsToReload && now() - reloadEndTime > reloadTime))
+      return;
+  }
+  // 5. Switching, lowered, recovering from a sprint.
+  bool exempt = releasing || meleeActive;
+  if (!exempt && ((holder && holder->switching) || !canShoot)) return;
+  if (!exempt && !thirdPerson && now() < recoveryTime + recoveryTimeAmt) return;
+  // 6. Ready.
+  if (!ready()) return;
+
+  // 7. The shot clock.
+  engine::AudioMixer& mixer = engine().Service<engine::AudioMixer>();
+  double audioNow = mixer.audioTime();
+  bool gameClock = audioNow <= oldTime || fireRate >= GAME_CLOCK_FIRE_RATE;
+  if (gameClock) {
+    if (!audioDisabled) {
+      lastFireTime = 0;
+      nextFireTime = 0;
+      audioDisabled = true;
+    }
+    time = now();
+  } else {
+    if (audioDisabled) {
+      lastFireTime = 0;
+      nextFireTime = 0;
+      audioDisabled = false;
+    }
+    time = audioNow;
+  }
+
+  // 8. Rate.
+  if (lastFireTime + 0.8 * fireRate > time) return;
+  if (time - lastFireTime > firingPauseMinimumTime) nextFireTime = time;
+  bool scaleOk = clock().timeScale() >= 1 || now() >= shootStartTime + fireRate;
+  if (!(scaleOk && nextFireTime - schedulingTime < time)) return;
+
+  // 9. Release.
+  float pitch = engine().random().Range(0.96f, 1.0f);
+  if (isMelee() || meleeActive) {
+    if (engine::AudioSource* s = Source(0); s && !meleeSnd.empty()) s->PlayOnce(meleeSnd, fireVol);
+  } else if (clock().timeScale() == 1 && !gameClock && sources_.size() >= 3) {
+    firePitch = pitch;
+    PlayerAltAutoFireSources(nextFireTime);
+  } else if (engine::AudioSource* s = Source(0); s && !fireSnd.empty()) {
+    firePitch = pitch;
+    s->pitch = pitch * clock().timeScale();
+    s->PlayOnce(fireSnd, fireVol);
+  }
+  lastFireTime = nextFireTime;
+  nextFireTime += fireRate;
+  if (bulletsToReload != bulletsPerClip && reloading()) AbandonPartReload();
+  StopRoutine("FireOneShot");
+  StopRoutine("Reload");
+  if (sights_) sights_->reloading = false;
+  if (engine::AudioSource* other = Source(1); other && !isThrowable()) other->Stop();
+  doReleaseFire = false;
+  if (!isMelee() && !isThrowable()) {
+    ++bulletsJustFired;
+    StartRoutine(MuzzFlash(), "MuzzFlash");
+    if (spawnShell) StartRoutine(SpawnShell(), "SpawnShell");
+  }
+  if (!m.holdingObject) {
+    shootStartTime = now();
+    shooting = true;
+  }
+  StartRoutine(FireOneShot(), "FireOneShot");
+}
+
+void WeaponBehaviour::PlayerAltAutoFireSources(double scheduledTime) {
+  engine::AudioSource* s = Source(alternate_ == 0 ? 0 : 2);
+  alternate_ = 1 - alternate_;
+  if (!s) s = Source(0);
+  if (!s || fireSnd.empty()) return;
+  s->clip = fireSnd;
+  s->volume = fireVol;
+  s->pitch = firePitch;
+  s->PlayAtAudioTime(scheduledTime);
+}
+
+Routine WeaponBehaviour::FireOneShot() {
+  bool melee = isMelee() || meleeActive;
+  if (melee) {
+    Trigger("Fire");
+    float delay = meleeActive && !isMelee() ? offhandMeleeDelay : meleeSwingDelay;
+    if (delay > 0) co_await engine::Seconds(delay);
+  } else {
+    hitCount = 0;
+    Trigger("Fire");
+    // Throwables spend their count as they leave the hand; clip weapons one round of the clip.
+    if (doReload)
+      --bulletsLeft;
+    else
+      --ammo;
+  }
+  int pellets = melee ? 1 : std::max(projectileCount, 1);
+  for (int i = 0; i < pellets; ++i) {
+    direction = SprayDirection();
+    if (melee) {
+      MeleeStrike(direction);
+    } else if (projectilePoolIndex != 0) {
+      LaunchProjectile(direction);
+    } else {
+      ShootRay(direction);
+    }
+  }
+  // The kick turns the camera after the shot has left: the camera rig eases it back to rest.
+  if (!melee && useWeaponKick) WeaponKick();
+}
+
+void WeaponBehaviour::ShootRay(glm::vec3 dir) {
+  engine::PhysicsWorld& world = engine().Service<engine::PhysicsWorld>();
+  glm::vec3 origin = cameraPosition();
+  auto mask = static_cast<std::uint32_t>(bulletMask);
+  std::optional<engine::RaycastHit> hit =
+      world.Raycast(origin, dir, range, mask, engine::TriggerQuery::Tagged("Water"));
+  if (!hit) return;
+  SceneObject* hitObject = hit->object;
+  bool water = hitObject && hitObject->tag == "Water";
+  glm::vec3 hitPoint = hit->point;
+  HitObject(*hit, weaponLookDirection + dir, false);
+  if (water) {
+    std::optional<engine::RaycastHit> below = world.Raycast(
+        hitPoint, dir, range, static_cast<std::uint32_t>(liquidMask), engine::TriggerQuery::None());
+    if (below) HitObject(*below, weaponLookDirection + dir, true);
+  }
+}
+
+void WeaponBehaviour::MeleeStrike(glm::vec3 dir) {
+  engine::PhysicsWorld& world = engine().Service<engine::PhysicsWorld>();
+  bool quick = meleeActive && !isMelee();
+  rangeAmt = quick ? offhandMeleeRange : range;
+  MotorState m = ReadMotor(motor_.get());
+  float radius = 0.3f * 0.5f;
+  if (motor_) {
+    if (auto* capsule = motor_->Get<engine::Collider>()) radius = 0.3f * capsule->radius;
+  }
+  glm::vec3 along = weaponLookDirection + dir;
+  auto mask = static_cast<std::uint32_t>(bulletMask);
+  std::optional<engine::RaycastHit> hit = world.SweepSphere(
+      cameraPosition(), radius, along, rangeAmt + rangeAmt * m.playerHeightMod * 0.5f, mask);
+  if (!hit) hit = world.Raycast(cameraPosition(), along, rangeAmt, mask);
+  if (hit) HitObject(*hit, along, false);
+}
+
+void WeaponBehaviour::LaunchProjectile(glm::vec3 dir) {
+  MotorState m = ReadMotor(motor_.get());
+  (void)m;
+  WeaponLaunch launch;
+  launch.poolIndex = projectilePoolIndex;
+  launch.position = cameraPosition() + cameraForward() * projSpawnForward;
+  launch.rotation = camera_ ? camera_->transform().rotation() : transform().rotation();
+  launch.direction = dir;
+  launch.force =
+      pullProjectileForce ? projectileForce * fireHoldMult + minimumProjForce : projectileForce;
+  launch.holdMult = fireHoldMult;
+  launch.rotUp = projRotUp;
+  launch.rotSide = projRotSide;
+  launch.player = player_ ? &player_->object() : nullptr;
+  LaunchFromPool(engine(), launch);
+}
+
+glm::vec3 WeaponBehaviour::SprayDirection() {
+  MotorState m = ReadMotor(motor_.get());
+  float stance = m.crouched ? 0.75f : 1.0f;
+  bool aimed = player_ && player_->zoomed && !isMelee();
+  bool semiMode = fireModeSelectable && semiAuto;
+  float spread;
+  if (!aimed)
+    spread = semiMode ? shotSpread * 0.5f : shotSpread;
+  else
+    spread = semiMode ? shotSpread / 5 : shotSpread / 3;
+  shotSpreadAmt = stance * spread;
+  float growth = 1;
+  if (useRecoilIncrease) {
+    if (bulletsJustFired <= shotsBeforeRecoil)
+      growth = 1.2f;
+    else
+      growth = std::pow(static_cast<float>(bulletsJustFired + 1 - shotsBeforeRecoil),
+                        1.2f / aimDirRecoilIncrease);
+  }
+  float r1 = engine().random().Value();
+  float r2 = engine().random().Value();
+  float x = growth * shotSpreadAmt * (1 - 2 * r1);
+  float y = growth * shotSpreadAmt * (1 - 2 * r2);
+  bool thirdPerson = player_ && player_->CameraControlComponent &&
+                     player_->CameraControlComponent->thirdPersonActive;
+  const Transform& frame = thirdPerson && camera_ ? camera_->transform() : transform();
+  return frame.DirectionToWorld(glm::vec3(x, y, 1));
+}
+
+void WeaponBehaviour::WeaponKick() {
+  bool thirdPerson = player_ && player_->CameraControlComponent &&
+                     player_->CameraControlComponent->thirdPersonActive;
+  if (thirdPerson || !camera_) return;
+  MotorState m = ReadMotor(motor_.get());
+  bool aimed = player_ && player_->zoomed;
+  float up = kickUp, side = kickSide;
+  if (!(aimed || m.prone)) {
+    float factor = m.crouched && m.moving ? 2.75f : 1.75f;
+    up *= factor;
+    side *= factor;
+  }
+  engine::Random& random = engine().random();
+  float sideAmt = random.Range(-2 * side, 2 * side);
+  float upAmt = random.Range(1.5f * up, 2 * up);
+  Transform& cam = camera_->transform();
+  glm::vec3 angles = cam.localEulerAngles();
+  glm::quat target = engine::EulerToQuat(angles - glm::vec3(upAmt, sideAmt, 0));
+  cam.SetLocalRotation(engine::Slerp(cam.localRotation(), target, 0.1f));
+  if (useViewClimb && look_) {
+    float climb = up * 0.125f * viewClimbUp;
+    if (useRecoilIncrease) {
+      float g;
+      if (m.prone)
+        g = 0.5f;
+      else if (bulletsJustFired <= shotsBeforeRecoil)
+        g = 1.2f;
+      else
+        g = std::pow(static_cast<float>(bulletsJustFired + 1 - shotsBeforeRecoil),
+                     1.2f / viewKickIncrease);
+      climb *= g / 6;
+    }
+    look_->recoilY += climb;
+    look_->recoilX += viewClimbRight + side * 0.25f * viewClimbSide;
+  }
+}
+
+void WeaponBehaviour::HitObject(const engine::RaycastHit& hit, glm::vec3 directionArg,
+                                bool isSecondCast) {
+  SceneObject* target = hit.object;
+  if (!target) return;
+  // 1. A body under gravity is pushed at the hit point.
+  if (hit.body && hit.body->useGravity && !hit.body->isKinematic)
+    hit.body->AddForceAtPosition(directionArg * (static_cast<float>(force) / 100.0f), hit.point,
+                                 engine::ForceKind::Impulse);
+  // 2. The damage of this hit.
+  damageAmt = meleeActive && !isMelee() ? offhandMeleeDamage : static_cast<float>(damage);
+  glm::vec3 camPos = cameraPosition();
+  bool damaged = false;
+
+  // 3. The squad soldiers and the hit-scan enemies, on whatever layer the scene puts them.
+  if (EnemyHitZone* zone = target->Get<EnemyHitZone>()) {
+    zone->ApplyDamage(damageAmt, directionArg, camPos, &transform(), true, false,
+                      target->tag == "EnemyHead");
+    damaged = true;
+  }
+  if (target->GetInParent<EnemyBase>()) {
+    if (GameController* gc = GameController::instance.get()) {
+      gc->hitEnemy(static_cast<int>(damageAmt), target, directionArg);
+      damaged = true;
+    } else {
+      Log::Debug("weapon", "{} hit {} with no session controller", object().Path(), target->Path());
+    }
+  }
+  // 4. By layer.
+  int layer = target->layer();
+  if (layer == WORLD_LAYER || layer == TRANSPARENT_LAYER) {
+    // Breakable items, usable items, explosives and mines take it by name.
+    if (target->Send("ApplyDamage", engine::Arg(damageAmt)) > 0) damaged = true;
+  } else if (layer == CHARACTER_LAYER) {
+    if (CharacterDamage* npc = target->Get<CharacterDamage>()) {
+      NpcAI* brain = npc->AIComponent ? npc->AIComponent.get() : target->Get<NpcAI>();
+      if (brain && brain->enabled()) {
+        npc->ApplyDamage(damageAmt, directionArg, camPos, &transform(), true, false, nullptr, 0);
+        damaged = true;
+      }
+    }
+    if (NpcHitZone* part = target->Get<NpcHitZone>()) {
+      NpcAI* brain = part->AIComponent ? part->AIComponent.get() : target->GetInParent<NpcAI>();
+      if (brain && brain->enabled()) {
+        part->ApplyDamage(damageAmt, directionArg, camPos, &transform(), true, false);
+        damaged = true;
+      }
+    }
+  }
+  if (damaged && player_) RaiseHitMarker(*player_);
+  // 5. Effects: flesh counts toward the first three impacts of a shot.
+  if (!isSecondCast && target->tag == "Flesh") ++hitCount;
+}
+
+// ---- reloading ---------------------------------------------------------------------------
+
+WeaponBehaviour::Loaded WeaponBehaviour::WholeClipReload(int clip, int reserve, int clipSize) {
+  int needed = clipSize - clip;
+  if (needed <= 0) return {clip, reserve};
+  if (reserve >= needed) return {clipSize, reserve - needed};
+  return {clip + reserve, 0};
+}
+
+void WeaponBehaviour::CompleteWholeClip() {
+  bulletsNeeded = bulletsPerClip - bulletsLeft;
+  Loaded loaded = WholeClipReload(bulletsLeft, ammo, bulletsPerClip);
+  bulletsLeft = loaded.clip;
+  ammo = loaded.reserve;
+}
+
+Routine WeaponBehaviour::Reload() {
+  MotorState m = ReadMotor(motor_.get());
+  bool fastSprint = std::abs(m.inputX) > 0.75f || std::abs(m.inputY) > 0.75f;
+  bool sprintBlocks = m.sprintActive && fastSprint && !m.cancelSprint && !m.sprintReload;
+  if (meleeActive || m.hideWeapon || !levelSettled() || sprintBlocks || ammo < 1) co_return;
+  if (player_) player_->zoomed = false;
+  bool wholeClip = bulletsToReload >= bulletsPerClip;
+  if (wholeClip) {
+    PlayOther(reloadSnd);
+    if (PistolSprintAnim)
+      CameraTrigger("CamReloadPistol");
+    else if (weaponNumber >= 5 && weaponNumber <= 7)
+      CameraTrigger("CamReloadAK47");
+    else
+      CameraTrigger("CamReloadMP5");
+    Trigger("Reload");
+  }
+  if (sights_) sights_->reloading = true;
+  reloadStartTime = now();
+  bulletsJustFired = 0;
+  burstState = false;
+  burstShotsFired = 0;
+
+  if (wholeClip) {
+    co_await engine::Seconds(reloadTime);
+    if (sights_) sights_->reloading = false;
+    CompleteWholeClip();
+    co_return;
+  }
+
+  // One part (shell) at a time: the first step at once, the next after reloadTime each.
+  for (bool first = true;; first = false) {
+    if (!first) co_await engine::Seconds(reloadTime);
+    bulletsNeeded = bulletsPerClip - bulletsLeft;
+    if (bulletsNeeded < 1 || ammo < 1) {
+      if (sights_) sights_->reloading = false;
+      bulletsReloaded = 0;
+      co_return;
+    }
+    int load;
+    if (bulletsNeeded >= bulletsToReload && ammo >= bulletsToReload)
+      load = bulletsToReload;
+    else if (ammo >= bulletsNeeded)
+      load = bulletsNeeded;
+    else
+      load = ammo;
+    bulletsLeft += load;
+    ammo -= load;
+    bulletsReloaded += bulletsToReload;
+    Trigger("Reload");
+    CameraTrigger("CamReloadSingle");
+    bool more = bulletsPerClip - bulletsLeft > 0 && ammo > 0;
+    float pitch = engine().random().Range(0.95f, 1.0f) * clock().timeScale();
+    if (engine::AudioSource* other = Source(1)) other->pitch = pitch;
+    reloadEndTime = now();
+    if (more) {
+      PlayOther(reloadSnd);
+    } else {
+      PlayOther(reloadLastSnd);
+      Trigger("Neutral");
+      Trigger("ReloadLast");
+      reloadLastStartTime = now();
+      if (sights_) sights_->reloading = false;
+      bulletsReloaded = 0;
+      co_return;
+    }
+  }
+}
+
+// ---- shot effects ------------------------------------------------------------------------
+
+Routine WeaponBehaviour::MuzzFlash() {
+  // The flash, its light and the smoke are drawn by the shot effects; nothing to wait for here.
+  co_return;
+}
+
+Routine WeaponBehaviour::SpawnShell() {
+  if (shellEjectDelay > 0) co_await engine::Seconds(shellEjectDelay);
+  SceneObject* eject = shellEjectPosition ? shellEjectPosition.get() : &object();
+  engine::Random& random = engine().random();
+  ShellLaunch launch;
+  launch.poolIndex = shellRBPoolIndex;
+  launch.ejectPoint = eject;
+  launch.scale = shellScale;
+  glm::vec3 localDir(shellSide * (0.7f + 0.4f * random.Value()),
+                     shellUp * (0.6f + 0.5f * random.Value()),
+                     shellForward * (0.4f + 0.2f * random.Value()));
+  launch.impulse = eject->transform().DirectionToWorld(localDir) * shellForce;
+  EjectShellFromPool(engine(), launch);
+}
+
+QM_REGISTER_COMPONENT(WeaponBehaviour)
+
+}  // namespace qm::game

@@ -1,0 +1,304 @@
+#pragma once
+// One weapon of the first-person player: a rifle, pistol, sniper rifle, shotgun, knife, grenade
+// or flashbang. Every weapon object in PlayerWeapons.weaponOrder carries one; only the weapon in
+// the hands is shown. Each frame it reads the input record (fire, reload), the motor (sprint,
+// hide, water) and the aim state, times and counts the shot, casts the hit-scan ray from the
+// camera with a random spread (or launches a pooled projectile), hands the damage to what was
+// hit, keeps the clip and the reserve and reloads the whole clip or one part at a time.
+//
+// Clocks: readiness, reload and sprint timings run on the game clock (scaled seconds, the
+// clock's time()); the shot schedule of fast automatic weapons runs on the audio clock, so the
+// shot sounds are evenly spaced when frames are not; weapons slower than 0.3 s per shot, or an
+// audio clock that does not advance, use the game clock. Distances are metres.
+//
+// What is hit: a collider with EnemyHitZone (a squad soldier's body part) gets ApplyDamage with
+// the head flag from the tag "EnemyHead"; a collider below an EnemyBase (the hit-scan enemy
+// family) reaches GameController.hitEnemy; on layer 13 CharacterDamage (while its brain is
+// enabled) and NpcHitZone; on layers 0 and 1 the world objects, by the message "ApplyDamage".
+// The shot sees only the triggers tagged "Water", whose surface stops the first cast; a second
+// cast from that point on liquidMask reaches what lies below.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/physics/PhysicsTypes.h"
+#include "session/GameCommon.h"
+
+namespace qm::engine {
+class Animator;
+class AudioSource;
+}  // namespace qm::engine
+
+namespace qm::game {
+
+class CameraControl;
+class InputControl;
+class IronSights;
+class PlayerCharacter;
+class PlayerMotor;
+class PlayerWeapons;
+class SmoothLook;
+struct MotorState;
+
+class WeaponBehaviour : public Component {
+  QM_COMPONENT(WeaponBehaviour, Component)
+ public:
+  static constexpr int WORLD_LAYER = 0;
+  static constexpr int TRANSPARENT_LAYER = 1;
+  static constexpr int CHARACTER_LAYER = 13;
+  static constexpr int BELOW_WATER_EXCLUDED_LAYER = 18;
+  static constexpr double LEVEL_SETTLE_SECONDS = 2;    // no reloads, no switch waits before this
+  static constexpr double GAME_CLOCK_FIRE_RATE = 0.3;  // seconds per shot and slower
+  static constexpr float FLESH_EFFECTS_PER_SHOT = 3;
+  // Layers a shot may hit unless the scene says otherwise: all but the player (11), shell
+  // casings (12), the full-screen fade (14) and the lean collider (20).
+  static constexpr std::uint32_t DEFAULT_BULLET_MASK =
+      ~(engine::LayerBit(11) | engine::LayerBit(12) | engine::LayerBit(14) | engine::LayerBit(20));
+
+  // --- ownership and carrying
+  std::string weaponKey;     // preference key whose "equipped" means owned
+  std::string weaponAmoKey;  // preference key of the stored reserve
+  int gunNumber = 0;         // not read
+  bool haveWeapon = false;
+  bool cycleSelect = true;
+  bool droppable = true;
+  bool addsToTotalWeaps = true;
+  bool dropWillDupe = false;
+  int weaponNumber = 0;            // index in PlayerWeapons.weaponOrder, assigned at its start
+  Ref<SceneObject> weaponDropObj;  // template thrown into the world on a drop
+  bool verticalWeapon = false;
+  bool PistolSprintAnim = false;  // a pistol: its own sprint pose and camera reload
+  Ref<SceneObject> weaponMesh;    // carries the weapon's Animator (the weapon object when empty)
+
+  // --- ammunition
+  int bulletsLeft = 0;
+  int bulletsPerClip = 30;
+  int bulletsToReload = 50;  // bulletsPerClip or more: whole-clip reload
+  int ammo = 150;
+  int maxAmmo = 999;
+  bool doReload = true;
+  bool nonReloadWeapon = false;
+  bool unarmed = false;
+
+  // --- damage
+  int damage = 10;
+  int force = 200;
+  float range = 100;  // metres
+  int bulletMask = static_cast<int>(DEFAULT_BULLET_MASK);
+  int liquidMask = 0;  // bulletMask without layer 18, set at start
+  int projectileCount = 1;
+  int projectilePoolIndex = 0;
+  float projSpawnForward = 0.5f;  // metres ahead of the camera
+  float projectileForce = 0;      // impulse, newton-seconds
+  bool pullProjectileForce = false;
+  float minimumProjForce = 1.5f;
+  float projRotUp = 0;
+  float projRotSide = 0;
+  bool silentShots = false;  // the NPCs' hearing ignores this weapon's shots
+
+  // --- timing (scaled seconds)
+  float fireRate = 0.097f;
+  float readyTime = 0.6f;
+  float offhandThrowReadyMod = 0.4f;
+  float reloadTime = 1.75f;
+  float reloadLastTime = 1.2f;
+  double recoveryTime = 0;
+  float recoveryTimeAmt = 0;
+
+  // --- fire modes
+  bool semiAuto = false;
+  bool semiState = false;
+  bool burstFire = false;
+  int burstShots = 3;
+  bool burstAndAuto = false;
+  bool fireModeSelectable = false;
+  bool fireOnRelease = false;
+  float pullTime = 0.5f;
+  float releaseTime = 0.5f;
+  float maxHoldTime = 3;
+  float fuseTime = 2;  // not read by the weapon
+
+  // --- spread and recoil
+  float shotSpread = 0;  // view-space units at distance 1
+  float shotSpreadAmt = 0;
+  bool useRecoilIncrease = false;
+  int shotsBeforeRecoil = 4;
+  float aimDirRecoilIncrease = 2;
+  float viewKickIncrease = 1.75f;
+  bool useWeaponKick = true;
+  float kickUp = 7;  // degrees
+  float kickSide = 2;
+  float kickRoll = 15;
+  bool useViewClimb = false;
+  float viewClimbUp = 1;
+  float viewClimbSide = 1;
+  float viewClimbRight = 0.75f;
+
+  // --- melee
+  float meleeSwingDelay = 0;  // not 0: a melee weapon
+  bool offhandMeleeAttack = false;
+  float offhandMeleeRange = 1.5f;
+  float offhandMeleeDamage = 100;
+  float offhandMeleeDelay = 0.15f;
+  float meleeAttackTime = 0.3f;
+
+  // --- aiming (read by the sights and the aim state)
+  bool canZoom = true;
+  bool zoomIsBlock = false;
+  // Blocking while aimed (zoomIsBlock): the share of the damage stopped, the least facing dot
+  // product towards the attacker, melee only, and whether a hit drops the aim.
+  float blockDefenseAmt = 0.5f;
+  float blockCoverage = 0.45f;
+  bool onlyBlockMelee = false;
+  bool hitCancelsBlock = true;
+  std::string blockSound;  // clip
+  bool showAimingCrosshair = true;
+  bool showZoomedCrosshair = false;
+  float zoomFOV = 55;  // degrees
+  float zoomSensitivity = 0.5f;
+  float zoomXPosition = 0;  // metres, weapon position in the camera's frame while aimed
+  float zoomYPosition = 0;
+  float zoomZPosition = 0;
+  float unzoomXPosition = 0;
+  float unzoomYPosition = 0;
+  float unzoomZPosition = 0;
+  float idleSwayAmt = 1;
+
+  // --- effects (the effect components come with the shot effects)
+  bool useTracers = true;
+  bool spawnShell = false;
+  int shellRBPoolIndex = 0;
+  Ref<SceneObject> shellEjectPosition;
+  float shellEjectDelay = 0;
+  float shellForce = 0.2f;
+  float shellUp = 0.75f;
+  float shellSide = 1.0f;
+  float shellForward = 0.1f;
+  float shellRotateUp = 0.25f;
+  float shellRotateSide = 0.25f;
+  float shellDuration = 5;  // seconds a casing stays
+  glm::vec3 shellScale{1, 1, 1};
+  bool useBarrelSmoke = true;
+  bool useMuzzleSmoke = true;
+  std::string fireSnd, meleeSnd, reloadSnd, reloadLastSnd, noammoSnd, readySnd, pullSnd;
+  float fireVol = 0.9f;
+  float firePitch = 1;
+
+  // --- run time
+  double startTime = 0;
+  float readyTimeAmt = 0;
+  double shootStartTime = -16;
+  double nextFireTime = 0;  // shot clock seconds
+  double lastFireTime = 0;
+  double schedulingTime = 0.1;
+  double firingPauseMinimumTime = 0.05;
+  double time = 0;
+  double oldTime = 0;
+  bool audioDisabled = false;
+  bool shooting = false;
+  bool canShoot = true;
+  bool meleeActive = false;
+  int hitCount = 0;
+  int bulletsJustFired = 0;
+  float damageAmt = 0;
+  float rangeAmt = 0;
+  glm::vec3 direction{0, 0, 1};
+  glm::vec3 weaponLookDirection{0, 0, 1};
+  int bulletsNeeded = 0;
+  int bulletsReloaded = 0;
+  double reloadStartTime = -16;
+  double reloadEndTime = -16;
+  double reloadLastStartTime = -16;
+  bool sprintReloadState = false;
+  bool sprintState = true;
+  bool sprintAnimState = false;
+  bool hideAnimState = false;
+  bool cantFireState = false;
+  bool waterFireState = false;
+  bool isOffhandThrow = false;
+  bool burstState = false;
+  bool burstHold = false;
+  int burstShotsFired = 0;
+  bool fireModeState = true;
+  // throwables
+  bool fireOnReleaseState = false;
+  bool doReleaseFire = false;
+  bool pullAnimState = false;
+  bool releaseAnimState = false;
+  double pullTimer = 0.5;
+  double releaseTimer = 0.5;
+  float fireHoldTimer = 0;
+  float fireHoldMult = 0;
+
+  void VisitFields(FieldVisitor& v) override;
+  static void DescribeMethods(MethodTable& m);
+
+  void InitializeWeapon();
+  // Reload before a sprint (the motor); true when a reload was started.
+  bool CheckForReload();
+  void CancelWeaponPull(bool neutralAnim);
+  void Fire();
+  Routine FireOneShot();
+  void HitObject(const engine::RaycastHit& hit, glm::vec3 directionArg, bool isSecondCast);
+  glm::vec3 SprayDirection();
+  void WeaponKick();
+  Routine Reload();
+  Routine MuzzFlash();
+  Routine SpawnShell();
+  void PlayerAltAutoFireSources(double scheduledTime);
+  void InitWeaponAttributes(bool val);
+
+  // The clip and the reserve after a whole-clip reload of clip and reserve.
+  struct Loaded {
+    int clip;
+    int reserve;
+  };
+  static Loaded WholeClipReload(int clip, int reserve, int clipSize);
+  bool reloading() const;
+  bool isThrowable() const { return !unarmed && !doReload && !nonReloadWeapon; }
+  bool isMelee() const { return meleeSwingDelay != 0; }
+  bool ready() const;
+
+ protected:
+  void OnStart() override;
+  void OnFrame() override;
+
+ private:
+  void FindPlayer();
+  void RaiseOrLower(const MotorState& m);
+  void ThrowableFrame(const MotorState& m);
+  void FireInput(const MotorState& m);
+  void CancelReloadIfNeeded(const MotorState& m);
+  void StopReload();
+  void CompleteWholeClip();
+  void AbandonPartReload();
+  void ShootRay(glm::vec3 dir);
+  void LaunchProjectile(glm::vec3 dir);
+  void MeleeStrike(glm::vec3 dir);
+  void Trigger(std::string_view name);
+  void CameraTrigger(std::string_view name, float speed = 1);
+  void PlayOther(const std::string& clip, float volume = 1);
+  engine::AudioSource* Source(std::size_t i) const;
+  glm::vec3 cameraPosition() const;
+  glm::vec3 cameraForward() const;
+  double now() const;
+  bool levelSettled() const;
+  bool fireHeld() const;
+
+  Ref<PlayerWeapons> weapons_;
+  Ref<PlayerCharacter> player_;
+  Ref<InputControl> input_;
+  Ref<PlayerMotor> motor_;
+  Ref<IronSights> sights_;
+  Ref<SmoothLook> look_;
+  Ref<SceneObject> camera_;
+  Ref<engine::Animator> animator_;
+  std::vector<Ref<engine::AudioSource>> sources_;
+  int alternate_ = 0;  // which of the shot sources plays the next scheduled shot
+  bool started_ = false;
+};
+
+}  // namespace qm::game

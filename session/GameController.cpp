@@ -1,0 +1,448 @@
+#include "session/GameController.h"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "enemies/CharacterDamage.h"
+#include "enemies/EnemyBase.h"
+#include "enemies/HostageLevelScript.h"
+#include "enemies/NpcAI.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/SceneManager.h"
+#include "engine/math/MathUtil.h"
+#include "engine/math/Rotation.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiText.h"
+#include "player/InputControl.h"
+#include "player/PlayerCharacter.h"
+#include "player/PlayerWeapons.h"
+#include "player/WeaponBehaviour.h"
+#include "session/GamePrefs.h"
+#include "session/GameplayUI.h"
+#include "session/Globals.h"
+#include "session/LevelController.h"
+#include "session/ObjectiveCompletePanel.h"
+#include "session/TouchInputController.h"
+
+namespace qm::game {
+
+namespace {
+
+constexpr float MUSIC_VOLUME = 0.4f;
+constexpr float MUSIC_FADE_PER_SECOND = 0.5f;   // volume per scaled second: 0.8 s from silence
+constexpr float MISSION_COMPLETE_DELAY = 5.0f;  // scaled seconds before the reward screen
+constexpr float FREEZE_DELAY = 1.5f;            // scaled seconds from game over to the freeze
+constexpr float BOMB_SAFE_DISTANCE = 7.0f;      // metres
+constexpr float BOMB_PLAYER_DAMAGE = 200.0f;
+constexpr float BOMB_NPC_DAMAGE = 100.0f;
+
+void Show(const Ref<SceneObject>& object, bool shown) {
+  if (SceneObject* target = object.get()) target->SetShown(shown);
+}
+
+}  // namespace
+
+const char* SessionResultName(SessionResult result) {
+  switch (result) {
+    case SessionResult::Running:
+      return "running";
+    case SessionResult::MissionComplete:
+      return "mission_complete";
+    case SessionResult::GameOver:
+      return "game_over";
+  }
+  return "running";
+}
+
+void GameController::VisitFields(FieldVisitor& v) {
+  Component::VisitFields(v);
+  v.Field("weapons", weapons);
+  v.Field("playerWeapons", playerWeapons);
+  v.Field("input", input);
+  v.Field("level", level);
+  v.Field("mainPlayer", mainPlayer);
+  v.Field("fpsPlayer", fpsPlayer);
+  v.Field("ui", ui);
+  v.Field("levels", levels);
+  v.Field("playerHP", playerHP);
+  v.Field("headShots", headShots);
+  v.Field("isGrenadeSelected", isGrenadeSelected);
+  v.Field("mainGunIndex", mainGunIndex);
+  v.Field("falseEffectObj", falseEffectObj);
+  v.Field("grenadeCount", grenadeCount);
+  v.Field("flashCount", flashCount);
+  v.Field("segments", segments);
+  v.Field("subsegments", subsegments);
+  v.Field("music", music);
+  v.Field("deathClips", deathClips);
+  v.Field("shootBtn", shootBtn);
+  v.Field("objectivesPanel", objectivesPanel);
+  v.Field("radar", radar);
+  v.Field("controlsUI", controlsUI);
+  v.Field("useBtn", useBtn);
+  v.Field("objectiveScreen", objectiveScreen);
+  v.Field("btn_ObjectiveScreen", btn_ObjectiveScreen);
+  v.Field("btn_CloseObjectiveScreen", btn_CloseObjectiveScreen);
+  v.Field("txt_CashInhand", txt_CashInhand);
+  v.Field("_fpsPlayer", _fpsPlayer);
+}
+
+void GameController::DescribeMethods(MethodTable& m) {
+  m.Method("startMissionOnClick", &GameController::startMissionOnClick);
+  m.Method("SetUseButton", &GameController::SetUseButton);
+  m.Method("SetMap", &GameController::SetMap);
+  m.Method("InitGameUIPanel", &GameController::InitGameUIPanel);
+  m.Method("InitCashInHand", &GameController::InitCashInHand);
+  m.Method("CompleteObjective", &GameController::CompleteObjective);
+  m.Method("AddHeadShot", &GameController::AddHeadShot);
+  m.Method("setMissionCompleted", &GameController::setMissionCompleted);
+  m.Method("DelayLevelComplete", &GameController::DelayLevelComplete);
+  m.Method("setGameOver", &GameController::setGameOver);
+  m.Method("freezeGame", &GameController::freezeGame);
+  m.Method("takePlayerDamage", &GameController::takePlayerDamage);
+  m.Method("takePlayerInput", &GameController::takePlayerInput);
+  m.Method("showHintMenu", &GameController::showHintMenu);
+  m.Method("hitPipe", &GameController::hitPipe);
+  m.Method("setHostageLevelCompleted", &GameController::setHostageLevelCompleted);
+  m.Method("hostagesBurnt", &GameController::hostagesBurnt);
+  m.Method("showBombBtn", &GameController::showBombBtn);
+  m.Method("enablePlantBomb", &GameController::enablePlantBomb);
+  m.Method("plantBombOnClick", &GameController::plantBombOnClick);
+  m.Method("ChangePlayerPosition", &GameController::ChangePlayerPosition);
+  m.Method("detotanteBomb", &GameController::detotanteBomb);
+  m.Method("clearBombLevel", &GameController::clearBombLevel);
+  m.Method("doubleRewardOnClick", &GameController::doubleRewardOnClick);
+  m.Method("doubltTheReward", &GameController::doubltTheReward);
+  m.Routine("fadeInMusic", &GameController::fadeInMusic);
+  m.Routine("fadeOutMusic", &GameController::fadeOutMusic);
+}
+
+bool GameController::IsZombieScene() const {
+  return GamePrefs::GetStringGameKeyValue(GamePrefs::gameModeKey) == "Zombies" &&
+         engine().scenes().activeName() == "GamePlayZombies";
+}
+
+// ---- set-up ------------------------------------------------------------------------------
+
+void GameController::OnCreate() {
+  Show(shootBtn, GamePrefs::GetStringGameKeyValue("isManualShoot") == "YES");
+  // The throwable counts follow the store, so a throw never writes back a scene value.
+  grenadeCount = GamePrefs::GetIntegerGameKeyValue(GamePrefs::grenadeAmo);
+  flashCount = GamePrefs::GetIntegerGameKeyValue("Flashbang");
+  mainGunIndex = GamePrefs::GetIntegerGameKeyValue(GamePrefs::selectedWeapon);
+  if (playerWeapons) playerWeapons->firstWeapon = mainGunIndex;
+  clock().SetTimeScale(1);
+  if (IsZombieScene()) {
+    InitCashInHand();
+  } else {
+    SetUpCampaignLevel();
+  }
+  engine().Service<engine::AudioMixer>().SetListenerVolume(
+      engine().prefs().GetInt("Sound", 1) == 1 ? 1.0f : 0.0f);
+  StartRoutine(fadeInMusic(), "fadeInMusic");
+  if (!instance) instance = this;  // a controller of an earlier scene reads as empty
+  InitGameUIPanel();
+}
+
+void GameController::SetUpCampaignLevel() {
+  for (const Ref<SceneObject>& root : levels)
+    Show(root, false);
+  int number = Globals::currentLevelNumber;
+  QM_FAIL_IF(number < 1 || number > static_cast<int>(levels.size()) ||
+                 !levels[static_cast<std::size_t>(number - 1)],
+             "session", "there is no level {} (the scene has {} level roots)", number,
+             levels.size());
+  SceneObject& root = *levels[static_cast<std::size_t>(number - 1)];
+  root.SetShown(true);
+  level = root.Get<LevelController>();
+  QM_FAIL_IF(!level, "session", "level root {} has no LevelController", root.Path());
+  level->gc = this;
+  if (mainPlayer) {
+    if (level->playerStartingPosition)
+      mainPlayer->transform().SetPosition(level->playerStartingPosition->transform().position());
+    mainPlayer->transform().SetRotation(engine::EulerToQuat(level->startRotationAngles));
+  }
+  if (ui)
+    StartRoutine(ui->showLevelStartDetails(level->missionDetails, level->GetObjectivesDetails()),
+                 "showLevelStartDetails");
+}
+
+// ---- per frame ---------------------------------------------------------------------------
+
+void GameController::OnFrame() {
+  updateAmmoInfo();
+  if (ui) ui->updateGrenadeCounter(GamePrefs::GetIntegerGameKeyValue(GamePrefs::grenadeAmo));
+  if (!IsZombieScene() && ui && ui->enemyCount && level)
+    ui->enemyCount->SetText(std::to_string(level->totalEnemiesCount - level->enemiesKilled));
+  if (_fpsPlayer) playerHP = static_cast<int>(_fpsPlayer->hitPoints);
+  if (ui) ui->updateHealth(playerHP);
+}
+
+void GameController::updateAmmoInfo() {
+  if (!ui || mainGunIndex < 0 || mainGunIndex >= static_cast<int>(weapons.size())) return;
+  WeaponBehaviour* w = weapons[static_cast<std::size_t>(mainGunIndex)].get();
+  if (!w) return;
+  ui->updateAmmoInfo(w->bulletsLeft, w->bulletsToReload, w->ammo, w->maxAmmo);
+}
+
+void GameController::startMissionOnClick() {
+  PlayClickSound();
+  if (level) level->ChangePlayerPosition();
+  QM_FAIL_IF(!ui, "session", "no in-game UI");
+  StartRoutine(ui->showHud(), "showHud");
+}
+
+void GameController::SetUseButton(bool val) {
+  Show(useBtn, val);
+}
+
+void GameController::SetMap(bool val) {
+  Show(radar, val);
+}
+
+void GameController::InitGameUIPanel() {
+  bool owned = GamePrefs::GetStringGameKeyValue(GamePrefs::radarKey) == "equipped";
+  Show(radar, owned);
+  if (ui) ui->SetUIIdentifierElement(!owned);
+  Show(controlsUI, true);
+}
+
+void GameController::InitCashInHand() {
+  if (txt_CashInhand)
+    txt_CashInhand->SetText(
+        std::to_string(GamePrefs::GetIntegerGameKeyValue(GamePrefs::gameCashKey)));
+}
+
+void GameController::PlayClickSound() {
+  if (ui) ui->PlayClick();
+}
+
+Routine GameController::fadeInMusic() {
+  if (!music) co_return;
+  music->volume = 0;
+  music->Play();
+  while (music && music->volume < MUSIC_VOLUME) {
+    co_await NextFrame();
+    if (!music) co_return;
+    music->volume = engine::MoveTowards(music->volume, MUSIC_VOLUME,
+                                        MUSIC_FADE_PER_SECOND * clock().frameTime());
+  }
+}
+
+Routine GameController::fadeOutMusic() {
+  while (music && music->volume > 0) {
+    music->volume =
+        engine::MoveTowards(music->volume, 0, MUSIC_FADE_PER_SECOND * clock().frameTime());
+    co_await NextFrame();
+  }
+}
+
+Routine GameController::TypeText(Ref<engine::UiText> textComp, std::string message,
+                                 float timeOffset) {
+  for (char c : message) {
+    if (engine::UiText* text = textComp.get()) text->SetText(text->text + c);
+    co_await Seconds(timeOffset);
+  }
+  co_await Seconds(1);
+  if (engine::UiText* text = textComp.get()) text->SetText("");
+  if (ui && ui->objectivePanel) {
+    SceneObject& popup = ui->objectivePanel->object();
+    popup.transform().SetLocalScale({0, 0, 0});
+    popup.SetShown(false);
+  }
+}
+
+// ---- progress ----------------------------------------------------------------------------
+
+void GameController::CompleteObjective(int index) {
+  QM_FAIL_IF(!level, "session", "objective {} completed with no level", index);
+  QM_FAIL_IF(index < 1 || index > static_cast<int>(level->objectives.size()), "session",
+             "{}: there is no objective {} (the level has {})", level->object().name, index,
+             level->objectives.size());
+  level->SetLevelObjectiveStatus(index, true);
+  if (ui) ui->ObjectiveCompleted(index);
+}
+
+void GameController::AddHeadShot() {
+  if (ui) Show(ui->headShotEffect, true);
+  if (level) level->AddHeadShot();
+  headShots += 1;
+}
+
+void GameController::hitEnemy(int damage, SceneObject* enemyObj, glm::vec3 direction) {
+  if (level && !level->allEnemiesActive && !level->isSaperatelyTriggered)
+    level->playerEnterInRange(mainPlayer.get());
+  if (!enemyObj) return;
+  if (enemyObj->tag == "EnemyHead") {
+    if (ui) Show(ui->headShotEffect, true);
+    headShots += 1;
+  }
+  if (EnemyBase* enemy = enemyObj->GetInParent<EnemyBase>())
+    enemy->takeHit(damage, enemyObj, direction);
+}
+
+bool GameController::ClaimResult(SessionResult ending, const char* what) {
+  if (result_ != SessionResult::Running) {
+    Log::Debug("session", "{} ignored: the session already ended in {}", what,
+               SessionResultName(result_));
+    return false;
+  }
+  result_ = ending;
+  return true;
+}
+
+void GameController::setMissionCompleted() {
+  if (!ClaimResult(SessionResult::MissionComplete, "mission complete")) return;
+  if (input && input->input) input->input->fireHold = false;
+  Show(controlsUI, false);
+  StopRoutine("fadeInMusic");
+  StartRoutine(fadeOutMusic(), "fadeOutMusic");
+  CallLater("DelayLevelComplete", MISSION_COMPLETE_DELAY);
+}
+
+void GameController::DelayLevelComplete() {
+  QM_FAIL_IF(!ui, "session", "no in-game UI for the completion screen");
+  if (GamePrefs::GetStringGameKeyValue(GamePrefs::gameModeKey) == "Zombies") {
+    ui->ZombiesModeCompleted();
+    return;
+  }
+  QM_FAIL_IF(!level, "session", "mission complete with no level");
+  int kills = level->enemiesKilled;
+  int health = std::max(playerHP, 0);
+  ui->showMissionCompleteUI(kills, 100 * kills, headShots, 50 * headShots, health, health / 2,
+                            level->GetLevelType());
+}
+
+void GameController::setGameOver() {
+  if (!ClaimResult(SessionResult::GameOver, "game over")) return;
+  StopRoutine("fadeInMusic");
+  StopRoutine("fadeOutMusic");
+  if (music) music->volume = 0;
+  CallLater("freezeGame", FREEZE_DELAY);
+  if (ui) ui->showGameOver();
+}
+
+void GameController::freezeGame() {
+  clock().SetTimeScale(0);
+}
+
+void GameController::takePlayerDamage(int damageVal) {
+  playerHP = std::clamp(playerHP - damageVal, 0, 100);
+  if (ui) ui->updateHealth(playerHP);
+  if (playerHP == 0) setGameOver();
+}
+
+// ---- hostage level -----------------------------------------------------------------------
+
+void GameController::takePlayerInput() {
+  if (input) {
+    if (input->input) input->input->moveY = 0;
+    input->runBtnUnPressed();
+  }
+  if (ui) Show(ui->hudParent, false);
+}
+
+void GameController::showHintMenu() {
+  if (ui) ui->showHintAndTimer();
+}
+
+void GameController::hitPipe() {
+  HostageLevelScript* script = level ? level->Get<HostageLevelScript>() : nullptr;
+  QM_FAIL_IF(!script, "session", "hitPipe: the level has no hostage script");
+  // The pipe breaks once, and only once the fires burn and the countdown runs.
+  QM_FAIL_IF(!script->molotovFired || !script->hintShown() || script->pipeBroken(), "session",
+             "hitPipe ignored: the rescue is not under way");
+  if (!ClaimResult(SessionResult::MissionComplete, "hostage rescue")) return;
+  script->MarkPipeBroken();
+  if (ui) Show(ui->timerObj, false);
+  StartRoutine(script->breakThePipe(), "breakThePipe");
+}
+
+void GameController::setHostageLevelCompleted() {
+  clock().SetTimeScale(0);
+  if (ui) ui->showHostageLevelComplete();
+}
+
+void GameController::hostagesBurnt() {
+  setGameOver();
+}
+
+// ---- bomb level --------------------------------------------------------------------------
+
+void GameController::showBombBtn() {
+  if (bombPlanted_ || !ui) return;  // a planted bomb needs no button
+  ui->showBombBtn();
+}
+
+void GameController::enablePlantBomb() {
+  if (bombPlanted_ || !ui) return;
+  ui->enableBombBtn();
+}
+
+void GameController::plantBombOnClick() {
+  QM_FAIL_IF(bombPlanted_ || result_ != SessionResult::Running, "session",
+             "plant ignored: the bomb is planted or the level is over");
+  QM_FAIL_IF(!level || !ui, "session", "plant: no level or UI");
+  bombPlanted_ = true;
+  PlayClickSound();
+  Show(ui->hpParent, false);
+  ui->hideBombBtn();
+  Show(level->plantedBomb, true);
+  ui->showBombTimer();
+  CallLater("ChangePlayerPosition", 2);
+}
+
+void GameController::ChangePlayerPosition() {
+  if (level) level->ChangePlayerPosition();
+}
+
+void GameController::detotanteBomb() {
+  if (result_ != SessionResult::Running) return;
+  QM_FAIL_IF(!level || !level->plantedBomb || !fpsPlayer, "session",
+             "detonation: no level, bomb or player");
+  if (ui) Show(ui->timerObj, false);
+  glm::vec3 playerPosition = fpsPlayer->transform().position();
+  float distance = glm::distance(playerPosition, level->plantedBomb->transform().position());
+  Log::Debug("session", "bomb detonated {} m from the player", distance);
+  Show(level->bombParticles, true);
+  if (auto* blast = level->Get<engine::AudioSource>()) blast->Play();
+  if (distance < BOMB_SAFE_DISTANCE) {
+    // The player's death ends the level through setGameOver.
+    QM_FAIL_IF(!_fpsPlayer, "session", "detonation: no player character");
+    _fpsPlayer->ApplyDamage(BOMB_PLAYER_DAMAGE, nullptr, false);
+    return;
+  }
+  if (!ClaimResult(SessionResult::MissionComplete, "bomb cleared")) return;
+  for (NpcAI* brain : engine().FindAll<NpcAI>()) {
+    if (auto* damage = brain->Get<CharacterDamage>())
+      damage->ApplyDamage(BOMB_NPC_DAMAGE, playerPosition, playerPosition, &fpsPlayer->transform(),
+                          true, true, nullptr, 0);
+  }
+  CallLater("clearBombLevel", 2);
+}
+
+void GameController::clearBombLevel() {
+  clock().SetTimeScale(0);
+  GamePrefs::RaiseIntegerGameKeyValue("LevelsCleared", Globals::currentLevelNumber);
+  if (ui) {
+    Show(ui->hudParent, false);
+    Show(ui->plantBombCompletedParent, true);
+  }
+}
+
+// ---- reward ------------------------------------------------------------------------------
+
+void GameController::doubleRewardOnClick() {
+  if (ui && ui->doubleRewardBtn) ui->doubleRewardBtn->SetInteractable(false);
+}
+
+void GameController::doubltTheReward() {
+  if (ui) ui->doubleReward();
+}
+
+QM_REGISTER_COMPONENT(GameController)
+
+}  // namespace qm::game

@@ -1,0 +1,60 @@
+#include "session/GameStart.h"
+
+#include <string>
+
+#include "engine/core/RunSummary.h"
+#include "engine/core/SceneManager.h"
+#include "services/AnalyticsSession.h"
+#include "session/GameController.h"
+#include "session/GamePrefs.h"
+#include "session/Globals.h"
+#include "session/LevelController.h"
+
+namespace qm::game {
+
+bool StartPersistentObjects(Engine& engine) {
+  if (!GamePrefs::instance && !engine.scenes().Load(STARTUP_SCENE)) {
+    Log::Error("session", "cannot load the start-up scene {}", STARTUP_SCENE);
+    return false;
+  }
+  // One frame lets them start: GamePrefs writes the first-run defaults.
+  if (GamePrefs::instance && !GamePrefs::instance->started()) engine.StepFrame();
+  return true;
+}
+
+bool StartCampaignLevel(Engine& engine, int level) {
+  if (level < 1) {
+    Log::Error("session", "there is no campaign level {}", level);
+    return false;
+  }
+  if (!StartPersistentObjects(engine)) return false;
+  GamePrefs::SetStringGameKeyValue(GamePrefs::gameModeKey, "Campaign");
+  Globals::currentLevelNumber = level;
+  Globals::levelsFailedOnTrot = 0;
+  AnalyticsSession::MissionBegin(AnalyticsSession::MissionId(false, level));
+  if (!engine.scenes().Load(CAMPAIGN_SCENE)) {
+    Log::Error("session", "cannot load the gameplay scene {}", CAMPAIGN_SCENE);
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// The end-of-run line names the session's result, the kills, the head shots and the Dollars.
+void SessionSummary(Engine& /*engine*/, engine::RunSummary& summary) {
+  GameController* gc = GameController::instance.get();
+  if (!gc) return;
+  summary.Add("result", std::string(SessionResultName(gc->result())));
+  summary.Add("level", Globals::currentLevelNumber);
+  summary.Add("kills", gc->level ? gc->level->enemiesKilled : 0);
+  summary.Add("headShots", gc->headShots);
+  summary.Add("dollars", GamePrefs::GetIntegerGameKeyValue(GamePrefs::gameCashKey));
+}
+
+[[maybe_unused]] const bool sessionSummaryRegistered =
+    engine::RunSummary::RegisterProvider("session", SessionSummary);
+
+}  // namespace
+
+}  // namespace qm::game

@@ -1,0 +1,26 @@
+#pragma once
+// Starting a session the way the game does, for the executable's --level option and for
+// tests: the start-up scene's persistent objects come up first (GamePrefs writes the first-run
+// defaults when it starts), then the mode and level are set as the main menu sets them, and the
+// gameplay scene is loaded.
+#include <string_view>
+
+#include "session/GameCommon.h"
+
+namespace qm::game {
+
+// The scene that carries the persistent objects (GamePrefs first).
+inline constexpr std::string_view STARTUP_SCENE = "Startup";
+inline constexpr std::string_view CAMPAIGN_SCENE = "GamePlay";
+
+// Loads the start-up scene unless a GamePrefs is already alive, and runs one frame if it has
+// not started yet. False (with a log line) when the scene cannot be loaded.
+bool StartPersistentObjects(Engine& engine);
+
+// Campaign level `level` (1-based): persistent objects, "gameMode" = "Campaign", the current
+// level and the failed-in-a-row count as the main menu leaves them, the mission-begin report,
+// then the gameplay scene. Call it between frames. False (with a log line) when a scene
+// cannot be loaded or the level number is below 1.
+bool StartCampaignLevel(Engine& engine, int level);
+
+}  // namespace qm::game

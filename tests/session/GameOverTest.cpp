@@ -1,0 +1,99 @@
+// Game over: the head-shot level's failure, the player's death, the freeze and the latch.
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Clock.h"
+#include "player/PlayerCharacter.h"
+#include "tests/session/SessionFixture.h"
+
+namespace qm::game::testing {
+namespace {
+
+using GameOverTest = SessionTest;
+
+TEST_F(GameOverTest, HeadShotLevelFailsAtTheLastKillWithTooFewHeadShotsAndPlaysNoDeathSound) {
+  StartLevel(4);
+  auto& mixer = engine.Service<engine::AudioMixer>();
+  for (const std::string& clip : gc->deathClips)
+    mixer.clips().Add(clip, 1.0);
+  HeadShotKills(2);
+  KillEnemies(2);
+  EXPECT_EQ(mixer.Played().size(), 4u);  // one death sound per kill so far
+  mixer.ClearPlayed();
+  KillEnemies(1);
+  EXPECT_TRUE(mixer.Played().empty());
+  EXPECT_EQ(gc->result(), SessionResult::GameOver);
+  EXPECT_TRUE(Shown(ui->gameOverParent));
+  EXPECT_FALSE(level->objectives[0].objectiveStatus);
+  EXPECT_EQ(analytics->Count("failed normal_lv_4 none"), 1);
+  EXPECT_EQ(ads->interstitials, std::vector<float>{0.5f});
+}
+
+TEST_F(GameOverTest, HeadShotLevelWithEnoughHeadShotsCompletesItsFirstObjective) {
+  StartLevel(4);
+  HeadShotKills(3);
+  KillEnemies(2);
+  EXPECT_TRUE(level->objectives[0].objectiveStatus);
+  EXPECT_EQ(gc->result(), SessionResult::MissionComplete);
+}
+
+TEST_F(GameOverTest, TimeFreezesOneAndAHalfSecondsAfterTheGameOverScreen) {
+  StartLevel(1);
+  gc->_fpsPlayer->ApplyDamage(150, nullptr, false);
+  EXPECT_TRUE(Shown(ui->gameOverParent));
+  EXPECT_FALSE(Shown(ui->hudParent));
+  EXPECT_FLOAT_EQ(gc->music->volume, 0);
+  engine.StepSeconds(1.45);
+  EXPECT_FLOAT_EQ(engine.clock().timeScale(), 1);
+  engine.StepSeconds(0.05);
+  EXPECT_FLOAT_EQ(engine.clock().timeScale(), 0);
+}
+
+TEST_F(GameOverTest, LaterCompletionOrSecondGameOverChangesNothing) {
+  StartLevel(1);
+  gc->setGameOver();
+  int failedRun = Globals::levelsFailedOnTrot;
+  gc->setGameOver();
+  gc->_fpsPlayer->ApplyDamage(150, nullptr, false);
+  KillEnemies(12);
+  engine.StepSeconds(6);
+  EXPECT_EQ(Globals::levelsFailedOnTrot, failedRun);
+  EXPECT_EQ(Dollars(), 300);
+  EXPECT_FALSE(Shown(ui->missionCompleteParent));
+  EXPECT_EQ(ads->interstitials.size(), 1u);
+  EXPECT_EQ(analytics->events,
+            (std::vector<std::string>{"begin normal_lv_1", "failed normal_lv_1 none"}));
+}
+
+TEST_F(GameOverTest, FourGameOversInARowWrapTheFailedCountToZero) {
+  StartUp();
+  std::vector<int> seen;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    ASSERT_TRUE(engine.scenes().Load("GamePlay"));  // a replay, as the game-over button does
+    engine.StepFrame();
+    GameController::instance->setGameOver();
+    seen.push_back(Globals::levelsFailedOnTrot);
+    engine.StepSeconds(2);
+  }
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 0}));
+  EXPECT_EQ(analytics->Count("failed normal_lv_1 none"), 4);
+  EXPECT_EQ(ads->interstitials.size(), 4u);
+}
+
+TEST_F(GameOverTest, ReplayButtonReloadsTheLevelFromItsStart) {
+  StartLevel(1);
+  KillEnemies(3);
+  gc->setGameOver();
+  engine.StepSeconds(2);
+  ui->restartLevel();
+  engine.StepFrame();
+  GameController* replay = GameController::instance.get();
+  ASSERT_NE(replay, nullptr);
+  EXPECT_NE(replay, gc);
+  EXPECT_EQ(replay->result(), SessionResult::Running);
+  EXPECT_EQ(replay->level->enemiesKilled, 0);
+  EXPECT_FLOAT_EQ(engine.clock().timeScale(), 1);
+}
+
+}  // namespace
+}  // namespace qm::game::testing
