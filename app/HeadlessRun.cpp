@@ -15,6 +15,7 @@
 #include "engine/core/ScriptRunner.h"
 #include "engine/core/StateDump.h"
 #include "engine/prefs/DataDirectory.h"
+#include "session/GameStart.h"
 
 namespace qm::app {
 
@@ -58,6 +59,9 @@ bool CheckPaths(const RunOptions& options) {
 }
 
 bool LoadFirstScene(Engine& engine, const RunOptions& options) {
+  // A campaign level starts as the game starts it: the persistent objects first, then the
+  // mode and level as the main menu sets them, then the gameplay scene.
+  if (options.level > 0) return game::StartCampaignLevel(engine, options.level);
   // The scene manager logs one line naming the scene or the file and what is wrong.
   if (!options.sceneFile.empty()) return engine.scenes().LoadFile(options.sceneFile);
   const std::string name =

@@ -86,6 +86,11 @@ int main(int argc, char** argv) {
   auto* sceneFileOption = app.add_option("--scene-file", sceneFile, "Start in this scene file")
                               ->check(CLI::ExistingFile);
   sceneOption->excludes(sceneFileOption);
+  auto* levelOption =
+      app.add_option("--level", options.level,
+                     "Play this campaign level, starting as the main menu starts it")
+          ->check(CLI::Range(1, 1000));
+  levelOption->excludes(sceneOption)->excludes(sceneFileOption);
   auto* framesOption =
       app.add_option("--frames", frames, "Run this many frames of 1/60 s, then quit")
           ->check(NotNegative(static_cast<double>(MAX_FRAMES), "FRAMES >= 0"));
