@@ -92,6 +92,7 @@ void GameController::VisitFields(FieldVisitor& v) {
 
 void GameController::DescribeMethods(MethodTable& m) {
   m.Method("startMissionOnClick", &GameController::startMissionOnClick);
+  m.Method("selectMainGun", &GameController::selectMainGun);
   m.Method("SetUseButton", &GameController::SetUseButton);
   m.Method("SetMap", &GameController::SetMap);
   m.Method("InitGameUIPanel", &GameController::InitGameUIPanel);
@@ -118,6 +119,18 @@ void GameController::DescribeMethods(MethodTable& m) {
   m.Method("doubltTheReward", &GameController::doubltTheReward);
   m.Routine("fadeInMusic", &GameController::fadeInMusic);
   m.Routine("fadeOutMusic", &GameController::fadeOutMusic);
+}
+
+void GameController::selectMainGun() {
+  if (TouchInputController* glue = input.get()) glue->deselectGrenade();
+  primary = !primary;
+  const int number = GamePrefs::GetIntegerGameKeyValue(primary ? GamePrefs::selectedSecondaryWeapon
+                                                               : GamePrefs::selectedWeapon);
+  Log::Debug("session", "weapon swap selects weapon {}", number);
+  PlayerWeapons* list = playerWeapons.get();
+  QM_FAIL_IF(!list, "session", "weapon swap: the session has no weapon list");
+  // Run on this object, as the button's own routine; the switch tells the session when done.
+  StartRoutine(list->SelectWeapon(number, false, false), "SelectWeapon");
 }
 
 bool GameController::IsZombieScene() const {

@@ -46,6 +46,7 @@ class GameController : public Component {
   int playerHP = 100;
   int headShots = 0;
   bool isGrenadeSelected = false;
+  bool primary = false;  // the weapon-swap button's state: true while the secondary is chosen
   int mainGunIndex = 0;
   Ref<SceneObject> falseEffectObj;
   int grenadeCount = 0;
@@ -74,6 +75,8 @@ class GameController : public Component {
 
   // Controls and HUD.
   void startMissionOnClick();
+  // The weapon-swap button: alternates the secondary and the primary weapon of the loadout.
+  void selectMainGun();
   void updateAmmoInfo();
   void SetUseButton(bool val);
   void SetMap(bool val);

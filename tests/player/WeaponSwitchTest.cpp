@@ -147,6 +147,19 @@ TEST_F(WeaponSessionTest, ACompletedSwitchTellsTheSessionTheHeldWeapon) {
   EXPECT_EQ(gc->mainGunIndex, 1);
 }
 
+TEST_F(WeaponSessionTest, TheSwapButtonAlternatesTheSecondaryAndThePrimaryWeapon) {
+  Fresh();
+  engine.StepSeconds(2.5);           // past the level's first seconds: switches take their time
+  const int expected[] = {1, 6, 1};  // three presses leave the secondary selected
+  for (int number : expected) {
+    gc->selectMainGun();
+    engine.StepSeconds(1.5);
+    EXPECT_EQ(weapons->currentWeapon, number);
+    EXPECT_EQ(gc->mainGunIndex, number);
+  }
+  EXPECT_TRUE(gc->primary);
+}
+
 TEST_F(WeaponSessionTest, AStoredWeaponNumberOutOfRangeStartsWithEmptyHands) {
   engine.prefs().SetInt("playerWeapon", 77);
   Load({}, "WeaponSessionRig.json");
