@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "TestComponents.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Event.h"
 #include "engine/core/RoutineScheduler.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/TemplateLibrary.h"
 
 namespace qm::engine::testing {
