@@ -5,4 +5,6 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)" --target quellmark
+# With no options the game starts where a player would: the first campaign level.
+if [ $# -eq 0 ]; then set -- --level 1; fi
 exec ./build/default/app/quellmark "$@"
