@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/Clock.h"
 #include "engine/input/Input.h"
@@ -72,6 +73,19 @@ bool TouchInputController::IsOverUiControl(int fingerId) const {
 void TouchInputController::OnFrame() {
   InputControl* record = input.get();
   if (!record) return;
+  engine::Input& in = engine().Service<engine::Input>();
+  // The HUD's named buttons (held by a finger, or by the desktop's keys and mouse) write the
+  // record at their presses and releases only, so a flag that another writer set is left alone.
+  auto follow = [&in](std::string_view button, bool& flag) {
+    if (in.ButtonPressed(button)) flag = true;
+    if (in.ButtonReleased(button)) flag = false;
+  };
+  follow("Fire", record->fireHold);
+  follow("Reload", record->reloadPress);
+  follow("Jump", record->jumpPress);
+  follow("Crouch", record->crouchHold);
+  if (in.ButtonPressed("Grenade")) selectGrenade();
+  if (in.ButtonReleased("Grenade")) deselectGrenade();
   if (engine::VirtualJoystick* stick = walker.get()) {
     float vertical = stick->vertical();
     record->moveX = JOYSTICK_SCALE * stick->horizontal();
@@ -79,7 +93,7 @@ void TouchInputController::OnFrame() {
     record->sprintHold = vertical > SPRINT_DEFLECTION || vertical < -SPRINT_DEFLECTION;
   }
 
-  const std::vector<engine::Finger>& fingers = engine().Service<engine::Input>().Fingers();
+  const std::vector<engine::Finger>& fingers = in.Fingers();
   if (fingers.empty()) return;
   // The last finger on free screen drives the look; the first when all are on controls.
   const engine::Finger* chosen = &fingers.front();
