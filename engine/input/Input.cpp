@@ -318,7 +318,9 @@ void Input::SetVirtualButton(std::string_view name, bool held) {
   auto it = virtualButtons_.find(name);
   if (it == virtualButtons_.end())
     it = virtualButtons_.emplace(std::string(name), SwitchState{}).first;
-  if (it->second.held != held) it->second = {held, Frame()};
+  // Set between frames (a test, a tool), the change belongs to the frame that comes next.
+  const std::int64_t frame = engine_.inFrame() ? Frame() : Frame() + 1;
+  if (it->second.held != held) it->second = {held, frame};
 }
 
 // ------------------------------------------------------------------ injection

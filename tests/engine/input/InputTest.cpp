@@ -184,3 +184,24 @@ TEST(InputSettingsFileTest, ShippedSettingsLoad) {
 
 }  // namespace
 }  // namespace qm::engine::testing
+
+namespace qm::engine {
+namespace {
+
+TEST(VirtualButtonTest, APressSetBetweenFramesIsAPressOfTheNextFrame) {
+  Engine engine;
+  Input& input = engine.Service<Input>();
+  engine.StepFrame();
+  input.SetVirtualButton("Fire", true);
+  engine.StepFrame();
+  EXPECT_TRUE(input.ButtonPressed("Fire"));
+  engine.StepFrame();
+  EXPECT_FALSE(input.ButtonPressed("Fire"));
+  EXPECT_TRUE(input.ButtonHeld("Fire"));
+  input.SetVirtualButton("Fire", false);
+  engine.StepFrame();
+  EXPECT_TRUE(input.ButtonReleased("Fire"));
+}
+
+}  // namespace
+}  // namespace qm::engine
