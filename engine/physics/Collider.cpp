@@ -83,9 +83,7 @@ void Collider::SetMesh(std::vector<glm::vec3> meshVertices, std::vector<int> mes
 }
 
 RigidBody* Collider::attachedBody() const {
-  if (!proxy_) return nullptr;
-  if (proxy_->body) return proxy_->body->body;
-  return proxy_->isTrigger() ? proxy_->ownerBody : nullptr;
+  return proxy_ ? proxy_->attachedBody() : nullptr;
 }
 
 Bounds Collider::bounds() const {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsMaterial.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -83,9 +84,11 @@ struct ColliderProxy {
   std::uint64_t syncedStamp = 0;
   RigidBody* ownerBody = nullptr;  // for a trigger: the body it rides with (never collides)
 
+  // Inline: every query reads these once per object and per hit (see PhysicsQueries.cpp).
   bool isTrigger() const { return built.isTrigger; }
-  int layer() const;
-  btTransform WorldTransform() const;  // the leaf shape's pose
+  int layer() const { return collider->object().layer(); }
+  inline RigidBody* attachedBody() const;  // the body it moves with, if any
+  btTransform WorldTransform() const;      // the leaf shape's pose
 };
 
 struct BodySettings {
@@ -125,6 +128,11 @@ struct BodyProxy {
 
   bool dynamic() const { return !applied.isKinematic; }
 };
+
+inline RigidBody* ColliderProxy::attachedBody() const {
+  if (body) return body->body;
+  return isTrigger() ? ownerBody : nullptr;
+}
 
 struct JointEntry {
   Ref<SpringJoint> joint;
@@ -188,7 +196,22 @@ class WorldImpl {
   // Filtering.
   bool Allowed(const ColliderProxy& a, const ColliderProxy& b) const;
   bool ObjectsMayInteract(const btCollisionObject& a, const btCollisionObject& b) const;
-  static ColliderProxy* LeafCollider(const btCollisionObject* object, int childIndex);
+  // Inline: queries call it for every hit Bullet reports.
+  static ColliderProxy* LeafCollider(const btCollisionObject* object, int childIndex) {
+    if (!object) return nullptr;
+    switch (object->getUserIndex()) {
+      case OBJECT_COLLIDER:
+        return static_cast<ColliderProxy*>(object->getUserPointer());
+      case OBJECT_BODY: {
+        auto* owner = static_cast<BodyProxy*>(object->getUserPointer());
+        if (childIndex >= 0 && childIndex < static_cast<int>(owner->children.size()))
+          return owner->children[static_cast<std::size_t>(childIndex)];
+        return owner->children.size() == 1 ? owner->children.front() : nullptr;
+      }
+      default:
+        return nullptr;
+    }
+  }
   static ColliderProxy* LeafCollider(const btCollisionObjectWrapper* wrapper);
   static PairKey KeyOf(const Collider& a, const Collider& b);
 
@@ -214,7 +237,13 @@ class WorldImpl {
 
   // Stepping.
   void CheckFields();
-  void Sync(bool force);
+  // Pushes moved transforms to Bullet. The check for "nothing moved" is inline: every query
+  // calls this first, and in a still frame it is all the work there is.
+  void Sync(bool force) {
+    if (!force && !dirty && Transform::LatestChangeStamp() == lastGlobalStamp) return;
+    SyncMoved(force);
+  }
+  void SyncMoved(bool force);
   void SyncBody(BodyProxy& proxy, bool force);
   void Step();
   void ApplyJoints(float dt);
@@ -227,11 +256,6 @@ class WorldImpl {
   void EndPairsOf(const Collider& collider, bool notify);
   btTransform BodyTransformFromObject(const BodyProxy& proxy) const;
   float AutoCcdRadius(const BodyProxy& proxy) const;
-
-  // Queries.
-  bool Accepts(const ColliderProxy& proxy, std::uint32_t mask, const TriggerQuery& t) const;
-  bool ObjectAccepts(const btCollisionObject* object, std::uint32_t mask,
-                     const TriggerQuery& t) const;
 };
 
 // Builds the Bullet shape for a collider's current fields (null, with a log line, when the

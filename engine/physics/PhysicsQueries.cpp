@@ -14,9 +14,13 @@
 
 namespace qm::engine {
 namespace physics_detail {
+namespace {
 
-bool WorldImpl::Accepts(const ColliderProxy& proxy, std::uint32_t mask,
-                        const TriggerQuery& triggers) const {
+// The filters below run for every object the broadphase finds and every hit Bullet reports:
+// they live here, inline, rather than behind calls into the rest of the module.
+
+// Whether a query with this layer mask and trigger policy wants the collider.
+inline bool Accepts(const ColliderProxy& proxy, std::uint32_t mask, const TriggerQuery& triggers) {
   if (!(mask & LayerBit(proxy.layer()))) return false;
   if (!proxy.isTrigger()) return true;
   switch (triggers.policy) {
@@ -30,8 +34,9 @@ bool WorldImpl::Accepts(const ColliderProxy& proxy, std::uint32_t mask,
   return false;
 }
 
-bool WorldImpl::ObjectAccepts(const btCollisionObject* object, std::uint32_t mask,
-                              const TriggerQuery& triggers) const {
+// Whether the query wants anything in the collision object (a body: any of its colliders).
+inline bool ObjectAccepts(const btCollisionObject* object, std::uint32_t mask,
+                          const TriggerQuery& triggers) {
   switch (object->getUserIndex()) {
     case OBJECT_COLLIDER:
       return Accepts(*static_cast<const ColliderProxy*>(object->getUserPointer()), mask, triggers);
@@ -46,22 +51,6 @@ bool WorldImpl::ObjectAccepts(const btCollisionObject* object, std::uint32_t mas
   }
 }
 
-namespace {
-
-RaycastHit MakeHit(ColliderProxy& proxy, glm::vec3 point, glm::vec3 normal, float distance,
-                   glm::vec3 direction) {
-  RaycastHit hit;
-  hit.point = point;
-  const float length = glm::length(normal);
-  hit.normal = length > 1e-6f ? normal / length : -direction;
-  if (glm::dot(hit.normal, direction) > 0) hit.normal = -hit.normal;
-  hit.distance = distance;
-  hit.collider = proxy.collider;
-  hit.body = proxy.collider->attachedBody();
-  hit.object = &proxy.collider->object();
-  return hit;
-}
-
 // What a hit needs until the query ends; the full hit record (with its body look-up) is made
 // only for the hits that are returned, not for every closer triangle Bullet reports on the way.
 struct RawHit {
@@ -70,26 +59,55 @@ struct RawHit {
   float distance;
 };
 
-// Keeps the nearest hit overall (closest mode, no allocation) or per collider (all mode).
+// The returned record of a kept hit; `direction` is the query's unit direction.
+void FillHit(RaycastHit& hit, const ColliderProxy& proxy, const RawHit& raw, glm::vec3 direction) {
+  hit.point = raw.point;
+  const float length = glm::length(raw.normal);
+  hit.normal = length > 1e-6f ? raw.normal / length : -direction;
+  if (glm::dot(hit.normal, direction) > 0) hit.normal = -hit.normal;
+  hit.distance = raw.distance;
+  hit.collider = proxy.collider;
+  hit.body = proxy.attachedBody();
+  hit.object = &proxy.collider->object();
+}
+
+// The hits a query keeps, in two kinds with the same calls: ClosestHit keeps the nearest hit
+// overall (no allocation, no per-hit branching on the mode), HitList the nearest per collider.
+// Aim(direction) gives the query's unit direction (normals are turned to face against it);
+// Wants(proxy, fraction) says whether a hit would be kept; Add keeps it and returns the
+// fraction Bullet may prune beyond.
+class ClosestHit {
+ public:
+  void Aim(glm::vec3 direction) { direction_ = direction; }
+  bool Wants(const ColliderProxy*, float fraction) const { return !proxy_ || fraction < fraction_; }
+  float Add(ColliderProxy* proxy, float fraction, const RawHit& hit) {
+    proxy_ = proxy;
+    fraction_ = fraction;
+    hit_ = hit;
+    return fraction;
+  }
+  std::optional<RaycastHit> Best() const {
+    std::optional<RaycastHit> out;
+    if (proxy_) FillHit(out.emplace(), *proxy_, hit_, direction_);
+    return out;
+  }
+
+ private:
+  glm::vec3 direction_{0, 0, 1};
+  ColliderProxy* proxy_ = nullptr;  // null until a hit is kept
+  float fraction_ = 1;
+  RawHit hit_{};
+};
+
 class HitList {
  public:
-  explicit HitList(bool closestOnly, glm::vec3 direction = {0, 0, 1})
-      : closestOnly_(closestOnly), direction_(direction) {}
-  bool closestOnly() const { return closestOnly_; }
-  // Whether a hit at this fraction would be kept.
-  bool Wants(ColliderProxy* proxy, float fraction) const {
-    if (closestOnly_) return !hasBest_ || fraction < best_.fraction;
+  void Aim(glm::vec3 direction) { direction_ = direction; }
+  bool Wants(const ColliderProxy* proxy, float fraction) const {
     for (const Entry& entry : hits_)
       if (entry.proxy == proxy) return fraction < entry.fraction;
     return true;
   }
-  // Returns the fraction Bullet may prune beyond.
   float Add(ColliderProxy* proxy, float fraction, const RawHit& hit) {
-    if (closestOnly_) {
-      best_ = {proxy, fraction, hit};
-      hasBest_ = true;
-      return fraction;
-    }
     for (Entry& entry : hits_) {
       if (entry.proxy != proxy) continue;
       entry = {proxy, fraction, hit};
@@ -98,17 +116,12 @@ class HitList {
     hits_.push_back({proxy, fraction, hit});
     return 1.0f;
   }
-  std::optional<RaycastHit> Best() const {
-    if (!hasBest_) return std::nullopt;
-    return Make(best_);
-  }
   std::vector<RaycastHit> Sorted() {
     std::sort(hits_.begin(), hits_.end(),
               [](const Entry& a, const Entry& b) { return a.fraction < b.fraction; });
-    std::vector<RaycastHit> out;
-    out.reserve(hits_.size());
-    for (const Entry& entry : hits_)
-      out.push_back(Make(entry));
+    std::vector<RaycastHit> out(hits_.size());
+    for (std::size_t i = 0; i < hits_.size(); ++i)
+      FillHit(out[i], *hits_[i].proxy, hits_[i].hit, direction_);
     return out;
   }
 
@@ -118,64 +131,62 @@ class HitList {
     float fraction;
     RawHit hit;
   };
-  RaycastHit Make(const Entry& entry) const {
-    return MakeHit(*entry.proxy, entry.hit.point, entry.hit.normal, entry.hit.distance, direction_);
-  }
-  bool closestOnly_;
-  glm::vec3 direction_;
-  bool hasBest_ = false;
-  Entry best_{};
+  glm::vec3 direction_{0, 0, 1};
   std::vector<Entry> hits_;
 };
 
 // The checks rays and sweeps share: the leaf collider that was hit, if the query wants it (its
 // layer and trigger policy, the start rule, and nearer than what is already kept).
-ColliderProxy* WantedHit(const WorldImpl& world, const btCollisionObject* object,
+template <class Hits>
+ColliderProxy* WantedHit(const btCollisionObject* object,
                          const btCollisionWorld::LocalShapeInfo* shapeInfo, float fraction,
                          float length, std::uint32_t mask, const TriggerQuery& triggers,
-                         const HitList& hits) {
+                         const Hits& hits) {
   const int child = shapeInfo ? shapeInfo->m_triangleIndex : -1;
   ColliderProxy* proxy = WorldImpl::LeafCollider(object, child);
-  if (!proxy || !world.Accepts(*proxy, mask, triggers)) return nullptr;
+  if (!proxy || !Accepts(*proxy, mask, triggers)) return nullptr;
   // The start rule: a collider the query starts in or touching is not reported.
   if (fraction * length < PhysicsWorld::START_TOLERANCE) return nullptr;
   if (!hits.Wants(proxy, fraction)) return nullptr;
   return proxy;
 }
 
-glm::vec3 WorldNormal(const btCollisionObject& object, const btVector3& normal, bool inWorld) {
+inline glm::vec3 WorldNormal(const btCollisionObject& object, const btVector3& normal,
+                             bool inWorld) {
   return ToGlm(inWorld ? normal : object.getWorldTransform().getBasis() * normal);
 }
 
-class RayCollector : public btCollisionWorld::RayResultCallback {
+// Fills the caller's hits in place (final: Bullet's calls into it need no look-up).
+template <class Hits>
+class RayCollector final : public btCollisionWorld::RayResultCallback {
  public:
-  RayCollector(const WorldImpl& world, glm::vec3 from, glm::vec3 to, std::uint32_t mask,
-               const TriggerQuery& triggers, bool closestOnly)
-      : world_(world),
-        from_(from),
+  RayCollector(glm::vec3 from, glm::vec3 to, std::uint32_t mask, const TriggerQuery& triggers,
+               Hits& hits)
+      : from_(from),
         to_(to),
         direction_(glm::normalize(to - from)),
         length_(glm::length(to - from)),
         mask_(mask),
         triggers_(triggers),
-        hits(closestOnly, direction_) {
+        hits_(hits) {
     // Bullet's own group test is two-way; ours replaces it.
     m_collisionFilterGroup = -1;
     m_collisionFilterMask = -1;
+    hits_.Aim(direction_);
   }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return world_.ObjectAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_,
-                                triggers_);
+    return ObjectAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_,
+                         triggers_);
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
                            bool normalInWorldSpace) override {
-    ColliderProxy* proxy = WantedHit(world_, result.m_collisionObject, result.m_localShapeInfo,
-                                     result.m_hitFraction, length_, mask_, triggers_, hits);
+    ColliderProxy* proxy = WantedHit(result.m_collisionObject, result.m_localShapeInfo,
+                                     result.m_hitFraction, length_, mask_, triggers_, hits_);
     if (!proxy) return m_closestHitFraction;
     m_collisionObject = result.m_collisionObject;
-    m_closestHitFraction = hits.Add(
+    m_closestHitFraction = hits_.Add(
         proxy, result.m_hitFraction,
         RawHit{from_ + (to_ - from_) * result.m_hitFraction,
                WorldNormal(*result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace),
@@ -184,71 +195,61 @@ class RayCollector : public btCollisionWorld::RayResultCallback {
   }
 
  private:
-  const WorldImpl& world_;
   glm::vec3 from_, to_, direction_;
   float length_;
   std::uint32_t mask_;
   const TriggerQuery& triggers_;
-
- public:
-  HitList hits;
+  Hits& hits_;
 };
 
-class SweepCollector : public btCollisionWorld::ConvexResultCallback {
+template <class Hits>
+class SweepCollector final : public btCollisionWorld::ConvexResultCallback {
  public:
-  SweepCollector(const WorldImpl& world, glm::vec3 direction, float length, std::uint32_t mask,
-                 const TriggerQuery& triggers, bool closestOnly)
-      : world_(world),
-        direction_(direction),
-        length_(length),
-        mask_(mask),
-        triggers_(triggers),
-        hits(closestOnly, direction_) {
+  SweepCollector(glm::vec3 direction, float length, std::uint32_t mask,
+                 const TriggerQuery& triggers, Hits& hits)
+      : length_(length), mask_(mask), triggers_(triggers), hits_(hits) {
     m_collisionFilterGroup = -1;
     m_collisionFilterMask = -1;
+    hits_.Aim(direction);
   }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return world_.ObjectAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_,
-                                triggers_);
+    return ObjectAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_,
+                         triggers_);
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
                            bool normalInWorldSpace) override {
-    ColliderProxy* proxy = WantedHit(world_, result.m_hitCollisionObject, result.m_localShapeInfo,
-                                     result.m_hitFraction, length_, mask_, triggers_, hits);
+    ColliderProxy* proxy = WantedHit(result.m_hitCollisionObject, result.m_localShapeInfo,
+                                     result.m_hitFraction, length_, mask_, triggers_, hits_);
     if (!proxy) return m_closestHitFraction;
-    m_closestHitFraction = hits.Add(proxy, result.m_hitFraction,
-                                    RawHit{ToGlm(result.m_hitPointLocal),
-                                           WorldNormal(*result.m_hitCollisionObject,
-                                                       result.m_hitNormalLocal, normalInWorldSpace),
-                                           result.m_hitFraction * length_});
+    m_closestHitFraction = hits_.Add(
+        proxy, result.m_hitFraction,
+        RawHit{
+            ToGlm(result.m_hitPointLocal),
+            WorldNormal(*result.m_hitCollisionObject, result.m_hitNormalLocal, normalInWorldSpace),
+            result.m_hitFraction * length_});
     return m_closestHitFraction;
   }
 
  private:
-  const WorldImpl& world_;
-  glm::vec3 direction_;
   float length_;
   std::uint32_t mask_;
   const TriggerQuery& triggers_;
-
- public:
-  HitList hits;
+  Hits& hits_;
 };
 
-class OverlapCollector : public btCollisionWorld::ContactResultCallback {
+class OverlapCollector final : public btCollisionWorld::ContactResultCallback {
  public:
-  OverlapCollector(const WorldImpl& world, const btCollisionObject& query, std::uint32_t mask,
-                   const TriggerQuery& triggers)
-      : world_(world), query_(query), mask_(mask), triggers_(triggers) {
+  OverlapCollector(const btCollisionObject& query, std::uint32_t mask, const TriggerQuery& triggers)
+      : query_(query), mask_(mask), triggers_(triggers) {
     m_collisionFilterGroup = -1;
     m_collisionFilterMask = -1;
   }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return world_.ObjectAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_,
-                                triggers_);
+    return ObjectAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_,
+                         triggers_);
   }
 
   btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int,
@@ -256,7 +257,7 @@ class OverlapCollector : public btCollisionWorld::ContactResultCallback {
     if (point.getDistance() > 0) return 0;
     const btCollisionObjectWrapper* other = w0->getCollisionObject() == &query_ ? w1 : w0;
     ColliderProxy* proxy = WorldImpl::LeafCollider(other);
-    if (!proxy || !world_.Accepts(*proxy, mask_, triggers_)) return 0;
+    if (!proxy || !Accepts(*proxy, mask_, triggers_)) return 0;
     if (std::find(found.begin(), found.end(), proxy->collider) == found.end())
       found.push_back(proxy->collider);
     return 0;
@@ -265,7 +266,6 @@ class OverlapCollector : public btCollisionWorld::ContactResultCallback {
   std::vector<Collider*> found;
 
  private:
-  const WorldImpl& world_;
   const btCollisionObject& query_;
   std::uint32_t mask_;
   const TriggerQuery& triggers_;
@@ -281,30 +281,30 @@ bool UsableDirection(glm::vec3 direction) {
 }
 
 // Runs the ray; the hits are left in `out`.
+template <class Hits>
 bool Ray(WorldImpl& impl, glm::vec3 origin, glm::vec3 direction, float maxDistance,
-         std::uint32_t mask, const TriggerQuery& triggers, HitList& out) {
+         std::uint32_t mask, const TriggerQuery& triggers, Hits& out) {
   const float reach = Reach(maxDistance);
   if (!UsableDirection(direction) || !(reach > 0)) return false;
   impl.Sync(false);
   const glm::vec3 to = origin + glm::normalize(direction) * reach;
-  RayCollector collector(impl, origin, to, mask, triggers, out.closestOnly());
+  RayCollector collector(origin, to, mask, triggers, out);
   impl.world->rayTest(ToBt(origin), ToBt(to), collector);
-  out = std::move(collector.hits);
   return true;
 }
 
+template <class Hits>
 bool Sweep(WorldImpl& impl, const btConvexShape& shape, glm::vec3 origin, glm::quat rotation,
            glm::vec3 direction, float maxDistance, std::uint32_t mask, const TriggerQuery& triggers,
-           HitList& out) {
+           Hits& out) {
   const float reach = Reach(maxDistance);
   if (!UsableDirection(direction) || !(reach > 0)) return false;
   impl.Sync(false);
   const glm::vec3 unit = glm::normalize(direction);
   const btTransform from(ToBt(rotation), ToBt(origin));
   const btTransform to(ToBt(rotation), ToBt(origin + unit * reach));
-  SweepCollector collector(impl, unit, reach, mask, triggers, out.closestOnly());
+  SweepCollector collector(unit, reach, mask, triggers, out);
   impl.world->convexSweepTest(&shape, from, to, collector);
-  out = std::move(collector.hits);
   return true;
 }
 
@@ -315,7 +315,7 @@ std::vector<Collider*> Overlap(WorldImpl& impl, btCollisionShape& shape, glm::ve
   btCollisionObject query;
   query.setCollisionShape(&shape);
   query.setWorldTransform(btTransform(ToBt(rotation), ToBt(center)));
-  OverlapCollector collector(impl, query, mask, triggers);
+  OverlapCollector collector(query, mask, triggers);
   impl.world->contactTest(&query, collector);
   return std::move(collector.found);
 }
@@ -352,7 +352,7 @@ using physics_detail::PoseOf;
 std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction,
                                                 float maxDistance, std::uint32_t layerMask,
                                                 const TriggerQuery& triggers) {
-  physics_detail::HitList hits(true);
+  physics_detail::ClosestHit hits;
   physics_detail::Ray(*impl_, origin, direction, maxDistance, layerMask, triggers, hits);
   return hits.Best();
 }
@@ -360,7 +360,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
 std::vector<RaycastHit> PhysicsWorld::RaycastMany(glm::vec3 origin, glm::vec3 direction,
                                                   float maxDistance, std::uint32_t layerMask,
                                                   const TriggerQuery& triggers) {
-  physics_detail::HitList hits(false);
+  physics_detail::HitList hits;
   physics_detail::Ray(*impl_, origin, direction, maxDistance, layerMask, triggers, hits);
   return hits.Sorted();
 }
@@ -376,7 +376,7 @@ std::optional<RaycastHit> PhysicsWorld::SweepSphere(glm::vec3 origin, float radi
                                                     std::uint32_t layerMask,
                                                     const TriggerQuery& triggers) {
   btSphereShape sphere(std::max(radius, 1e-4f));
-  physics_detail::HitList hits(true);
+  physics_detail::ClosestHit hits;
   physics_detail::Sweep(*impl_, sphere, origin, glm::quat(1, 0, 0, 0), direction, maxDistance,
                         layerMask, triggers, hits);
   return hits.Best();
@@ -387,7 +387,7 @@ std::vector<RaycastHit> PhysicsWorld::SweepSphereMany(glm::vec3 origin, float ra
                                                       std::uint32_t layerMask,
                                                       const TriggerQuery& triggers) {
   btSphereShape sphere(std::max(radius, 1e-4f));
-  physics_detail::HitList hits(false);
+  physics_detail::HitList hits;
   physics_detail::Sweep(*impl_, sphere, origin, glm::quat(1, 0, 0, 0), direction, maxDistance,
                         layerMask, triggers, hits);
   return hits.Sorted();
@@ -399,7 +399,7 @@ std::optional<RaycastHit> PhysicsWorld::SweepCapsule(glm::vec3 point1, glm::vec3
                                                      const TriggerQuery& triggers) {
   const auto pose = PoseOf(point1, point2);
   btCapsuleShape capsule(std::max(radius, 1e-4f), pose.cylinder);
-  physics_detail::HitList hits(true);
+  physics_detail::ClosestHit hits;
   physics_detail::Sweep(*impl_, capsule, pose.center, pose.rotation, direction, maxDistance,
                         layerMask, triggers, hits);
   return hits.Best();

@@ -48,6 +48,10 @@ struct TriggerQuery {
   }
 };
 
+// The queries' default (no triggers), as one constant: a call that leaves the argument out
+// then builds and destroys no TriggerQuery of its own.
+inline constinit const TriggerQuery NO_TRIGGERS{};
+
 // A query hit. The pointers are valid inside the caller's current call only; keep a
 // Ref<Collider> or Ref<SceneObject> to hold on to what was hit.
 struct RaycastHit {

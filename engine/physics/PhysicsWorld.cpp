@@ -73,10 +73,6 @@ void Guarded(const char* what, Component& component, auto&& call) {
 
 // ---------------------------------------------------------------- proxies
 
-int ColliderProxy::layer() const {
-  return collider->object().layer();
-}
-
 btTransform ColliderProxy::WorldTransform() const {
   const Transform& t = collider->transform();
   if (built.shape == ColliderShape::HeightField)
@@ -123,22 +119,6 @@ bool WorldImpl::Allowed(const ColliderProxy& a, const ColliderProxy& b) const {
   if (layerIgnore[a.layer()] & LayerBit(b.layer())) return false;
   if (!ignoredPairs.empty() && ignoredPairs.count(KeyOf(*a.collider, *b.collider))) return false;
   return true;
-}
-
-ColliderProxy* WorldImpl::LeafCollider(const btCollisionObject* object, int childIndex) {
-  if (!object) return nullptr;
-  switch (object->getUserIndex()) {
-    case OBJECT_COLLIDER:
-      return static_cast<ColliderProxy*>(object->getUserPointer());
-    case OBJECT_BODY: {
-      auto* body = static_cast<BodyProxy*>(object->getUserPointer());
-      if (childIndex >= 0 && childIndex < static_cast<int>(body->children.size()))
-        return body->children[static_cast<std::size_t>(childIndex)];
-      return body->children.size() == 1 ? body->children.front() : nullptr;
-    }
-    default:
-      return nullptr;
-  }
 }
 
 ColliderProxy* WorldImpl::LeafCollider(const btCollisionObjectWrapper* wrapper) {
@@ -553,8 +533,7 @@ void WorldImpl::CheckFields() {
     ApplyBodySettings(*bodies[i], false);
 }
 
-void WorldImpl::Sync(bool force) {
-  if (!force && !dirty && Transform::LatestChangeStamp() == lastGlobalStamp) return;
+void WorldImpl::SyncMoved(bool force) {
   for (auto& owned : colliders) {
     ColliderProxy& proxy = *owned;
     if (!proxy.object) continue;

@@ -68,41 +68,42 @@ class PhysicsWorld : public EngineService {
   std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction,
                                     float maxDistance = INFINITE_DISTANCE,
                                     std::uint32_t layerMask = ALL_LAYERS,
-                                    const TriggerQuery& triggers = {});
+                                    const TriggerQuery& triggers = NO_TRIGGERS);
   // Every collider along the ray, nearest first (one hit per collider).
   std::vector<RaycastHit> RaycastMany(glm::vec3 origin, glm::vec3 direction,
                                       float maxDistance = INFINITE_DISTANCE,
                                       std::uint32_t layerMask = ALL_LAYERS,
-                                      const TriggerQuery& triggers = {});
+                                      const TriggerQuery& triggers = NO_TRIGGERS);
   // The closest hit on the segment from -> to.
   std::optional<RaycastHit> SegmentCast(glm::vec3 from, glm::vec3 to,
                                         std::uint32_t layerMask = ALL_LAYERS,
-                                        const TriggerQuery& triggers = {});
+                                        const TriggerQuery& triggers = NO_TRIGGERS);
   // A sphere moved from origin along direction; distance is how far its centre travelled.
   std::optional<RaycastHit> SweepSphere(glm::vec3 origin, float radius, glm::vec3 direction,
                                         float maxDistance = INFINITE_DISTANCE,
                                         std::uint32_t layerMask = ALL_LAYERS,
-                                        const TriggerQuery& triggers = {});
+                                        const TriggerQuery& triggers = NO_TRIGGERS);
   std::vector<RaycastHit> SweepSphereMany(glm::vec3 origin, float radius, glm::vec3 direction,
                                           float maxDistance = INFINITE_DISTANCE,
                                           std::uint32_t layerMask = ALL_LAYERS,
-                                          const TriggerQuery& triggers = {});
+                                          const TriggerQuery& triggers = NO_TRIGGERS);
   // A capsule between the centres of its two end spheres, point1 and point2.
   std::optional<RaycastHit> SweepCapsule(glm::vec3 point1, glm::vec3 point2, float radius,
                                          glm::vec3 direction, float maxDistance = INFINITE_DISTANCE,
                                          std::uint32_t layerMask = ALL_LAYERS,
-                                         const TriggerQuery& triggers = {});
+                                         const TriggerQuery& triggers = NO_TRIGGERS);
   bool AnyInSphere(glm::vec3 center, float radius, std::uint32_t layerMask = ALL_LAYERS,
-                   const TriggerQuery& triggers = {});
+                   const TriggerQuery& triggers = NO_TRIGGERS);
   bool AnyInCapsule(glm::vec3 point1, glm::vec3 point2, float radius,
-                    std::uint32_t layerMask = ALL_LAYERS, const TriggerQuery& triggers = {});
+                    std::uint32_t layerMask = ALL_LAYERS,
+                    const TriggerQuery& triggers = NO_TRIGGERS);
   std::vector<Collider*> CollidersInSphere(glm::vec3 center, float radius,
                                            std::uint32_t layerMask = ALL_LAYERS,
-                                           const TriggerQuery& triggers = {});
+                                           const TriggerQuery& triggers = NO_TRIGGERS);
   std::vector<Collider*> CollidersInBox(glm::vec3 center, glm::vec3 halfExtents,
                                         glm::quat rotation = glm::quat(1, 0, 0, 0),
                                         std::uint32_t layerMask = ALL_LAYERS,
-                                        const TriggerQuery& triggers = {});
+                                        const TriggerQuery& triggers = NO_TRIGGERS);
 
   // Pushes transforms moved by game code now (queries and steps do it themselves).
   void SyncTransforms();
