@@ -13,13 +13,6 @@
 
 namespace qm::game {
 
-namespace {
-PlayerMotor* MotorOf(const engine::Collider& collider) {
-  if (collider.object().tag != "Player") return nullptr;
-  return collider.object().GetInParent<PlayerMotor>();
-}
-}  // namespace
-
 void ClimbingZone::VisitFields(FieldVisitor& v) {
   Component::VisitFields(v);
   v.Field("playerObj", playerObj);
@@ -36,7 +29,7 @@ void ClimbingZone::OnTriggerBegin(engine::Collider& other) {
 }
 
 void ClimbingZone::OnTriggerOngoing(engine::Collider& other) {
-  PlayerMotor* motor = MotorOf(other);
+  PlayerMotor* motor = PlayerMotor::OfPlayerCollider(other);
   if (!motor) return;
   motor->climbing = true;
   if (!playClimbingAudio) motor->noClimbingSfx = true;
@@ -45,7 +38,7 @@ void ClimbingZone::OnTriggerOngoing(engine::Collider& other) {
 }
 
 void ClimbingZone::OnTriggerEnd(engine::Collider& other) {
-  PlayerMotor* motor = MotorOf(other);
+  PlayerMotor* motor = PlayerMotor::OfPlayerCollider(other);
   if (!motor) return;
   motor->climbing = false;
   motor->landStartTime = clock().time() + EXIT_JUMP_LOCK;

@@ -132,6 +132,11 @@ void PlayerMotor::VisitFields(FieldVisitor& v) {
   v.Field("footstepRunStride", footstepRunStride);
 }
 
+PlayerMotor* PlayerMotor::OfPlayerCollider(const engine::Collider& collider) {
+  if (collider.object().tag != "Player") return nullptr;
+  return collider.object().GetInParent<PlayerMotor>();
+}
+
 void PlayerMotor::DescribeMethods(MethodTable& m) {
   m.Method("CalculateFallingDamage", &PlayerMotor::CalculateFallingDamage);
 }

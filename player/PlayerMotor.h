@@ -251,6 +251,8 @@ class PlayerMotor : public Component {
 
   void VisitFields(FieldVisitor& v) override;
   static void DescribeMethods(MethodTable& m);
+  // The player's motor when a zone's trigger is entered by a collider tagged "Player".
+  static PlayerMotor* OfPlayerCollider(const engine::Collider& collider);
 
   void CalculateFallingDamage(float fallDistance);
   // Whether a standing capsule fits from 0.75 above the feet up to standing height.

@@ -13,13 +13,6 @@
 
 namespace qm::game {
 
-namespace {
-PlayerMotor* MotorOf(const engine::Collider& collider) {
-  if (collider.object().tag != "Player") return nullptr;
-  return collider.object().GetInParent<PlayerMotor>();
-}
-}  // namespace
-
 void UpwardPullZone::VisitFields(FieldVisitor& v) {
   Component::VisitFields(v);
   v.Field("upwardPullForce", upwardPullForce);
@@ -35,7 +28,7 @@ void UpwardPullZone::OnTriggerBegin(engine::Collider& other) {
 }
 
 void UpwardPullZone::OnTriggerOngoing(engine::Collider& other) {
-  PlayerMotor* motor = MotorOf(other);
+  PlayerMotor* motor = PlayerMotor::OfPlayerCollider(other);
   if (!motor) return;
   if (engine::RigidBody* body = motor->RigidbodyComponent.get()) {
     body->AddForce({0, upwardPullForce, 0}, engine::ForceKind::VelocityChange);
@@ -48,7 +41,7 @@ void UpwardPullZone::OnTriggerOngoing(engine::Collider& other) {
 }
 
 void UpwardPullZone::OnTriggerEnd(engine::Collider& other) {
-  PlayerMotor* motor = MotorOf(other);
+  PlayerMotor* motor = PlayerMotor::OfPlayerCollider(other);
   if (!motor) return;
   motor->climbing = false;
   motor->noClimbingSfx = false;

@@ -1,5 +1,7 @@
 #include "engine/input/InputSettings.h"
 
+#include "engine/core/JsonFile.h"
+
 #include <fmt/core.h>
 
 #include <algorithm>
@@ -133,14 +135,8 @@ bool InputSettings::Load(const std::filesystem::path& file, std::string& error) 
     error = fmt::format("{}: {}", file.string(), why);
     return false;
   };
-  std::ifstream in(file);
-  if (!in) return fail("cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
-  const json root = json::parse(text.str(), nullptr, false);
-  if (root.is_discarded() || !root.is_object()) return fail("not valid JSON");
-  if (root.value("format", "") != "quellmark-input")
-    return fail("\"format\" is not \"quellmark-input\"");
+  json root;
+  if (!ReadJsonFile(file, root, error, "quellmark-input")) return false;
   for (const auto& [key, value] : root.items()) {
     if (key != "format" && key != "version" && key != "axes" && key != "buttons")
       return fail(fmt::format("unknown field '{}'", key));

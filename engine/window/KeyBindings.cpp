@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 
 namespace qm::engine {
@@ -94,14 +95,8 @@ bool KeyBindings::Load(const std::filesystem::path& file, std::string& error) {
     error = fmt::format("{}: {}", file.string(), why);
     return false;
   };
-  std::ifstream in(file);
-  if (!in) return fail("cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
-  const json root = json::parse(text.str(), nullptr, false);
-  if (root.is_discarded() || !root.is_object()) return fail("not valid JSON");
-  if (root.value("format", "") != "quellmark-bindings")
-    return fail("\"format\" is not \"quellmark-bindings\"");
+  json root;
+  if (!ReadJsonFile(file, root, error, "quellmark-bindings")) return false;
   KeyBindings loaded;
   std::string why;
   for (const auto& [field, value] : root.items()) {

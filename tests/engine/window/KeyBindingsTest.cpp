@@ -87,6 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadFileCase{"NotJson", "{\"format\": ", "not valid JSON"},
         BadFileCase{"WrongFormat", R"({"format": "quellmark-input"})", "\"format\""},
+        BadFileCase{"FormatNotText", R"({"format": 5})", "\"format\""},
         BadFileCase{
             "UnknownKey",
             R"({"format": "quellmark-bindings", "keys": [{"key": "Banana", "control": "Reload"}]})",
