@@ -70,8 +70,20 @@ void SmoothLook::OnCreate() {
   }
   Transform* parent = transform().parent();
   originalRotation = WithoutRoll(parent ? parent->rotation() : transform().rotation());
+  if (rotationX != 0) ApplyHeading();
   sensitivityAmt = sensitivity;
   updateSensitivity();
+}
+
+void SmoothLook::SetHeading(float yawDegrees) {
+  rotationX = yawDegrees;
+  playerMovedTime = clock().time();
+  if (created()) ApplyHeading();
+}
+
+void SmoothLook::ApplyHeading() {
+  xQuaternion = engine::AngleAxis(rotationX, {0, 1, 0});
+  transform().SetRotation(WithoutRoll(originalRotation * xQuaternion * yQuaternion));
 }
 
 void SmoothLook::updateSensitivity() {

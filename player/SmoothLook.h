@@ -57,6 +57,10 @@ class SmoothLook : public Component {
   void VisitFields(FieldVisitor& v) override;
   static void DescribeMethods(MethodTable& m);
 
+  // Faces the view (and so the player) to a heading in degrees at once, as a level's start does;
+  // called before the look is made, it takes effect when it is.
+  void SetHeading(float yawDegrees);
+
   // sensitivity = stored "Sensitivity" (0.5 when absent) × 2.5 + 0.5: the sliders' 0..1 gives
   // 0.5..3.
   void updateSensitivity();
@@ -68,6 +72,9 @@ class SmoothLook : public Component {
  protected:
   void OnCreate() override;
   void OnFrame() override;
+
+ private:
+  void ApplyHeading();
 };
 
 }  // namespace qm::game

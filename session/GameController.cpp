@@ -19,6 +19,7 @@
 #include "player/InputControl.h"
 #include "player/PlayerCharacter.h"
 #include "player/PlayerWeapons.h"
+#include "player/SmoothLook.h"
 #include "player/WeaponBehaviour.h"
 #include "session/GamePrefs.h"
 #include "session/GameplayUI.h"
@@ -177,6 +178,10 @@ void GameController::SetUpCampaignLevel() {
     if (level->playerStartingPosition)
       mainPlayer->transform().SetPosition(level->playerStartingPosition->transform().position());
     mainPlayer->transform().SetRotation(engine::EulerToQuat(level->startRotationAngles));
+    // The body faces where the view looks, so the level's start heading is the view's too.
+    // The look may come later in the scene file and not be shown yet.
+    if (SmoothLook* look = engine().FindFirst<SmoothLook>(true))
+      look->SetHeading(level->startRotationAngles.y);
   }
   if (ui)
     StartRoutine(ui->showLevelStartDetails(level->missionDetails, level->GetObjectivesDetails()),

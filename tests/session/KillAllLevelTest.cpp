@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/UiButton.h"
 #include "player/InputControl.h"
 #include "player/PlayerCharacter.h"
@@ -30,6 +31,12 @@ TEST_F(KillAllLevelTest, OnlyTheCurrentLevelIsShownAndThePlayerStandsAtItsStart)
   EXPECT_NEAR(at.z, start.z, 1e-4);
   glm::vec3 forward = gc->mainPlayer->transform().forward();
   EXPECT_NEAR(forward.z, -1, 1e-4);  // turned 180 degrees
+  // The view starts facing the same way, and keeps the body there.
+  engine.StepSeconds(1.0);
+  EXPECT_NEAR(gc->mainPlayer->transform().forward().z, -1, 1e-3);
+  const engine::Camera* camera = engine::Camera::Main(engine);
+  ASSERT_NE(camera, nullptr);
+  EXPECT_NEAR(camera->transform().forward().z, -1, 0.05);
 }
 
 TEST_F(KillAllLevelTest, BriefingReadsTheLevelMissionAndNumberedObjectivesAndItsButtonShowsTheHud) {
