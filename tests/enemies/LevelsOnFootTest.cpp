@@ -225,17 +225,7 @@ TEST_F(BombOnFootTest, PlayerWhoWalkedSevenMetresAwaySurvivesAndTheBlastKillsThe
   EXPECT_GE(reached, 7.0f);
   EXPECT_FALSE(gc->_fpsPlayer->dead());
   EXPECT_EQ(level->enemiesKilled, 3);
-  for (CharacterDamage* npc : level->object().GetAllInChildren<CharacterDamage>())
-    EXPECT_TRUE(npc->dead()) << npc->object().Path();
-  engine.StepSeconds(1.9);
-  EXPECT_FALSE(Shown(ui->plantBombCompletedParent));
-  engine.StepSeconds(0.1);
-  EXPECT_TRUE(Shown(ui->plantBombCompletedParent));
-  EXPECT_FLOAT_EQ(engine.clock().timeScale(), 0);
-  EXPECT_EQ(LevelsCleared(), 5);
-  EXPECT_EQ(Dollars(), 300);
-  EXPECT_TRUE(ads->interstitials.empty());
-  EXPECT_EQ(analytics->events, std::vector<std::string>{"begin normal_lv_5"});
+  ExpectBombLevelClearedByTheBlast();
 }
 
 // ---- the hostage level -------------------------------------------------------------------

@@ -108,6 +108,24 @@ class SessionTest : public ::testing::Test {
   int Dollars() { return engine.prefs().GetInt("Dollars", 0); }
   int LevelsCleared() { return engine.prefs().GetInt("LevelsCleared", 0); }
 
+  // The bomb level after a blast the player survived: every NPC took the explosion's damage,
+  // the completion panel follows 2 s later with the game frozen, "LevelsCleared" rises, and no
+  // Dollars, ad or analytics completion go out.
+  void ExpectBombLevelClearedByTheBlast() {
+    EXPECT_EQ(level->enemiesKilled, 3);
+    for (CharacterDamage* npc : level->object().GetAllInChildren<CharacterDamage>())
+      EXPECT_TRUE(npc->dead()) << npc->object().Path();
+    engine.StepSeconds(1.9);
+    EXPECT_FALSE(Shown(ui->plantBombCompletedParent));
+    engine.StepSeconds(0.1);
+    EXPECT_TRUE(Shown(ui->plantBombCompletedParent));
+    EXPECT_FLOAT_EQ(engine.clock().timeScale(), 0);
+    EXPECT_EQ(LevelsCleared(), 5);
+    EXPECT_EQ(Dollars(), 300);
+    EXPECT_TRUE(ads->interstitials.empty());
+    EXPECT_EQ(analytics->events, std::vector<std::string>{"begin normal_lv_5"});
+  }
+
   Engine engine;
   std::shared_ptr<RecordingAdNetwork> ads = std::make_shared<RecordingAdNetwork>();
   std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
