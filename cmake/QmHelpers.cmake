@@ -14,8 +14,7 @@ function(qm_library name)
   add_library(${name} ${sources})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
-  target_compile_definitions(${name} PUBLIC GLM_FORCE_CTOR_INIT GLM_ENABLE_EXPERIMENTAL
-                                            QM_SOURCE_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
+  target_compile_definitions(${name} PUBLIC GLM_FORCE_CTOR_INIT GLM_ENABLE_EXPERIMENTAL)
   qm_warnings(${name})
 endfunction()
 
@@ -29,7 +28,8 @@ function(qm_test_directory name dir)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
-  target_compile_definitions(${name} PRIVATE QM_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+  target_compile_definitions(${name} PRIVATE QM_SOURCE_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets"
+                                             QM_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
                                              QM_BINARY_DIR="${PROJECT_BINARY_DIR}")
   qm_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
