@@ -2,7 +2,7 @@
 // The bomb lying in a plant-the-bomb level, a direct child of the level root: the player
 // bumping into it picks it up (the bomb button appears, greyed until the plant zone) and it
 // switches itself off. Anything else bumping into it leaves it in place.
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::game {
 

@@ -15,8 +15,9 @@
 
 #include <glm/vec3.hpp>
 
+#include "common/GameCommon.h"
+#include "common/Layers.h"
 #include "engine/ui/UiBinding.h"
-#include "session/GameCommon.h"
 
 namespace qm::engine {
 class Collider;
@@ -59,10 +60,10 @@ class CharacterDamage : public Component {
   glm::vec3 attackDir2{0, 0, 0};
   Ref<SceneObject> myTransform;
   bool explosionCheck = false;
-  int raymask = 8192;           // layer 13: what the death push probes
-  bool isFriendlyWolf = false;  // a companion: its death is never a kill
-  std::string identity;         // told to the wave controller; "Boss" marks the wave boss
-  bool isBoss = false;          // the boss cash range in zombie mode
+  int raymask = layer::AsField(layer::CHARACTER_MASK);  // what the death push probes
+  bool isFriendlyWolf = false;                          // a companion: its death is never a kill
+  std::string identity;  // told to the wave controller; "Boss" marks the wave boss
+  bool isBoss = false;   // the boss cash range in zombie mode
 
   void VisitFields(FieldVisitor& v) override;
 

@@ -1,5 +1,6 @@
 #include "enemies/DamageZone.h"
 
+#include "common/Layers.h"
 #include "enemies/CharacterDamage.h"
 #include "enemies/NpcPlayerLink.h"
 #include "engine/core/Clock.h"
@@ -38,7 +39,7 @@ void DamageZone::Hurt(engine::Collider& other) {
     damageTime = now + delay;
     return;
   }
-  if (victim.layer() != 13) return;
+  if (victim.layer() != layer::CHARACTERS) return;
   auto* body = victim.Get<CharacterDamage>();
   if (!body) return;
   body->ApplyDamage(damage, {0, 0, 0}, transform().position(), nullptr, false, false, nullptr, 0);

@@ -2,7 +2,7 @@
 // A trigger volume that hurts the player and NPCs standing in it: damage every delay seconds
 // (scaled), with one timer for all victims, so with the player and an NPC inside together
 // only one of them is hit per delay. The first hit comes as soon as someone is inside.
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::engine {
 class Collider;

@@ -1,6 +1,6 @@
 #pragma once
 // A component with no behaviour: scenes use it as a marker on an object.
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::game {
 

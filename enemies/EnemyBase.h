@@ -4,7 +4,7 @@
 // roles, the aim and the enemy's own shots come with the enemy's own work.
 #include <glm/vec3.hpp>
 
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::game {
 

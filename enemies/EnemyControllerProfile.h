@@ -3,7 +3,7 @@
 // run speed (metres per second). A plain record authored in the scene.
 #include <string>
 
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::game {
 

@@ -4,7 +4,7 @@
 // routines come with the soldier's own work.
 #include <glm/vec3.hpp>
 
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::game {
 

@@ -6,7 +6,7 @@
 // countdown runs out first, the level is lost.
 #include <vector>
 
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::engine {
 class Animator;

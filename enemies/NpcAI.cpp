@@ -150,7 +150,7 @@ void NpcAI::OnEnabled() {
   // The voices are made once; a later enable finds them.
   if (!footstepsFx) footstepsFx = &MakeVoice(object(), footStepVol);
   if (!vocalFx) vocalFx = &MakeVoice(object(), vocalVol);
-  searchMask = SEARCH_MASK;
+  searchMask = layer::AsField(layer::NPC_SEARCH_MASK);
   if (!objectWithAnims) objectWithAnims = &object();
   AnimatorComponent = objectWithAnims->Get<engine::Animator>();
   FindPlayer();

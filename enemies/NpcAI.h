@@ -17,8 +17,9 @@
 
 #include <glm/vec3.hpp>
 
+#include "common/GameCommon.h"
+#include "common/Layers.h"
 #include "engine/render/Material.h"
-#include "session/GameCommon.h"
 
 namespace qm::engine {
 class Animator;
@@ -43,8 +44,6 @@ class WaypointGroup;
 class NpcAI : public Component {
   QM_COMPONENT(NpcAI, Component)
  public:
-  static constexpr int SEARCH_MASK = 1059841;  // layers 0, 10, 11, 13 and 20
-
   bool spawned = false;  // created by an NpcSpawner, which starts it
   Ref<SceneObject> playerObj;
   Ref<SceneObject> playerTransform;
@@ -159,7 +158,7 @@ class NpcAI : public Component {
   bool damaged = false;
   bool damagedState = false;
   double lastDamageTime = 0;
-  int searchMask = SEARCH_MASK;
+  int searchMask = layer::AsField(layer::NPC_SEARCH_MASK);
 
   void VisitFields(FieldVisitor& v) override;
   static void DescribeMethods(MethodTable& m);

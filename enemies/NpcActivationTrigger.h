@@ -3,7 +3,7 @@
 // fires once, for a collider tagged "Player", and then removes itself.
 #include <vector>
 
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::engine {
 class Collider;

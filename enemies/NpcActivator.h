@@ -3,7 +3,7 @@
 // action sends "ActivateObject" upwards from the used object. It can be used again.
 #include <vector>
 
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::game {
 

@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "common/Layers.h"
 #include "enemies/CharacterDamage.h"
 #include "enemies/NpcAI.h"
 #include "enemies/NpcHitZone.h"
@@ -155,8 +156,8 @@ void NpcAttack::OneShot() {
   if (hit && hit->object) {
     if (hit->body && !hit->body->isKinematic)
       hit->body->AddForceAtPosition(targetDir * force / (clock().physicsStep() * 100), hit->point);
-    int layer = hit->object->layer();
-    if (layer != 11 && layer != 20)
+    int hitLayer = hit->object->layer();
+    if (hitLayer != layer::PLAYER && hitLayer != layer::PLAYER_LEAN)
       ImpactEffects(WeaponEffectsComponent.get(), hit->collider, hit->point, true, isMeleeAttack,
                     hit->normal);
     damageAmt = random.Range(damage, damage * 2);
@@ -176,14 +177,14 @@ void NpcAttack::OneShot() {
 
 void NpcAttack::DamageHit(SceneObject& hit) {
   switch (hit.layer()) {
-    case 11:
-    case 20:
+    case layer::PLAYER:
+    case layer::PLAYER_LEAN:
       if (auto* player = hit.Get<PlayerCharacter>())
         player->ApplyDamage(damageAmt, &transform(), isMeleeAttack);
       if (Component* relay = hit.GetByTypeName("FallDamage"))
         relay->CallMethod("ApplyDamage", engine::Arg(damageAmt));
       return;
-    case 13: {
+    case layer::CHARACTERS: {
       glm::vec3 position = transform().position();
       if (auto* body = hit.Get<CharacterDamage>())
         body->ApplyDamage(damageAmt, {0, 0, 0}, position, &transform(), false, false, nullptr, 0);
@@ -191,7 +192,7 @@ void NpcAttack::DamageHit(SceneObject& hit) {
         zone->ApplyDamage(damageAmt, {0, 0, 0}, position, &transform(), false, false);
       return;
     }
-    case 0: {
+    case layer::WORLD: {
       if (Component* breakable = hit.GetByTypeName("BreakableObject"))
         breakable->CallMethod("ApplyDamage", engine::Arg(damageAmt));
       for (const char* kind : {"UsableItem", "ExplosiveObject", "MineExplosion"}) {

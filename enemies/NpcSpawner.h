@@ -4,8 +4,8 @@
 // keeps the list of those it made until they die; deaths are counted by its wave director.
 #include <vector>
 
+#include "common/GameCommon.h"
 #include "enemies/EnemyControllerProfile.h"
-#include "session/GameCommon.h"
 
 namespace qm::game {
 

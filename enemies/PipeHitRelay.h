@@ -2,7 +2,7 @@
 // On each breakable piece of the hostage level's water pipe: damage to the piece (the weapons'
 // world-object hits call ApplyDamage) asks the session controller to break the pipe. The
 // session decides whether the pipe may break now.
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::game {
 

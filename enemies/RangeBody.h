@@ -3,7 +3,7 @@
 // keeps it disabled while the NPC lives and enables it at death with the stay time (or leaves
 // it off, and the corpse stays for the rest of the level). Checked every physics step, in
 // scaled seconds.
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::game {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::game {
 

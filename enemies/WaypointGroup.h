@@ -3,7 +3,7 @@
 // brains read them by position (their firstWaypoint counts from 1, a spawner's from 0).
 #include <vector>
 
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::game {
 

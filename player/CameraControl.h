@@ -16,7 +16,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
+#include "common/Layers.h"
 
 namespace qm::engine {
 class Animator;
@@ -94,7 +95,7 @@ class CameraControl : public Component {
   float dampVelocity = 0;
   float dampOrg = 0.89f;  // damped eye height above the body's centre, metres
   bool viewUnderwater = false;
-  int clipMask = ~((1 << 11) | (1 << 12) | (1 << 20));
+  int clipMask = layer::AsField(layer::PLAYER_CLIP_MASK);
   // The head bob's scales when the sights do not carry their own (the sights write them while
   // they run); 1 lets the animator's curves through unscaled.
   glm::vec2 camPositionBobAmt{1, 1};

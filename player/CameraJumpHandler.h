@@ -2,7 +2,7 @@
 // A scripted slide and jump of an object (the player's view in a cut-scene), driven by
 // animation or UI events set in the editor: SlideDown lowers it until StopSlideDown, Jump
 // hands it to this object's parent and fires the "Jump" trigger of its animator.
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::game {
 

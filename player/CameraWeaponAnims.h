@@ -5,7 +5,7 @@
 // animator's own object. Positions in metres, angles in degrees.
 #include <glm/vec3.hpp>
 
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::game {
 

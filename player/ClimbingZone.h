@@ -2,7 +2,7 @@
 // A ladder: a trigger volume in which the player climbs. While the player is inside, the motor
 // climbs (gravity off, the look pitch sets the climbing speed); leaving it locks the jump for a
 // moment so the player does not spring off the top.
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::engine {
 class Collider;

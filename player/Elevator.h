@@ -4,7 +4,7 @@
 // a player standing on it. Give it a kinematic rigid body. Speeds in metres per 1/60 s frame.
 #include <glm/vec3.hpp>
 
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::engine {
 struct Contact;

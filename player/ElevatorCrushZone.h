@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::engine {
 class Collider;

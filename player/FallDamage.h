@@ -2,7 +2,7 @@
 // The player's lean collider (physics layer 20) passes the damage it takes on to the player:
 // NPC shots that hit it hurt the player as if they had hit the body, with no attacker and not
 // as a melee attack.
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::game {
 

@@ -3,7 +3,7 @@
 // immediate-mode GUI: "16.7 ms (60 fps)" from a smoothed frame time.
 #include <string>
 
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::game {
 

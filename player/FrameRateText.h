@@ -1,7 +1,7 @@
 #pragma once
 // A frame-rate readout on a HUD text: "FPS = 30.00", the average over each updateInterval of
 // real frames (time scale ÷ scaled frame time per frame).
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::engine {
 class UiText;

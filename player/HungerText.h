@@ -1,8 +1,8 @@
 #pragma once
 // The HUD's hunger readout ("Hunger : 90"): the player writes the value to show, the text is
 // redrawn only when it changes. A shadow copy under the text shows the same value.
+#include "common/GameCommon.h"
 #include "engine/math/Color.h"
-#include "session/GameCommon.h"
 
 namespace qm::engine {
 class UiText;

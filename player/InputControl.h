@@ -14,7 +14,7 @@
 // walk's steering is what the motor reads while a walk runs.
 #include <glm/vec2.hpp>
 
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::engine {
 class NavAgent;

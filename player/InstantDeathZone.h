@@ -1,7 +1,7 @@
 #pragma once
 // A kill volume (a fall out of the level, a crusher): the player entering it dies, invulnerable
 // or not unless killInvulnerable is cleared; any other loose body entering it is switched off.
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::game {
 

@@ -1,5 +1,6 @@
 #include "player/LevelLoadFade.h"
 
+#include "common/Layers.h"
 #include "engine/core/Clock.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/UiImage.h"
@@ -27,7 +28,7 @@ void LevelLoadFade::SetAlpha(float alpha) {
 void LevelLoadFade::FadeAndLoadLevel(engine::Color color, float fadeLength, bool fadeIn) {
   SceneObject& shade = Overlay();
   if (!image) image = shade.Get<engine::UiImage>();
-  shade.SetLayer(OVERLAY_LAYER);
+  shade.SetLayer(layer::SCREEN_FADE);
   if (engine::UiImage* img = image.get()) img->color = color;
   shade.SetShown(true);
   QM_FAIL_IF(!object().shownInScene(), "player", "{}: the level fade is not in the scene",

@@ -3,8 +3,8 @@
 // scene has run 0.8 s, and a fade out to a colour that then reloads the scene (the restart).
 // It lives on the overlay object (physics layer 14, kept out of the game's rays); the player
 // wires it and starts the opening fade.
+#include "common/GameCommon.h"
 #include "engine/math/Color.h"
-#include "session/GameCommon.h"
 
 namespace qm::engine {
 class UiImage;
@@ -15,7 +15,6 @@ namespace qm::game {
 class LevelLoadFade : public Component {
   QM_COMPONENT(LevelLoadFade, Component)
  public:
-  static constexpr int OVERLAY_LAYER = 14;
   static constexpr float FADE_IN_WAIT = 0.8f;       // scaled seconds of the scene before a fade-in
   static constexpr float HIDE_AFTER_RELOAD = 1.0f;  // scaled seconds
 

@@ -1,7 +1,7 @@
 #pragma once
 // The container of the radar minimap's markers: the rectangle of the minimap canvas under
 // which every map marker places its icon.
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::engine {
 class UiRect;

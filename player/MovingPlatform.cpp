@@ -1,5 +1,6 @@
 #include "player/MovingPlatform.h"
 
+#include "common/Layers.h"
 #include "engine/core/Clock.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "player/ObjectPool.h"
@@ -7,12 +8,8 @@
 
 namespace qm::game {
 
-namespace {
-constexpr int SHELL_LAYER = 12;
-}
-
 void RecycleShellOnFloor(SceneObject* other) {
-  if (!other || other->layer() != SHELL_LAYER) return;
+  if (!other || other->layer() != layer::SHELL_CASINGS) return;
   ShellEjector* shell = other->Get<ShellEjector>();
   if (!shell) return;
   ObjectPool* pool = ObjectPool::instance.get();

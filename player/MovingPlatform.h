@@ -3,7 +3,7 @@
 // ever, from a routine started at creation. The motor parents a player standing on it; shell
 // casings that land on it go back to the pool. Give it a kinematic rigid body so that it
 // carries what rests on it. Speeds in metres per 1/60 s frame.
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::engine {
 struct Contact;

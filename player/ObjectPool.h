@@ -12,7 +12,7 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::engine {
 class Collider;

@@ -2,8 +2,8 @@
 // The red flash over the screen when the player is hurt. It starts at full strength and fades
 // out over the fade length ÷ 1.15 of game time; the overlay then switches itself off, so
 // showing it again replays it. The player shows the overlay and starts the fade.
+#include "common/GameCommon.h"
 #include "engine/math/Color.h"
-#include "session/GameCommon.h"
 
 namespace qm::engine {
 class UiImage;

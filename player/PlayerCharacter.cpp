@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "common/Layers.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Clock.h"
 #include "engine/core/SceneManager.h"
@@ -231,13 +232,9 @@ void PlayerCharacter::OnCreate() {
   initialFixedTime = clock().physicsStep();
   usePressTime = 0;
   useReleaseTime = -8;
-  // 8. Shell casings never hit the player or each other; layer 8 keeps clear of the player,
-  // casings, characters and layers 2 and 10.
-  auto& physics = engine().Service<engine::PhysicsWorld>();
-  physics.IgnoreLayerPair(PLAYER_LAYER, SHELL_LAYER);
-  physics.IgnoreLayerPair(SHELL_LAYER, SHELL_LAYER);
-  for (int layer : {2, 13, 12, 11, 10})
-    physics.IgnoreLayerPair(8, layer);
+  // 8. Shell casings never hit the player or each other; pass-through bodies keep clear of the
+  // player, casings, characters and layers 2 and 10.
+  layer::SetGameLayerMatrix(engine().Service<engine::PhysicsWorld>());
   // 9. The level fade is wired now; it starts at OnStart, once every object of the scene is in
   // it (the overlay may come later in the file).
   if (SceneObject* shade = levelLoadFadeObj.get()) {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "common/GameCommon.h"
 #include "engine/math/Color.h"
-#include "session/GameCommon.h"
 
 namespace qm::engine {
 class AudioSource;
@@ -47,8 +47,6 @@ class PlayerCharacter : public Component {
   static constexpr float NEED_RED_ABOVE = 85;     // red above
   static constexpr float MAX_KICK = 0.15f;        // share of the camera kick applied per hit
   static constexpr float BLOCKED_KICK = 0.025f;
-  static constexpr int PLAYER_LAYER = 11;
-  static constexpr int SHELL_LAYER = 12;
 
   // --- health
   float hitPoints = 100;

@@ -21,8 +21,9 @@
 
 #include <glm/vec3.hpp>
 
+#include "common/GameCommon.h"
+#include "common/Layers.h"
 #include "engine/physics/PhysicsMaterial.h"
-#include "session/GameCommon.h"
 
 namespace qm::engine {
 class Animator;
@@ -46,7 +47,6 @@ std::span<const std::string_view> FieldEnumNames(sprintType);
 class PlayerMotor : public Component {
   QM_COMPONENT(PlayerMotor, Component)
  public:
-  static constexpr int PLAYER_LAYER = 11;
   static constexpr float STANCE_SETTLE_SECONDS = 0.5f;   // after the level loads
   static constexpr float LANDING_FX_FALL = 2.0f;         // metres of fall that play the landing
   static constexpr float DRIVE_AIR_GRACE = 0.45f;        // seconds of drive after leaving ground
@@ -180,7 +180,7 @@ class PlayerMotor : public Component {
   bool parentState = false;
   bool playerParented = false;
   float lowpos = 0;
-  int clipMask = ~((1 << 11) | (1 << 12) | (1 << 20));  // what the casts see: not the player
+  int clipMask = layer::AsField(layer::PLAYER_CLIP_MASK);  // what the casts see: not the player
   engine::PhysicsMaterial playerPhysicMaterial;
   std::string groundTag;  // tag of the ground under the feet
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "common/GameCommon.h"
 #include "engine/math/Color.h"
-#include "session/GameCommon.h"
 
 namespace qm::engine {
 class Animator;

@@ -7,7 +7,7 @@
 // bounces and rests like any body. The explosion or the flash is the grenade's own component.
 #include <glm/vec3.hpp>
 
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::engine {
 class Collider;

@@ -8,7 +8,7 @@
 // button is released. Distances in metres, times in scaled seconds.
 #include <glm/vec3.hpp>
 
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::engine {
 class RigidBody;

@@ -5,8 +5,8 @@
 #include <span>
 #include <string_view>
 
+#include "common/GameCommon.h"
 #include "engine/math/Color.h"
-#include "session/GameCommon.h"
 
 namespace qm::engine {
 class Collider;

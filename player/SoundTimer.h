@@ -2,7 +2,7 @@
 // On the pooled sound object: hides the object once its sound has played, which hands it back
 // to the object pool. The pooled sound player restarts the timer with every clip it plays on
 // the object, so a copy reused while still sounding keeps its new sound to the end.
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::engine {
 class AudioSource;

@@ -3,7 +3,7 @@
 // on that body. The body's animator calls ShowHeldWeapon whenever the held weapon changes.
 #include <vector>
 
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::engine {
 class Animator;

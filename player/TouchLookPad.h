@@ -5,8 +5,8 @@
 // The touch glue recognises the pad's finger as one on free screen.
 #include <glm/vec2.hpp>
 
+#include "common/GameCommon.h"
 #include "engine/ui/UiPointerHandler.h"
-#include "session/GameCommon.h"
 
 namespace qm::game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Re-arms another trigger when anything enters this one (a ladder-top zone switches its own
 // trigger off when the player leaves it; a volume below it switches it back on).
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::game {
 

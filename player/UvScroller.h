@@ -1,7 +1,7 @@
 #pragma once
 // Scrolls the main texture of its renderer's material with game time (water, conveyor belts):
 // the offset is time × speed, in texture widths per second.
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::game {
 

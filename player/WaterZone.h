@@ -13,9 +13,9 @@
 
 #include <glm/vec3.hpp>
 
+#include "common/GameCommon.h"
 #include "engine/math/Color.h"
 #include "engine/render/EnvironmentSettings.h"
-#include "session/GameCommon.h"
 
 namespace qm::engine {
 class AudioSource;

@@ -255,7 +255,7 @@ void WeaponBehaviour::OnStart() {
     else
       bulletsLeft = std::clamp(bulletsLeft, 0, std::max(bulletsPerClip, 0));
   }
-  liquidMask = bulletMask & ~static_cast<int>(engine::LayerBit(BELOW_WATER_EXCLUDED_LAYER));
+  liquidMask = bulletMask & ~layer::AsField(layer::Bit(layer::BELOW_WATER_EXCLUDED));
   recoveryTimeAmt = PistolSprintAnim ? 0.2f : 0.4f;
   shootStartTime = -1;
   shotSpreadAmt = shotSpread;
@@ -815,11 +815,11 @@ void WeaponBehaviour::HitObject(const engine::RaycastHit& hit, glm::vec3 directi
     }
   }
   // 4. By layer.
-  int layer = target->layer();
-  if (layer == WORLD_LAYER || layer == TRANSPARENT_LAYER) {
+  int hitLayer = target->layer();
+  if (hitLayer == layer::WORLD || hitLayer == layer::TRANSPARENT_WORLD) {
     // Breakable items, usable items, explosives and mines take it by name.
     if (target->Send("ApplyDamage", engine::Arg(damageAmt)) > 0) damaged = true;
-  } else if (layer == CHARACTER_LAYER) {
+  } else if (hitLayer == layer::CHARACTERS) {
     if (CharacterDamage* npc = target->Get<CharacterDamage>()) {
       NpcAI* brain = npc->AIComponent ? npc->AIComponent.get() : target->Get<NpcAI>();
       if (brain && brain->enabled()) {

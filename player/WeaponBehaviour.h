@@ -24,8 +24,9 @@
 
 #include <glm/vec3.hpp>
 
+#include "common/GameCommon.h"
+#include "common/Layers.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "session/GameCommon.h"
 
 namespace qm::engine {
 class Animator;
@@ -46,17 +47,9 @@ struct MotorState;
 class WeaponBehaviour : public Component {
   QM_COMPONENT(WeaponBehaviour, Component)
  public:
-  static constexpr int WORLD_LAYER = 0;
-  static constexpr int TRANSPARENT_LAYER = 1;
-  static constexpr int CHARACTER_LAYER = 13;
-  static constexpr int BELOW_WATER_EXCLUDED_LAYER = 18;
   static constexpr double LEVEL_SETTLE_SECONDS = 2;    // no reloads, no switch waits before this
   static constexpr double GAME_CLOCK_FIRE_RATE = 0.3;  // seconds per shot and slower
   static constexpr float FLESH_EFFECTS_PER_SHOT = 3;
-  // Layers a shot may hit unless the scene says otherwise: all but the player (11), shell
-  // casings (12), the full-screen fade (14) and the lean collider (20).
-  static constexpr std::uint32_t DEFAULT_BULLET_MASK =
-      ~(engine::LayerBit(11) | engine::LayerBit(12) | engine::LayerBit(14) | engine::LayerBit(20));
 
   // --- ownership and carrying
   std::string weaponKey;     // preference key whose "equipped" means owned
@@ -87,7 +80,7 @@ class WeaponBehaviour : public Component {
   int damage = 10;
   int force = 200;
   float range = 100;  // metres
-  int bulletMask = static_cast<int>(DEFAULT_BULLET_MASK);
+  int bulletMask = layer::AsField(layer::DEFAULT_BULLET_MASK);
   int liquidMask = 0;  // bulletMask without layer 18, set at start
   int projectileCount = 1;
   int projectilePoolIndex = 0;

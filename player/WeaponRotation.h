@@ -1,7 +1,7 @@
 #pragma once
 // Turns a weapon model on a turntable (pickups, the store): 60 degrees per second of game time
 // about its own vertical axis.
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::game {
 

@@ -1,5 +1,6 @@
 #include "player/WorldRecenter.h"
 
+#include "common/Layers.h"
 #include "engine/core/Clock.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/nav/NavSurface.h"
@@ -25,7 +26,7 @@ void WorldRecenter::Shift(glm::vec3 offset) {
   ++shifts;
   objects.clear();
   engine().ForEachObject([&](SceneObject& obj) {
-    if (obj.transform().parent() || obj.layer() == FADE_LAYER) return;
+    if (obj.transform().parent() || obj.layer() == layer::SCREEN_FADE) return;
     objects.emplace_back(&obj);
   });
   for (const Ref<SceneObject>& obj : objects) {

@@ -8,8 +8,8 @@
 // though the time of the check is still recorded (the camera snaps its eye point after it).
 #include <vector>
 
+#include "common/GameCommon.h"
 #include "engine/fx/Particle.h"
-#include "session/GameCommon.h"
 
 namespace qm::game {
 
@@ -17,7 +17,6 @@ class WorldRecenter : public Component {
   QM_COMPONENT(WorldRecenter, Component)
  public:
   static constexpr int FRAME_PRIORITY = 100;  // after every other late update
-  static constexpr int FADE_LAYER = 14;
 
   std::vector<Ref<SceneObject>> objects;  // the roots moved by the last shift
   float threshold = 700;                  // metres from the origin

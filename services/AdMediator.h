@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::game {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::game {
 

@@ -4,7 +4,7 @@
 // a second is left it calls its expiry, once: the bomb detonates or the hostages burn.
 #include <string>
 
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::engine {
 class UiText;

@@ -5,7 +5,7 @@
 // gameplay scene is loaded.
 #include <string_view>
 
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::game {
 

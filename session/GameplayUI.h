@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::engine {
 class AudioSource;

@@ -4,7 +4,7 @@
 // flag set) waking every enemy of the level. Leaving a plant zone greys the bomb button again.
 #include <vector>
 
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::game {
 

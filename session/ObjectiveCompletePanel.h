@@ -5,7 +5,7 @@
 // time: it freezes while the game is paused.
 #include <string>
 
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::engine {
 class UiText;

@@ -2,7 +2,7 @@
 // A trigger volume that completes an objective when the player walks into it. It stays armed:
 // every later entry completes the objective again (the session's result latch keeps that from
 // paying twice).
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::game {
 

@@ -8,7 +8,7 @@
 // Free screen is everywhere outside the HUD's controls, the touch look pad included (the pad
 // lies under the buttons), so the pad's look and this one follow the same finger. A finger
 // that rests gives no look: only its movement of this frame turns the view.
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::engine {
 class VirtualJoystick;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "common/Layers.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -322,7 +323,7 @@ TEST_F(PlayerHealthTest, LayerPairsAreTurnedOffWhenThePlayerStarts) {
 TEST_F(PlayerHealthTest, LevelFadesInFromBlackAfterEightTenthsOfASecond) {
   SceneObject* shade = engine.FindByName("LevelFade", true);
   auto* image = shade->Get<engine::UiImage>();
-  EXPECT_EQ(shade->layer(), LevelLoadFade::OVERLAY_LAYER);
+  EXPECT_EQ(shade->layer(), layer::SCREEN_FADE);
   engine.StepSeconds(0.75);
   EXPECT_FLOAT_EQ(image->alpha(), 1);
   engine.StepSeconds(0.8);  // 0.75 s into the 1.5 s fade
