@@ -1,7 +1,7 @@
 #pragma once
 // A black cover that fades in (from clear to opaque in about 1.33 s of game time) each time its
 // object is switched on; it stays on, opaque, at the end.
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A black cover that fades away (from opaque to clear in 2 s of game time) each time its
 // object is switched on; the object stays on, clear, at the end.
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::game {
 

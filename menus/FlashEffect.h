@@ -3,7 +3,7 @@
 // overlay object) replays it: full opacity at once, held 0.7 s, faded out in 0.5 s, and the
 // parent switched off again 1.2 s after it came on (all in game time). Switching the overlay
 // on while it is already on changes nothing, so several reactions to one blast show one flash.
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::engine {
 class UiImage;

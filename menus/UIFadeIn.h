@@ -3,7 +3,7 @@
 // the image on the object, or else its text. The designed opacity is the alpha the graphic
 // had when the object was first switched on, so a panel switched off in mid-fade and on again
 // still reaches its full design instead of the faint alpha it was left at.
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::engine {
 class UiGraphic;

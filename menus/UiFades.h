@@ -1,8 +1,8 @@
 #pragma once
 // What the UI fades share: one step of a graphic's alpha toward an end value, at a rate in
 // alpha per second of scaled game time, stopping exactly on the end value.
+#include "common/GameCommon.h"
 #include "engine/ui/UiGraphic.h"
-#include "session/GameCommon.h"
 
 namespace qm::game {
 
