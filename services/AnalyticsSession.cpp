@@ -14,14 +14,14 @@ void AnalyticsSession::OnCreate() {
 void AnalyticsSession::OnStart() {
   if (!canDestory) return;
   Log::Debug("analytics", "start...!!!!!!!!!!");
-  if (!sdk_) return;
-  sdk_->StartSession(productId, "Google");
-  sdk_->SetAccount(sdk_->DeviceId());
+  engine::AnalyticsSdk& sdk = engine().Service<engine::AnalyticsSdk>();
+  sdk.StartSession(productId, "Google");
+  sdk.SetAccount(sdk.DeviceId());
 }
 
 void AnalyticsSession::OnDestroyed() {
   if (!canDestory) return;
-  if (sdk_) sdk_->EndSession();
+  engine().Service<engine::AnalyticsSdk>().EndSession();
   Log::Debug("analytics", "onDestroy");
 }
 
@@ -29,24 +29,24 @@ std::string AnalyticsSession::MissionId(bool zombies, int levelNumber) {
   return (zombies ? "zombie_lv_" : "normal_lv_") + std::to_string(levelNumber);
 }
 
-AnalyticsSdk* AnalyticsSession::LiveSdk() {
+engine::AnalyticsSdk* AnalyticsSession::LiveSdk() {
   AnalyticsSession* session = Instance.get();
-  return session ? session->sdk_.get() : nullptr;
+  return session ? &session->engine().Service<engine::AnalyticsSdk>() : nullptr;
 }
 
 void AnalyticsSession::MissionBegin(const std::string& missionId) {
   Log::Debug("analytics", "mission begin {}", missionId);
-  if (AnalyticsSdk* live = LiveSdk()) live->MissionBegin(missionId);
+  if (engine::AnalyticsSdk* live = LiveSdk()) live->MissionBegin(missionId);
 }
 
 void AnalyticsSession::MissionCompleted(const std::string& missionId) {
   Log::Debug("analytics", "mission completed {}", missionId);
-  if (AnalyticsSdk* live = LiveSdk()) live->MissionCompleted(missionId);
+  if (engine::AnalyticsSdk* live = LiveSdk()) live->MissionCompleted(missionId);
 }
 
 void AnalyticsSession::MissionFailed(const std::string& missionId, const std::string& cause) {
   Log::Debug("analytics", "mission failed {} ({})", missionId, cause);
-  if (AnalyticsSdk* live = LiveSdk()) live->MissionFailed(missionId, cause);
+  if (engine::AnalyticsSdk* live = LiveSdk()) live->MissionFailed(missionId, cause);
 }
 
 QM_REGISTER_COMPONENT(AnalyticsSession)

@@ -3,26 +3,13 @@
 // the analytics SDK's session when it starts and closes it when it goes away with the
 // application; a copy in a later scene destroys itself and sends nothing. The screens that
 // start and end levels send mission events through the class-level Mission* calls, which reach
-// the live copy's SDK.
-#include <memory>
+// the analytics SDK (engine/platform/AnalyticsSdk.h) while a live session exists.
 #include <string>
 
+#include "engine/platform/AnalyticsSdk.h"
 #include "common/GameCommon.h"
 
 namespace qm::game {
-
-// The analytics SDK as the game uses it; a recorder in tests.
-class AnalyticsSdk {
- public:
-  virtual ~AnalyticsSdk() = default;
-  virtual void StartSession(const std::string& appKey, const std::string& channel) = 0;
-  virtual void EndSession() = 0;
-  virtual std::string DeviceId() = 0;
-  virtual void SetAccount(const std::string& accountId) = 0;
-  virtual void MissionBegin(const std::string& missionId) = 0;
-  virtual void MissionCompleted(const std::string& missionId) = 0;
-  virtual void MissionFailed(const std::string& missionId, const std::string& cause) = 0;
-};
 
 class AnalyticsSession : public Component {
   QM_COMPONENT(AnalyticsSession, Component)
@@ -41,17 +28,13 @@ class AnalyticsSession : public Component {
   static void MissionCompleted(const std::string& missionId);
   static void MissionFailed(const std::string& missionId, const std::string& cause);
 
-  void SetSdk(std::shared_ptr<AnalyticsSdk> analyticsSdk) { sdk_ = std::move(analyticsSdk); }
-  AnalyticsSdk* sdk() const { return sdk_.get(); }
-
  protected:
   void OnCreate() override;
   void OnStart() override;
   void OnDestroyed() override;
 
  private:
-  static AnalyticsSdk* LiveSdk();
-  std::shared_ptr<AnalyticsSdk> sdk_;
+  static engine::AnalyticsSdk* LiveSdk();
 };
 
 }  // namespace qm::game

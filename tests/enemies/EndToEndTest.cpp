@@ -123,7 +123,7 @@ TEST_F(YardLevelTest, TheRifleOnTheFireButtonKillsTheThreeSoldiersAndTheMissionP
   // 3 kills × 100, 50 per head shot, half the health left, the level's 300.
   EXPECT_EQ(Dollars(), before + 300 + 50 * gc->headShots + gc->playerHP / 2 + 300);
   EXPECT_EQ(gc->playerHP, 100);
-  EXPECT_EQ(analytics->Count("completed normal_lv_7"), 1);
+  EXPECT_EQ(analytics.Count("completed normal_lv_7"), 1);
 }
 
 }  // namespace

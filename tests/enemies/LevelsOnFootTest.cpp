@@ -321,8 +321,8 @@ TEST_F(HostageOnFootTest, ShootingThePipeAfterTheHintCompletesTheLevelSixPointSe
   EXPECT_FLOAT_EQ(engine.clock().timeScale(), 0);
   EXPECT_EQ(LevelsCleared(), 6);
   EXPECT_EQ(Dollars(), 300);
-  EXPECT_TRUE(ads->interstitials.empty());
-  EXPECT_EQ(analytics->events, std::vector<std::string>{"begin normal_lv_6"});
+  EXPECT_EQ(InterstitialsAsked(), 0);
+  EXPECT_EQ(analytics.events(), std::vector<std::string>{"begin normal_lv_6"});
 }
 
 // The touch controls are hidden from the molotov on, so the way out is the stick alone, as a
@@ -339,8 +339,8 @@ TEST_F(HostageOnFootTest,
   engine.StepSeconds(2.3 + 30.5);
   EXPECT_EQ(gc->result(), SessionResult::GameOver);
   EXPECT_TRUE(Shown(ui->gameOverParent));
-  EXPECT_EQ(ads->interstitials.size(), 1u);
-  EXPECT_EQ(analytics->Count("failed normal_lv_6 none"), 1);
+  EXPECT_EQ(InterstitialsAsked(), 1);
+  EXPECT_EQ(analytics.Count("failed normal_lv_6 none"), 1);
   EXPECT_EQ(Globals::levelsFailedOnTrot, 1);
 }
 

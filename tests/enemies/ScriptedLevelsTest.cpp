@@ -127,8 +127,8 @@ TEST_F(HostageLevelTest, OnePipeHitCompletesTheLevelSixPointSevenSecondsLater) {
   EXPECT_FLOAT_EQ(engine.clock().timeScale(), 0);
   EXPECT_EQ(LevelsCleared(), 6);
   EXPECT_EQ(Dollars(), 300);
-  EXPECT_TRUE(ads->interstitials.empty());
-  EXPECT_EQ(analytics->events, std::vector<std::string>{"begin normal_lv_6"});
+  EXPECT_EQ(InterstitialsAsked(), 0);
+  EXPECT_EQ(analytics.events(), std::vector<std::string>{"begin normal_lv_6"});
 }
 
 TEST_F(HostageLevelTest, ExpiredCountdownGivesExactlyOneGameOver) {
@@ -139,8 +139,8 @@ TEST_F(HostageLevelTest, ExpiredCountdownGivesExactlyOneGameOver) {
   HitPipe();  // too late
   engine.StepSeconds(10);
   EXPECT_FALSE(Shown(ui->hostageLevelCompleteParent));
-  EXPECT_EQ(ads->interstitials.size(), 1u);
-  EXPECT_EQ(analytics->Count("failed normal_lv_6 none"), 1);
+  EXPECT_EQ(InterstitialsAsked(), 1);
+  EXPECT_EQ(analytics.Count("failed normal_lv_6 none"), 1);
   EXPECT_EQ(Globals::levelsFailedOnTrot, 1);
 }
 

@@ -61,9 +61,7 @@ void PlayYardHoldingFire(std::uint64_t seed, YardRun& run) {
   Engine engine(config);
   engine.Service<engine::Screen>().SetSize(1920, 1080);
   ASSERT_TRUE(engine.scenes().Load(STARTUP_SCENE));
-  ASSERT_TRUE(AdMediator::instance && AnalyticsSession::Instance);
-  AdMediator::instance->SetNetwork(std::make_shared<RecordingAdNetwork>());
-  AnalyticsSession::Instance->SetSdk(std::make_shared<RecordingAnalytics>());
+  ASSERT_TRUE(AdMediator::Instance && AnalyticsSession::Instance);
   ASSERT_TRUE(StartPersistentObjects(engine));
   ASSERT_TRUE(StartCampaignLevel(engine, YARD_LEVEL));
   GameController* gc = GameController::instance.get();

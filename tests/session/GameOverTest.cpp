@@ -25,8 +25,10 @@ TEST_F(GameOverTest, HeadShotLevelFailsAtTheLastKillWithTooFewHeadShotsAndPlaysN
   EXPECT_EQ(gc->result(), SessionResult::GameOver);
   EXPECT_TRUE(Shown(ui->gameOverParent));
   EXPECT_FALSE(level->objectives[0].objectiveStatus);
-  EXPECT_EQ(analytics->Count("failed normal_lv_4 none"), 1);
-  EXPECT_EQ(ads->interstitials, std::vector<float>{0.5f});
+  EXPECT_EQ(analytics.Count("failed normal_lv_4 none"), 1);
+  EXPECT_EQ(InterstitialsAsked(), 1);
+  engine.StepSeconds(0.5);  // real time: the interstitial shows also while the game is frozen
+  EXPECT_EQ(InterstitialsShown(), 1);
 }
 
 TEST_F(GameOverTest, HeadShotLevelWithEnoughHeadShotsCompletesItsFirstObjective) {
@@ -60,8 +62,8 @@ TEST_F(GameOverTest, LaterCompletionOrSecondGameOverChangesNothing) {
   EXPECT_EQ(Globals::levelsFailedOnTrot, failedRun);
   EXPECT_EQ(Dollars(), 300);
   EXPECT_FALSE(Shown(ui->missionCompleteParent));
-  EXPECT_EQ(ads->interstitials.size(), 1u);
-  EXPECT_EQ(analytics->events,
+  EXPECT_EQ(InterstitialsAsked(), 1);
+  EXPECT_EQ(analytics.events(),
             (std::vector<std::string>{"begin normal_lv_1", "failed normal_lv_1 none"}));
 }
 
@@ -76,8 +78,8 @@ TEST_F(GameOverTest, FourGameOversInARowWrapTheFailedCountToZero) {
     engine.StepSeconds(2);
   }
   EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 0}));
-  EXPECT_EQ(analytics->Count("failed normal_lv_1 none"), 4);
-  EXPECT_EQ(ads->interstitials.size(), 4u);
+  EXPECT_EQ(analytics.Count("failed normal_lv_1 none"), 4);
+  EXPECT_EQ(InterstitialsAsked(), 4);
 }
 
 TEST_F(GameOverTest, ReplayButtonReloadsTheLevelFromItsStart) {

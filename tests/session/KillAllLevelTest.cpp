@@ -100,7 +100,7 @@ TEST_F(KillAllLevelTest, LastKillCompletesTheMissionAndPaysTheRewardFiveSecondsL
   engine.StepSeconds(4.9);
   EXPECT_EQ(Dollars(), dollarsBefore);
   EXPECT_FALSE(Shown(ui->missionCompleteParent));
-  EXPECT_TRUE(ads->interstitials.empty());
+  EXPECT_EQ(InterstitialsAsked(), 0);
 
   engine.StepSeconds(0.1);
   EXPECT_TRUE(Shown(ui->missionCompleteParent));
@@ -115,8 +115,10 @@ TEST_F(KillAllLevelTest, LastKillCompletesTheMissionAndPaysTheRewardFiveSecondsL
   EXPECT_EQ(Text(ui->totalRewardText), "1887");
   EXPECT_EQ(Dollars(), dollarsBefore + 1887);
   EXPECT_EQ(LevelsCleared(), 1);
-  EXPECT_EQ(ads->interstitials, std::vector<float>{0.5f});
-  EXPECT_EQ(analytics->Count("completed normal_lv_1"), 1);
+  EXPECT_EQ(InterstitialsAsked(), 1);
+  engine.StepSeconds(0.5);  // real time: the interstitial shows also while the game is frozen
+  EXPECT_EQ(InterstitialsShown(), 1);
+  EXPECT_EQ(analytics.Count("completed normal_lv_1"), 1);
   EXPECT_TRUE(ui->doubleRewardBtn->interactable);
 
   // Doubling pays once, however often it is asked for.
@@ -149,8 +151,8 @@ TEST_F(KillAllLevelTest, KillsBeyondTheTotalAndADeathInTheRewardWindowPayNothing
   EXPECT_EQ(gc->result(), SessionResult::MissionComplete);
   EXPECT_EQ(Dollars(), dollarsBefore + 1200 + 0 + 500);
   EXPECT_FALSE(Shown(ui->gameOverParent));
-  EXPECT_EQ(ads->interstitials.size(), 1u);
-  EXPECT_EQ(analytics->events,
+  EXPECT_EQ(InterstitialsAsked(), 1);
+  EXPECT_EQ(analytics.events(),
             (std::vector<std::string>{"begin normal_lv_1", "completed normal_lv_1"}));
 }
 

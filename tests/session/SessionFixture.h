@@ -1,7 +1,9 @@
 #pragma once
 // The gameplay scene as the game starts it, stepped headless: a fresh engine (memory
 // preferences), the start-up scene's persistent objects, then campaign level N of the real
-// GamePlay scene. Recorders stand in for the ad network and the analytics SDK.
+// GamePlay scene. The ad and analytics SDKs are the engine's in-process stand-ins, which record
+// what the game asked of them; every interstitial chance passes its gate, so each armed one
+// shows.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +14,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/AdUnitSdk.h"
+#include "engine/platform/AnalyticsSdk.h"
+#include "engine/platform/PlacementVideoSdk.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/UiText.h"
 #include "services/AdMediator.h"
@@ -26,52 +31,29 @@
 
 namespace qm::game::testing {
 
-class RecordingAdNetwork : public AdNetwork {
- public:
-  std::vector<float> interstitials;  // the delay of each request
-  int rewardVideos = 0;
-  void ShowInterstitial(float delaySeconds) override { interstitials.push_back(delaySeconds); }
-  bool ShowRewardVideo(std::function<void(bool)>) override {
-    ++rewardVideos;
-    return false;
-  }
-};
-
-class RecordingAnalytics : public AnalyticsSdk {
- public:
-  std::vector<std::string> events;  // "begin normal_lv_1", "completed ...", "failed ... none"
-  int sessionsStarted = 0;
-  int sessionsEnded = 0;
-  void StartSession(const std::string&, const std::string&) override { ++sessionsStarted; }
-  void EndSession() override { ++sessionsEnded; }
-  std::string DeviceId() override { return "test-device"; }
-  void SetAccount(const std::string&) override {}
-  void MissionBegin(const std::string& id) override { events.push_back("begin " + id); }
-  void MissionCompleted(const std::string& id) override { events.push_back("completed " + id); }
-  void MissionFailed(const std::string& id, const std::string& cause) override {
-    events.push_back("failed " + id + " " + cause);
-  }
-  int Count(const std::string& event) const {
-    int n = 0;
-    for (const std::string& e : events)
-      n += e == event;
-    return n;
-  }
-};
-
 class SessionTest : public ::testing::Test {
  protected:
   SessionTest() { Globals::Reset(); }
   ~SessionTest() override { Globals::Reset(); }
 
-  // The persistent objects, with the recorders installed before anything starts.
+  // The persistent objects, started.
   void StartUp() {
     ASSERT_TRUE(engine.scenes().Load(STARTUP_SCENE));
-    ASSERT_TRUE(AdMediator::instance);
+    ASSERT_TRUE(AdMediator::Instance);
     ASSERT_TRUE(AnalyticsSession::Instance);
-    AdMediator::instance->SetNetwork(ads);
-    AnalyticsSession::Instance->SetSdk(analytics);
     ASSERT_TRUE(StartPersistentObjects(engine));
+    AdMediator::s_showInterstitial = 99;
+  }
+
+  // Interstitials shown so far, by either network (each shows 0.5 s of real time after the
+  // screen asked), and those asked for: shown, or armed and waiting for their time.
+  int InterstitialsShown() {
+    return engine.Service<engine::AdUnitSdk>().Count("show interstitial") +
+           engine.Service<engine::PlacementVideoSdk>().Count("show video");
+  }
+  int InterstitialsAsked() {
+    AdMediator* mediator = AdMediator::Instance.get();
+    return InterstitialsShown() + (mediator && mediator->interstitialArmed() ? 1 : 0);
   }
 
   // Level n of the campaign, as the main menu starts it; stepped to its first frame.
@@ -122,13 +104,12 @@ class SessionTest : public ::testing::Test {
     EXPECT_FLOAT_EQ(engine.clock().timeScale(), 0);
     EXPECT_EQ(LevelsCleared(), 5);
     EXPECT_EQ(Dollars(), 300);
-    EXPECT_TRUE(ads->interstitials.empty());
-    EXPECT_EQ(analytics->events, std::vector<std::string>{"begin normal_lv_5"});
+    EXPECT_EQ(InterstitialsAsked(), 0);
+    EXPECT_EQ(analytics.events(), std::vector<std::string>{"begin normal_lv_5"});
   }
 
   Engine engine;
-  std::shared_ptr<RecordingAdNetwork> ads = std::make_shared<RecordingAdNetwork>();
-  std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
+  engine::AnalyticsSdk& analytics = engine.Service<engine::AnalyticsSdk>();
   GameController* gc = nullptr;
   GameplayUI* ui = nullptr;
   LevelController* level = nullptr;
