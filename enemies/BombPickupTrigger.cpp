@@ -1,7 +1,7 @@
 #include "enemies/BombPickupTrigger.h"
 
 #include "engine/physics/PhysicsTypes.h"
-#include "session/LevelController.h"
+#include "session/SessionEvents.h"
 
 namespace qm::game {
 
@@ -13,9 +13,8 @@ void BombPickupTrigger::OnContactBegin(const engine::Contact& contact) {
 void BombPickupTrigger::PickUp() {
   if (!object().shownInScene()) return;  // picked up already
   Transform* parent = transform().parent();
-  auto* level = parent ? parent->object().Get<LevelController>() : nullptr;
-  QM_FAIL_IF(!level, "bomb", "{}: the bomb's parent has no LevelController", object().Path());
-  level->pickupBomb();
+  QM_FAIL_IF(!parent || !session::BombPickedUp(parent->object()), "bomb",
+             "{}: the bomb's parent has no LevelController", object().Path());
   object().SetShown(false);
 }
 

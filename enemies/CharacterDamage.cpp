@@ -20,9 +20,8 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/UiText.h"
-#include "session/GameController.h"
 #include "session/GamePrefs.h"
-#include "session/LevelController.h"
+#include "session/SessionEvents.h"
 
 namespace qm::game {
 
@@ -168,14 +167,13 @@ void CharacterDamage::PayOrReport() {
     } else {
       Log::Debug("npc", "{} has no cash label (child 1)", object().Path());
     }
-    if (GameController* gc = GameController::instance.get()) gc->InitCashInHand();
+    session::CashChanged();
     return;
   }
   if (isFriendlyWolf || reported_) return;
   reported_ = true;
-  GameController* gc = GameController::instance.get();
-  QM_FAIL_IF(!gc || !gc->level, "npc", "{} died with no level to report to", object().name);
-  gc->level->EnemyKilled(&transform());
+  QM_FAIL_IF(!session::EnemyKilled(transform()), "npc", "{} died with no level to report to",
+             object().name);
 }
 
 void CharacterDamage::Unregister() {

@@ -2,8 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/physics/RigidBody.h"
-#include "session/GameController.h"
-#include "session/LevelController.h"
+#include "session/SessionEvents.h"
 
 namespace qm::game {
 
@@ -51,8 +50,7 @@ void HostageLevelScript::OnStart() {
 void HostageLevelScript::fireMolotove() {
   // One throw per level: a second entry of the zone changes nothing.
   QM_FAIL_IF(molotovFired, "hostage", "the molotov was already thrown");
-  auto* level = Get<LevelController>();
-  if (level && level->gc) level->gc->takePlayerInput();
+  session::HostageScriptTookControl(object());
   if (SceneObject* molotov = molotovObj.get()) {
     molotov->SetShown(true);
     if (auto* body = molotov->Get<engine::RigidBody>()) {
@@ -72,8 +70,7 @@ Routine HostageLevelScript::fireHostages() {
     if (i < hostages.size() && hostages[i]) hostages[i]->speed = 1.5f;
     co_await Seconds(0.2f);
   }
-  auto* level = Get<LevelController>();
-  if (level && level->gc) level->gc->showHintMenu();
+  session::HostagesBurning(object());
   hintShown_ = true;
 }
 
@@ -92,12 +89,8 @@ Routine HostageLevelScript::breakThePipe() {
   }
   Show(molotovObj, false);
   co_await Seconds(1.5f);
-  auto* level = Get<LevelController>();
-  if (!level || !level->gc) {
+  if (!session::HostagesRescued(object()))
     Log::Debug("hostage", "rescue done with no session controller");
-    co_return;
-  }
-  level->gc->setHostageLevelCompleted();
 }
 
 QM_REGISTER_COMPONENT(HostageLevelScript)

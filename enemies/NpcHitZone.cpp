@@ -8,7 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
-#include "session/GameController.h"
+#include "session/SessionEvents.h"
 
 namespace qm::game {
 
@@ -42,7 +42,7 @@ void NpcHitZone::ApplyDamage(float damage, glm::vec3 attackDir, glm::vec3 attack
   }
   // A head shot counts only on an NPC that was alive before the hit, never on its corpse.
   if (isHeadShot && body->hitPoints > 0) {
-    if (GameController* gc = GameController::instance.get()) gc->AddHeadShot();
+    session::HeadShot();
   }
   body->ApplyDamage(damage * damageMultiplier, attackDir, attackerPos, attacker, true, isExplosion,
                     thisRigidBody.get(), damageForce);

@@ -8,7 +8,7 @@
 #include "player/PlayerWeapons.h"
 #include "player/PooledSoundPlayer.h"
 #include "player/WeaponBehaviour.h"
-#include "session/GameController.h"
+#include "session/SessionEvents.h"
 
 namespace qm::game {
 
@@ -78,11 +78,7 @@ bool NpcPlayerLink::WieldsMeleeWeapon(Engine& engine) {
     if (auto* list = player->GetInChildren<PlayerWeapons>())
       weapon = list->CurrentWeaponBehaviorComponent.get();
   }
-  if (!weapon) {
-    GameController* gc = GameController::instance.get();
-    if (gc && gc->mainGunIndex >= 0 && gc->mainGunIndex < static_cast<int>(gc->weapons.size()))
-      weapon = gc->weapons[static_cast<std::size_t>(gc->mainGunIndex)].get();
-  }
+  if (!weapon) weapon = session::SelectedWeapon();
   return weapon && (weapon->meleeSwingDelay > 0 || weapon->meleeActive);
 }
 

@@ -1,6 +1,6 @@
 #include "enemies/PipeHitRelay.h"
 
-#include "session/GameController.h"
+#include "session/SessionEvents.h"
 
 namespace qm::game {
 
@@ -9,9 +9,7 @@ void PipeHitRelay::DescribeMethods(MethodTable& m) {
 }
 
 void PipeHitRelay::ApplyDamage(float /*damage*/) {
-  GameController* gc = GameController::instance.get();
-  QM_FAIL_IF(!gc, "hostage", "{} hit with no session controller", object().Path());
-  gc->hitPipe();
+  QM_FAIL_IF(!session::PipeHit(), "hostage", "{} hit with no session controller", object().Path());
 }
 
 QM_REGISTER_COMPONENT(PipeHitRelay)

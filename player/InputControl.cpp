@@ -14,7 +14,7 @@
 #include "player/PlayerMotor.h"
 #include "player/SmoothLook.h"
 #include "session/Globals.h"
-#include "session/LevelController.h"
+#include "session/SessionEvents.h"
 
 namespace qm::game {
 
@@ -223,7 +223,7 @@ void InputControl::StepScriptedWalk() {
   agent->Stop();
   agent->SetEnabled(false);
   changePoint = false;
-  if (LevelController* level = LevelController::instance.get()) level->AlertEnemies();
+  session::PlayerArrived();
 }
 
 // ---- operations --------------------------------------------------------------------------

@@ -29,7 +29,7 @@
 #include "player/SmoothLook.h"
 #include "player/ThirstText.h"
 #include "player/WeaponBehaviour.h"
-#include "session/GameController.h"
+#include "session/SessionEvents.h"
 
 namespace qm::game {
 
@@ -513,9 +513,7 @@ void PlayerCharacter::Die() {
   if (!clip.empty() && otherfx) otherfx->PlayOnce(clip, 1);
   StopMotor();
   if (LevelLoadFade* fade = levelLoadFadeRef.get()) fade->StopFades();
-  GameController* gc = GameController::instance.get();
-  QM_FAIL_IF(!gc, "player", "player died with no session controller");
-  gc->setGameOver();
+  QM_FAIL_IF(!session::PlayerDied(), "player", "player died with no session controller");
 }
 
 void PlayerCharacter::RestartMap() {

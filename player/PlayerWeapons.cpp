@@ -14,8 +14,8 @@
 #include "player/PlayerCharacter.h"
 #include "player/PlayerMotor.h"
 #include "player/WeaponBehaviour.h"
-#include "session/GameController.h"
 #include "session/GamePrefs.h"
+#include "session/SessionEvents.h"
 
 namespace qm::game {
 
@@ -84,9 +84,7 @@ int PlayerWeapons::CheckedIndex(int index, const char* what) const {
 
 void PlayerWeapons::OnCreate() {
   // In a gameplay scene the loadout decides what is carried, before anything starts.
-  if (GameController* controller = GameController::instance.get();
-      controller && controller->playerWeapons == this)
-    gc = controller;
+  equipsFromLoadout_ = session::EquipsFromLoadout(*this);
 }
 
 void PlayerWeapons::SetUpCarriedWeapons() {
@@ -136,7 +134,7 @@ void PlayerWeapons::FindParts() {
 }
 
 void PlayerWeapons::OnStart() {
-  if (gc) SetUpCarriedWeapons();
+  if (equipsFromLoadout_) SetUpCarriedWeapons();
   FindParts();
   firstWeapon = CheckedIndex(firstWeapon, "the first weapon");
   CurrentWeaponBehaviorComponent = WeaponAt(firstWeapon);
@@ -152,9 +150,12 @@ void PlayerWeapons::OnStart() {
     if (WeaponBehaviour* w = WeaponAt(static_cast<int>(i))) w->weaponNumber = static_cast<int>(i);
   // The session's HUD shows the ammunition of weapons[mainGunIndex]: fill it in weapon order
   // when the scene could not name the weapons (they come inside the weapon rig's template).
-  if (GameController* controller = gc.get(); controller && controller->weapons.empty())
+  if (equipsFromLoadout_) {
+    std::vector<WeaponBehaviour*> inOrder;
     for (std::size_t i = 0; i < weaponOrder.size(); ++i)
-      controller->weapons.emplace_back(WeaponAt(static_cast<int>(i)));
+      inOrder.push_back(WeaponAt(static_cast<int>(i)));
+    session::OfferHudWeapons(inOrder);
+  }
 
   currentGrenade = 0;
   if (!grenadeOrder.empty() && grenadeOrder[0] && grenadeOrder[0]->Get<WeaponBehaviour>()) {
@@ -316,10 +317,7 @@ Routine PlayerWeapons::SelectWeapon(int index, bool isOffhandThrow, bool endOffh
     }
   }
   // 11.
-  if (GameController* controller = GameController::instance.get()) {
-    controller->mainGunIndex = index;
-    controller->updateAmmoInfo();
-  }
+  session::WeaponSelected(index);
 }
 
 Routine PlayerWeapons::DisplayGrenadeSwitch() {

@@ -26,7 +26,6 @@ class AudioSource;
 namespace qm::game {
 
 class CameraControl;
-class GameController;
 class InputControl;
 class IronSights;
 class PlayerCharacter;
@@ -89,7 +88,6 @@ class PlayerWeapons : public Component {
   float shellParentTime = 0.5f;  // seconds a casing stays under the weapon
   float shellDzParentTime = 0.1f;
   float shellBtParentTime = 0.2f;
-  Ref<GameController> gc;
   // The throw speeds of a drop, m/s along the player's forward (the impulse is on a 1 kg copy).
   float lastDropForce = 0;
 
@@ -126,6 +124,8 @@ class PlayerWeapons : public Component {
   void StartSelect(int index, bool isOffhandThrow, bool endOffhandThrow);
   double now() const;
   double sceneTime() const;
+
+  bool equipsFromLoadout_ = false;  // the gameplay session equips this list (set at creation)
 };
 
 }  // namespace qm::game
