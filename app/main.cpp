@@ -14,6 +14,7 @@
 
 #include "app/HeadlessRun.h"
 #include "app/WindowRun.h"
+#include "app/checks/Validator.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
   qm::app::RunOptions options;
   bool headless = false;
   bool verbose = false;
+  bool validate = false;
   std::string sceneFile, scriptFile, dumpStateFile, screenshotFile, windowSize;
   std::int64_t frames = 0;
   double seconds = 0;
@@ -106,6 +108,8 @@ int main(int argc, char** argv) {
   app.add_option("--script", scriptFile, "Play this timed input script")->check(CLI::ExistingFile);
   app.add_option("--dump-state", dumpStateFile, "Write the game's state to this file at the end");
   app.add_flag("--verbose", verbose, "Print debug lines of the log");
+  app.add_flag("--validate", validate,
+               "Check every scene, template and data file of the game, run nothing");
   app.add_option("--window", windowSize, "Size of the window in pixels, WIDTHxHEIGHT")
       ->check(CLI::Validator(
           [](std::string& value) { return ParseWindowSize(value, nullptr, nullptr); },
@@ -135,6 +139,7 @@ int main(int argc, char** argv) {
   qm::engine::Log::SetConsoleLevel(verbose ? qm::engine::LogLevel::Debug
                                            : qm::engine::LogLevel::Info);
   try {
+    if (validate) return qm::app::RunValidation();
     return headless ? qm::app::RunHeadless(options) : qm::app::RunWindowed(options);
   } catch (const std::exception& error) {
     // The engine logs its failures instead of throwing; this is the last guard, so a fault

@@ -44,14 +44,16 @@ inline void WriteFile(const std::filesystem::path& file, const std::string& text
   std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
 
-// `scratch` holds the captured output files.
+// `scratch` holds the captured output files; `assets` is the game data the run reads (the
+// source tree's unless a test hands it another copy).
 inline ProcessResult RunQuellmark(const std::vector<std::string>& args,
-                                  const std::filesystem::path& scratch) {
+                                  const std::filesystem::path& scratch,
+                                  const std::filesystem::path& assets = QM_SOURCE_ASSETS_DIR) {
   const std::filesystem::path outFile = scratch / "stdout.txt";
   const std::filesystem::path errFile = scratch / "stderr.txt";
-  // The game data of this source tree, whatever the environment says.
+  // The game data of this source tree (or the test's copy), whatever the environment says.
   std::string command =
-      "QUELLMARK_ASSETS=" + ShellQuoted(QM_SOURCE_ASSETS_DIR) + " " + ShellQuoted(QM_QUELLMARK_EXE);
+      "QUELLMARK_ASSETS=" + ShellQuoted(assets.string()) + " " + ShellQuoted(QM_QUELLMARK_EXE);
   for (const std::string& arg : args)
     command += " " + ShellQuoted(arg);
   command += " >" + ShellQuoted(outFile.string()) + " 2>" + ShellQuoted(errFile.string());

@@ -1,6 +1,8 @@
 // Game over: the head-shot level's failure, the player's death, the freeze and the latch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Clock.h"
 #include "player/PlayerCharacter.h"
@@ -18,7 +20,14 @@ TEST_F(GameOverTest, HeadShotLevelFailsAtTheLastKillWithTooFewHeadShotsAndPlaysN
     mixer.clips().Add(clip, 1.0);
   HeadShotKills(2);
   KillEnemies(2);
-  EXPECT_EQ(mixer.Played().size(), 4u);  // one death sound per kill so far
+  // One death sound per kill so far (the level's music plays besides them).
+  const auto deathSounds = [&] {
+    return std::count_if(mixer.Played().begin(), mixer.Played().end(), [&](const auto& played) {
+      return std::find(gc->deathClips.begin(), gc->deathClips.end(), played.clip) !=
+             gc->deathClips.end();
+    });
+  };
+  EXPECT_EQ(deathSounds(), 4);
   mixer.ClearPlayed();
   KillEnemies(1);
   EXPECT_TRUE(mixer.Played().empty());

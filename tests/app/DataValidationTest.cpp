@@ -1,0 +1,180 @@
+// quellmark --validate on the game's own data and on broken copies of it: each fault is one
+// line naming the file, the object, the component and the field, and the exit code is 2.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "QuellmarkProcess.h"
+#include "engine/prefs/TempFolder.h"
+
+namespace qm::app::testing {
+namespace {
+
+using engine::test::TempFolder;
+using json = nlohmann::json;
+namespace fs = std::filesystem;
+
+// The object at a path of names ("Levels/Level2") among a file's root objects.
+json& ObjectAt(json& document, const std::string& path) {
+  json* list = &document["objects"];
+  json* found = nullptr;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t slash = std::min(path.find('/', start), path.size());
+    const std::string name = path.substr(start, slash - start);
+    found = nullptr;
+    for (json& entry : *list)
+      if (entry.value("name", "") == name) found = &entry;
+    if (!found) throw std::runtime_error("no object " + path);
+    start = slash + 1;
+    if (start > path.size()) break;
+    list = &found->at("children");
+  }
+  return *found;
+}
+
+json& FieldsOf(json& object, const std::string& type) {
+  for (json& component : object["components"])
+    if (component["type"] == type) return component["fields"];
+  throw std::runtime_error("no component " + type);
+}
+
+struct BrokenCopy {
+  std::string name;
+  std::string file;  // under assets/
+  std::function<void(json&)> breakIt;
+  std::vector<std::string> expected;  // the one line holds each of these
+};
+
+class DataValidationTest : public ::testing::Test {
+ protected:
+  TempFolder folder;
+
+  // A copy of the game's data with one file changed.
+  fs::path BrokenAssets(const BrokenCopy& copy) {
+    const fs::path assets = folder / copy.name;
+    fs::copy(QM_SOURCE_ASSETS_DIR, assets, fs::copy_options::recursive);
+    json document = json::parse(ReadFile(assets / copy.file));
+    copy.breakIt(document);
+    WriteFile(assets / copy.file, document.dump(1));
+    return assets;
+  }
+};
+
+TEST_F(DataValidationTest, TheGameDataPassesValidation) {
+  const ProcessResult result = RunQuellmark({"--validate"}, folder.path());
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_NE(result.out.find("problems=0"), std::string::npos) << result.out;
+}
+
+TEST_F(DataValidationTest, EachBrokenCopyIsOneNamedLineAndExitTwo) {
+  const std::vector<BrokenCopy> cases = {
+      {"MissingClip",
+       "scenes/GamePlay.json",
+       [](json& d) {
+         FieldsOf(ObjectAt(d, "GameController"), "AudioSource")["clip"] = "levelMusik";
+       },
+       {"GamePlay.json: object 'GameController', component AudioSource, field 'clip'",
+        "no sound clip named \"levelMusik\""}},
+      {"DanglingReference",
+       "scenes/GamePlay.json",
+       [](json& d) {
+         FieldsOf(ObjectAt(d, "Levels/Level2"),
+                  "LevelController")["playerStartingPosition"] = {{"ref", "l2Begin"}};
+       },
+       {"GamePlay.json", "'Levels/Level2'", "LevelController", "'playerStartingPosition'",
+        "\"l2Begin\" names nothing"}},
+      {"MissingTemplate",
+       "scenes/GamePlay.json",
+       [](json& d) { ObjectAt(d, "Levels/Level7/Enemy1")["template"] = "npc/Soldjer"; },
+       {"npc/Soldjer.json"}},
+      {"WrongWeaponNumber",
+       "templates/weapons/WeaponRig.json",
+       [](json& d) { FieldsOf(ObjectAt(d, "Weapons"), "PlayerWeapons")["firstWeapon"] = 42; },
+       {"WeaponRig.json: object 'Weapons', component PlayerWeapons, field 'firstWeapon'",
+        "weapon number 42 is not in weaponOrder"}},
+      {"ObjectiveLessLevel",
+       "scenes/GamePlay.json",
+       [](json& d) {
+         FieldsOf(ObjectAt(d, "Levels/Level2"), "LevelController")["objectives"] = json::array();
+       },
+       {"object 'Levels/Level2', component LevelController, field 'objectives'", "no objective"}},
+      {"KillTotalOffTheEnemies",
+       "scenes/GamePlay.json",
+       [](json& d) {
+         FieldsOf(ObjectAt(d, "Levels/Level7"), "LevelController")["totalEnemiesCount"] = 4;
+       },
+       {"'Levels/Level7'", "field 'totalEnemiesCount'", "4, but 3 enemies"}},
+      {"MoreWakeUpsThanEnemies",
+       "scenes/GamePlay.json",
+       [](json& d) {
+         json& level = FieldsOf(ObjectAt(d, "Levels/Level1"), "LevelController");
+         level["playerPoints"] = {{{"ref", "l1Start"}}};
+         level["playerIndexWise"] = {3};
+       },
+       {"'Levels/Level1'", "field 'playerIndexWise'", "wake 3 enemies but levelEnemies lists 0"}},
+      {"StartOffTheMesh",
+       "scenes/GamePlay.json",
+       [](json& d) {
+         ObjectAt(d, "Levels/Level1/PlayerStart")["position"] = {0, 1, -80};
+       },
+       {"'Levels/Level1', component LevelController, field 'playerStartingPosition'",
+        "'Levels/Level1/PlayerStart'", "off the navigation mesh"}},
+      {"MissingController",
+       "scenes/GamePlay.json",
+       [](json& d) {
+         FieldsOf(ObjectAt(d, "PlayerLook/MainCamera"), "Animator")["controller"] = "PlayerCamra";
+       },
+       {"'PlayerLook/MainCamera', component Animator, field 'controller'", "PlayerCamra"}},
+      {"MissingSprite",
+       "scenes/GamePlay.json",
+       [](json& d) {
+         FieldsOf(ObjectAt(d, "Canvas/HUD/Crosshair"), "UiImage")["sprite"] = "retcle";
+       },
+       {"'Canvas/HUD/Crosshair', component UiImage, field 'sprite'", "no sprite named \"retcle\""}},
+  };
+  for (const BrokenCopy& copy : cases) {
+    SCOPED_TRACE(copy.name);
+    const fs::path assets = BrokenAssets(copy);
+    const ProcessResult result = RunQuellmark({"--validate"}, folder.path(), assets);
+    EXPECT_EQ(result.exitCode, 2);
+    const std::vector<std::string> lines = result.ErrLines();
+    ASSERT_EQ(lines.size(), 1u) << result.err;
+    for (const std::string& part : copy.expected)
+      EXPECT_NE(lines[0].find(part), std::string::npos) << lines[0] << "\nlacks: " << part;
+  }
+}
+
+TEST_F(DataValidationTest, ValidationChangesNoFile) {
+  const BrokenCopy copy{"Untouched",
+                        "scenes/GamePlay.json",
+                        [](json& d) {
+                          FieldsOf(ObjectAt(d, "Levels/Level2"), "LevelController")["objectives"] =
+                              json::array();
+                        },
+                        {}};
+  const fs::path assets = BrokenAssets(copy);
+  std::vector<std::pair<fs::path, fs::file_time_type>> before;
+  for (const auto& entry : fs::recursive_directory_iterator(assets))
+    before.emplace_back(entry.path(), entry.last_write_time());
+  const std::string scene = ReadFile(assets / copy.file);
+  EXPECT_EQ(RunQuellmark({"--validate"}, folder.path(), assets).exitCode, 2);
+  std::size_t after = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(assets)) {
+    ++after;
+    const auto it = std::find_if(before.begin(), before.end(),
+                                 [&](const auto& seen) { return seen.first == entry.path(); });
+    ASSERT_NE(it, before.end()) << "new file " << entry.path();
+    EXPECT_EQ(it->second, entry.last_write_time()) << entry.path();
+  }
+  EXPECT_EQ(after, before.size());
+  EXPECT_EQ(ReadFile(assets / copy.file), scene);
+}
+
+}  // namespace
+}  // namespace qm::app::testing
