@@ -21,11 +21,11 @@
 #include <memory>
 #include <string>
 
+#include "common/GameCommon.h"
 #include "engine/core/Clock.h"
 #include "engine/math/Random.h"
 #include "engine/platform/AdUnitSdk.h"
 #include "services/VideoAdNetwork.h"
-#include "common/GameCommon.h"
 
 namespace qm::game {
 

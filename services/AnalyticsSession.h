@@ -6,8 +6,8 @@
 // the analytics SDK (engine/platform/AnalyticsSdk.h) while a live session exists.
 #include <string>
 
-#include "engine/platform/AnalyticsSdk.h"
 #include "common/GameCommon.h"
+#include "engine/platform/AnalyticsSdk.h"
 
 namespace qm::game {
 

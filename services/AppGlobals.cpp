@@ -123,17 +123,19 @@ const std::string& AppGlobals::AD_SERVER() {
   return decoded;
 }
 
-void AppGlobals::OpenStorePage(std::string_view prefix, const std::string& id) {
+bool AppGlobals::OpenStorePage(std::string_view prefix, const std::string& id) {
   engine::Engine* engine = CurrentEngine("store page");
-  if (!engine) return;
-  QM_FAIL_IF(!PublisherConfig::IsStoreId(id), "app",
-             "the store id is not of the form [A-Za-z0-9_.]+: no store page opened");
-  engine->Service<engine::Platform>().OpenUrl(std::string(prefix) + id);
+  if (!engine) return false;
+  QM_FAIL_IF_V(!PublisherConfig::IsStoreId(id), false, "app",
+               "the store id in {} is not of the form [A-Za-z0-9_.]+: no store page opened",
+               PublisherConfig::FILE_NAME);
+  return engine->Service<engine::Platform>().OpenUrl(std::string(prefix) + id);
 }
 
 void AppGlobals::RateGame() {
-  OpenStorePage(RATE_URL_PREFIX, BundleId());
-  if (engine::Engine* engine = CurrentEngine("RateGame")) engine->prefs().SetInt(rateUsKey, 1);
+  // Only a player who was sent to the store page counts as having rated.
+  if (!OpenStorePage(RATE_URL_PREFIX, BundleId())) return;
+  engine::Engine::Current()->prefs().SetInt(rateUsKey, 1);
 }
 
 void AppGlobals::MoreGame() {

@@ -33,7 +33,7 @@ class AppGlobals {
   // The server address behind CONSTANTS, decoded on the first read and kept.
   static const std::string& AD_SERVER();
 
-  // Opens this game's store page and writes "rate_us" = 1.
+  // Opens this game's store page and writes "rate_us" = 1 (nothing when the page cannot open).
   static void RateGame();
   // Opens the developer's page in the store.
   static void MoreGame();
@@ -57,7 +57,7 @@ class AppGlobals {
   static bool isIPad();
 
  private:
-  static void OpenStorePage(std::string_view prefix, const std::string& id);
+  static bool OpenStorePage(std::string_view prefix, const std::string& id);
 };
 
 }  // namespace qm::game

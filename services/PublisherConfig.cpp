@@ -50,10 +50,7 @@ PublisherConfig PublisherConfig::Read(const std::filesystem::path& file) {
                   take("serverAddress", config.serverAddress) &&
                   take("digestSuffix", config.digestSuffix) && take("bundleId", config.bundleId) &&
                   take("developerId", config.developerId);
-  if (ok && !IsStoreId(config.bundleId)) error = "\"bundleId\" is not a store id";
-  if (ok && error.empty() && !IsStoreId(config.developerId))
-    error = "\"developerId\" is not a store id";
-  if (!ok || !error.empty()) {
+  if (!ok) {
     engine::Log::Warning("publisher", "{}: {}; the test ids are used", file.string(), error);
     return {};
   }

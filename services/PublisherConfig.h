@@ -32,8 +32,8 @@ struct PublisherConfig {
   std::string developerId = "brennoval";
 
   // The file's values, or (one log line naming the file and what is wrong) every default when
-  // it is missing, not valid, has a field that is not a text, or a store id that does not
-  // match [A-Za-z0-9_.]+.
+  // it is missing, not valid, or has a field that is not a text. A store id is taken as it
+  // stands: the store link checks it before opening anything.
   static PublisherConfig Read(const std::filesystem::path& file);
   // The values of the current engine's assets folder, read on first use and kept for the run.
   static const PublisherConfig& Shared();

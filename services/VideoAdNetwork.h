@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
+#include "common/GameCommon.h"
 #include "engine/platform/PlacementVideoSdk.h"
 #include "engine/ui/UiText.h"
-#include "common/GameCommon.h"
 
 namespace qm::game {
 

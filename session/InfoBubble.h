@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/ui/UiText.h"
 #include "common/GameCommon.h"
+#include "engine/ui/UiText.h"
 
 namespace qm::game {
 
