@@ -5,6 +5,6 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)" --target quellmark
-# With no options the game starts where a player would: the first campaign level.
-if [ $# -eq 0 ]; then set -- --level 1; fi
+# With no options the game starts where a player would: the start-up screen, then the main
+# menu (the scene list's start).
 exec ./build/default/app/quellmark "$@"

@@ -117,7 +117,7 @@ TEST_F(CommandLineTest, SummaryNamesSceneFramesSecondsAndObjects) {
       {{}, "summary scene=Demo frames=300 seconds=5.000 objects=5"},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> args = {"--headless", "--data-dir", dataDir()};
+    std::vector<std::string> args = {"--headless", "--scene", "Demo", "--data-dir", dataDir()};
     args.insert(args.end(), c.length.begin(), c.length.end());
     const ProcessResult result = RunQuellmark(args, folder.path());
     EXPECT_EQ(result.exitCode, 0) << result.err;

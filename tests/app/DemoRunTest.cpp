@@ -23,8 +23,9 @@ class DemoRunTest : public ::testing::Test {
   json Run(std::vector<std::string> args, const std::string& dataDir = "data") {
     const std::string dump = (folder / "dump.json").string();
     std::filesystem::remove(dump);
-    std::vector<std::string> all = {"--headless", "--data-dir", (folder / dataDir).string(),
-                                    "--dump-state", dump};
+    std::vector<std::string> all = {
+        "--headless",   "--scene", "Demo", "--data-dir", (folder / dataDir).string(),
+        "--dump-state", dump};
     all.insert(all.end(), args.begin(), args.end());
     last = RunQuellmark(all, folder.path());
     EXPECT_EQ(last.exitCode, 0) << last.err;
@@ -157,8 +158,8 @@ TEST_F(DemoRunTest, BadScriptLineExitsTwoNamingTheLineBeforeAnythingRuns) {
              R"({"do": "call", "object": "Demo/Spinner", "method": "Reverse"})"
              "\n");
   const ProcessResult result =
-      RunQuellmark({"--headless", "--data-dir", (folder / "data").string(), "--script", script,
-                    "--dump-state", (folder / "dump.json").string()},
+      RunQuellmark({"--headless", "--scene", "Demo", "--data-dir", (folder / "data").string(),
+                    "--script", script, "--dump-state", (folder / "dump.json").string()},
                    folder.path());
   EXPECT_EQ(result.exitCode, 2);
   ASSERT_EQ(result.ErrLines().size(), 1u) << result.err;

@@ -1,0 +1,61 @@
+// A first launch played as a player would, through `quellmark --headless --script`: the
+// start-up screen, the welcome reward, the campaign, level 1, buying and equipping another
+// rifle in the store, start. The run ends in level 1 with that rifle in the hands.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "QuellmarkProcess.h"
+#include "engine/prefs/TempFolder.h"
+
+namespace qm::app::testing {
+namespace {
+
+using json = nlohmann::json;
+using engine::test::TempFolder;
+
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++n;
+  return n;
+}
+
+TEST(MenuRunTest, ANewGameBuysTheAkRifleAndStartsLevelOneHoldingIt) {
+  TempFolder folder;
+  const std::string dump = (folder / "dump.json").string();
+  const std::string script =
+      std::string(QM_SOURCE_ASSETS_DIR) + "/../tests/app/scripts/NewGameBuysARifle.jsonl";
+  const ProcessResult result =
+      RunQuellmark({"--headless", "--script", script, "--seconds", "13", "--verbose", "--data-dir",
+                    (folder / "data").string(), "--dump-state", dump},
+                   folder.path());
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const std::string all = result.out + result.err;
+  EXPECT_NE(result.out.find("summary scene=GamePlay"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("script=11/11"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("level=1"), std::string::npos) << result.out;
+  EXPECT_EQ(Count(all, "mission begin normal_lv_1"), 1) << all;
+  EXPECT_EQ(Count(all, "mission begin"), 1) << all;
+
+  const json state = json::parse(ReadFile(dump), nullptr, false);
+  ASSERT_FALSE(state.is_discarded());
+  EXPECT_EQ(state["scene"], "GamePlay");
+  const json& prefs = state["preferences"];
+  EXPECT_EQ(prefs["gameMode"], "Campaign");
+  EXPECT_EQ(prefs["AK Rifle"], "Purchased");
+  EXPECT_EQ(prefs["playerWeapon"], 5);
+  EXPECT_EQ(prefs["Dollars"], 300) << "300 to start, 300 welcome, 300 for the rifle";
+  EXPECT_EQ(prefs["StartCashAwarded"], 1);
+  EXPECT_EQ(prefs["isfirsttime"], 1);
+  // The weapon in the hands is the only weapon object shown under the player's camera.
+  std::vector<std::string> shownWeapons;
+  for (const json& object : state["objects"])
+    for (const json& component : object["components"])
+      if (component["type"] == "WeaponBehaviour" && object["shownInScene"] == true)
+        shownWeapons.push_back(object["path"]);
+  EXPECT_EQ(shownWeapons, std::vector<std::string>{"PlayerLook/MainCamera/Weapons/AssaultRifleAK"});
+}
+
+}  // namespace
+}  // namespace qm::app::testing
