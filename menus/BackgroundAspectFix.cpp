@@ -1,7 +1,7 @@
 #include "menus/BackgroundAspectFix.h"
 
 #include "engine/ui/UiRect.h"
-#include "menus/MenuScenes.h"
+#include "services/AppGlobals.h"
 
 namespace qm::game {
 
@@ -12,7 +12,7 @@ void BackgroundAspectFix::VisitFields(FieldVisitor& v) {
 
 void BackgroundAspectFix::OnStart() {
   QM_FAIL_IF(!rect, "menus", "BackgroundAspectFix on '{}' has no rect", object().Path());
-  if (IsVeryWideScreen(engine())) rect->size.x *= WIDENING;
+  if (AppGlobals::isiPhone8()) rect->size.x *= WIDENING;
 }
 
 QM_REGISTER_COMPONENT(BackgroundAspectFix)

@@ -1,7 +1,7 @@
 #pragma once
 // Widens a menu background by a quarter on very wide screens (wider than about 2.16 : 1), so
 // it still reaches both sides; the height is left as it is.
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::engine {
 class UiRect;

@@ -3,8 +3,8 @@
 // and hands it every immediate-mode GUI pass. No logic of its own.
 #include <memory>
 
+#include "common/GameCommon.h"
 #include "menus/FormationPicker.h"
-#include "session/GameCommon.h"
 
 namespace qm::game {
 

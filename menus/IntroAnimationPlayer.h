@@ -1,7 +1,7 @@
 #pragma once
 // Shows the intro animation's object when its scene starts and records that the intro was
 // played ("Animation" = "Played").
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::game {
 

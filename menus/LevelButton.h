@@ -6,7 +6,7 @@
 // MainMenuController::levelSelected with its level number.
 #include <string>
 
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::engine {
 class UiImage;

@@ -2,7 +2,7 @@
 // Pulses the image on its object while the object is on: its alpha falls to 0.3 and climbs
 // back to 1 at 1.5 per second of game time (about 0.93 s a pulse), colour kept. Switched off,
 // the alpha stays where it was.
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::engine {
 class UiImage;

@@ -21,6 +21,7 @@
 #include "menus/WeaponStoreManager.h"
 #include "services/AdMediator.h"
 #include "services/AnalyticsSession.h"
+#include "services/AppGlobals.h"
 #include "session/GamePrefs.h"
 #include "session/GameStart.h"
 #include "session/Globals.h"
@@ -131,7 +132,7 @@ void MainMenuController::OnEnabled() {
 
 void MainMenuController::OnStart() {
   Show(mainBg, true);
-  if (IsVeryWideScreen(engine())) {
+  if (AppGlobals::isiPhone8()) {
     if (auto* canvas = Get<engine::UiCanvas>()) canvas->matchWidthOrHeight = WIDE_SCREEN_MATCH;
   }
 }
@@ -408,12 +409,11 @@ void MainMenuController::OnClickExitYES() {
 }
 
 void MainMenuController::OnBtnRate() {
-  if (engine().Service<engine::Platform>().OpenUrl("market://details?id=com.orvanta.quellmarkfen"))
-    engine().prefs().SetInt("rate_us", 1);
+  AppGlobals::RateGame();
 }
 
 void MainMenuController::OnBtnMore() {
-  engine().Service<engine::Platform>().OpenUrl("market://developer?id=brennoval");
+  AppGlobals::MoreGame();
 }
 
 // --- music

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::engine {
 class AudioSource;

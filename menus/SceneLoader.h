@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::engine {
 class UiImage;

@@ -6,7 +6,7 @@
 // nothing: the menu loads once.
 #include <string>
 
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::game {
 

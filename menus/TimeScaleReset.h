@@ -1,7 +1,7 @@
 #pragma once
 // Puts the game back to normal speed when its scene starts: a pause (time scale 0) or slow
 // motion left over from the scene before must not freeze the menus.
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::game {
 

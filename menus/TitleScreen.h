@@ -1,7 +1,7 @@
 #pragma once
 // A title screen's start button: shows the loading cover and loads the main menu at once (not
 // in the background); the title scene is replaced at the end of the frame.
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::game {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::game {
 

@@ -498,11 +498,11 @@ void WeaponStoreManager::OnBuyGrenade() {
 }
 
 void WeaponStoreManager::OnWatchVideo() {
-  const Ref<WeaponStoreManager> self(this);
-  AdMediator::s_ShowRewardVideo([self](bool finished) {
-    WeaponStoreManager* store = self.get();
-    if (finished && store) store->AddGrenade();
-  });
+  AdMediator::s_ShowRewardVideo(AdMediator::ForScreen(*this, &WeaponStoreManager::OnVideoClosed));
+}
+
+void WeaponStoreManager::OnVideoClosed(bool finished) {
+  if (finished) AddGrenade();
 }
 
 void WeaponStoreManager::AddGrenade() {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "session/GameCommon.h"
+#include "common/GameCommon.h"
 
 namespace qm::engine {
 class UiButton;
@@ -125,6 +125,7 @@ class WeaponStoreManager : public Component {
   void OnStart() override;
 
  private:
+  void OnVideoClosed(bool finished);  // pays only for a video watched to the end
   bool SelectionPageShown() const;
   std::string_view ChoiceKey() const;
   void ShowItem(int index);

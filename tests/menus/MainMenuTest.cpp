@@ -145,10 +145,10 @@ TEST_F(MainMenuTest, StartLoadsTheCampaignLevelAFrameLaterAndReportsOneMissionBe
   engine.StepFrame();
   ASSERT_NE(menu->levelLoad(), nullptr);
   EXPECT_EQ(menu->levelLoad()->sceneName, "GamePlay");
-  EXPECT_EQ(analytics->begins, std::vector<std::string>{"normal_lv_3"});
+  EXPECT_EQ(MissionBegins(), std::vector<std::string>{"normal_lv_3"});
   StepUntil([&] { return engine.scenes().activeName() == "GamePlay"; }, 2);
   EXPECT_EQ(engine.scenes().activeName(), "GamePlay");
-  EXPECT_EQ(analytics->begins.size(), 1u);
+  EXPECT_EQ(MissionBegins().size(), 1u);
 }
 
 TEST_F(MainMenuTest, StartInZombieModeLoadsTheZombieSceneWithTheLastCurrentLevel) {
@@ -164,10 +164,10 @@ TEST_F(MainMenuTest, StartInZombieModeLoadsTheZombieSceneWithTheLastCurrentLevel
   if (engine.scenes().IndexOf(ZOMBIES_SCENE) >= 0) {
     ASSERT_NE(menu->levelLoad(), nullptr);
     EXPECT_EQ(menu->levelLoad()->sceneName, ZOMBIES_SCENE);
-    EXPECT_EQ(analytics->begins, std::vector<std::string>{"zombie_lv_3"});
+    EXPECT_EQ(MissionBegins(), std::vector<std::string>{"zombie_lv_3"});
   } else {
     // Without the zombie scene nothing begins, and the store comes back for another choice.
-    EXPECT_TRUE(analytics->begins.empty());
+    EXPECT_TRUE(MissionBegins().empty());
     EXPECT_FALSE(Shown("Canvas/Loading"));
     EXPECT_TRUE(engine.log().Contains("GamePlayZombies cannot be loaded"));
   }
@@ -232,8 +232,10 @@ TEST_F(MainMenuTest, SettingsSoundExitAndLinksDoWhatTheirButtonsSay) {
   Tap("Canvas/Settings/Slider");  // the middle of a 0.1 .. 1 slider
   EXPECT_NEAR(engine.prefs().GetFloat("Sensitivity", 0), 0.55f, 0.01f);
   Tap("Canvas/Settings/Back");
+  EXPECT_EQ(InterstitialsAsked(), 1);
+  engine.StepSeconds(1);
   Tap("Canvas/TopBar/Exit");
-  EXPECT_EQ(ads->interstitials, (std::vector<float>{0.5f, 0.5f})) << "one per opening";
+  EXPECT_EQ(InterstitialsAsked(), 2) << "one per opening";
 
   // Any stored value but 1 turns the sound on; the next tap turns it off.
   Tap("Canvas/ExitDialog/No");

@@ -1,8 +1,8 @@
 #pragma once
-// The menus as the game runs them, stepped headless: a fresh engine (memory preferences unless
-// a data folder is given), the start-up scene with recorders in place of the ad network and the
-// analytics SDK, then the main menu reached through the start-up screen's play button. Every
-// step a player takes is a tap on a button by its object path.
+// The menus as the game runs them, stepped headless: a fresh engine (memory preferences), the
+// start-up scene with the engine's recording stand-ins for the ad and analytics SDKs (every
+// interstitial chance passes its gate), then the main menu reached through the start-up
+// screen's play button. Every step a player takes is a tap on a button by its object path.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,6 +13,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputInjection.h"
+#include "engine/platform/AdUnitSdk.h"
+#include "engine/platform/AnalyticsSdk.h"
+#include "engine/platform/PlacementVideoSdk.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/UiText.h"
 #include "menus/MainMenuController.h"
@@ -24,48 +27,18 @@
 
 namespace qm::game::testing {
 
-class MenuAdNetwork : public AdNetwork {
- public:
-  std::vector<float> interstitials;  // the delay of each request
-  bool videoReady = true;
-  bool videoFinishes = true;
-  int rewardVideos = 0;
-  void ShowInterstitial(float delaySeconds) override { interstitials.push_back(delaySeconds); }
-  bool ShowRewardVideo(std::function<void(bool)> callback) override {
-    if (!videoReady) return false;
-    ++rewardVideos;
-    callback(videoFinishes);
-    return true;
-  }
-};
-
-class MenuAnalytics : public AnalyticsSdk {
- public:
-  std::vector<std::string> begins;
-  void StartSession(const std::string&, const std::string&) override {}
-  void EndSession() override {}
-  std::string DeviceId() override { return "test-device"; }
-  void SetAccount(const std::string&) override {}
-  void MissionBegin(const std::string& id) override { begins.push_back(id); }
-  void MissionCompleted(const std::string&) override {}
-  void MissionFailed(const std::string&, const std::string&) override {}
-};
-
 class MenuTest : public ::testing::Test {
  protected:
-  explicit MenuTest(engine::EngineConfig config = {}) : engine(std::move(config)) {
-    Globals::Reset();
-  }
+  MenuTest() { Globals::Reset(); }
   ~MenuTest() override { Globals::Reset(); }
 
   // The start-up scene, its persistent objects started, waiting for play.
   void Launch() {
     ASSERT_TRUE(engine.scenes().Load(STARTUP_SCENE));
-    ASSERT_TRUE(AdMediator::instance);
+    ASSERT_TRUE(AdMediator::Instance);
     ASSERT_TRUE(AnalyticsSession::Instance);
-    AdMediator::instance->SetNetwork(ads);
-    AnalyticsSession::Instance->SetSdk(analytics);
     engine.StepFrame();
+    AdMediator::s_showInterstitial = 99;
   }
   // Play on the start-up screen, then frames until the main menu has replaced it.
   void OpenMainMenu() {
@@ -108,10 +81,22 @@ class MenuTest : public ::testing::Test {
     return text ? text->text : "<none>";
   }
   int Dollars() { return engine.prefs().GetInt("Dollars", 0); }
+  // Interstitials shown by either network, and those asked for (shown, or armed and waiting).
+  int InterstitialsAsked() {
+    AdMediator* mediator = AdMediator::Instance.get();
+    return engine.Service<engine::AdUnitSdk>().Count("show interstitial") +
+           engine.Service<engine::PlacementVideoSdk>().Count("show video") +
+           (mediator && mediator->interstitialArmed() ? 1 : 0);
+  }
+  // "normal_lv_3" for each mission begin sent so far.
+  std::vector<std::string> MissionBegins() {
+    std::vector<std::string> begins;
+    for (const std::string& e : engine.Service<engine::AnalyticsSdk>().events())
+      if (e.rfind("begin ", 0) == 0) begins.push_back(e.substr(6));
+    return begins;
+  }
 
   Engine engine;
-  std::shared_ptr<MenuAdNetwork> ads = std::make_shared<MenuAdNetwork>();
-  std::shared_ptr<MenuAnalytics> analytics = std::make_shared<MenuAnalytics>();
   MainMenuController* menu = nullptr;
   WeaponStoreManager* store = nullptr;
 };
