@@ -18,6 +18,8 @@
 #include "engine/gfx/PrimitiveMesh.h"
 #include "engine/gfx/Shaders.h"
 #include "engine/math/MathUtil.h"
+#include "engine/platform/AdUnitSdk.h"
+#include "engine/platform/PlacementVideoSdk.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderState.h"
@@ -459,6 +461,7 @@ void Renderer::DrawUi(int width, int height) {
     }
   }
   FlushUnlit();
+  DrawAdPanel(width, height);
 
   // Dear ImGui last, on top of everything, clipped to its own rectangles.
   ImDrawData* data = imgui_->Build(width, height, engine_.clock().realFrameTime());
@@ -484,6 +487,33 @@ void Renderer::DrawUi(int width, int height) {
     }
   }
   gl::Disable(GL_SCISSOR_TEST);
+}
+
+// An ad on the screen covers the whole game, as the networks' full-screen ads do: a dark panel
+// with a line saying what it is and how long it has left.
+void Renderer::DrawAdPanel(int width, int height) {
+  std::string caption;
+  if (const AdUnitSdk* ads = engine_.FindService<AdUnitSdk>()) {
+    if (const auto shown = ads->onScreen())
+      caption = fmt::format("AD: {} ({:.0f} s)", AdFormatName(shown->format),
+                            std::ceil(shown->secondsLeft));
+  }
+  if (const PlacementVideoSdk* videos = engine_.FindService<PlacementVideoSdk>()) {
+    if (const auto secondsLeft = videos->onScreen())
+      caption = fmt::format("AD: video ({:.0f} s)", std::ceil(*secondsLeft));
+  }
+  if (caption.empty()) return;
+  const glm::vec2 screen{static_cast<float>(width), static_cast<float>(height)};
+  UiMesh panel;
+  panel.AddQuad({0, 0}, screen, AD_PANEL_COLOR);
+  AddUiMesh(panel, textures_.White());
+  if (fontTexture_) {
+    UiMesh text;
+    font_.Layout(caption, screen.y / 12, {0, 0}, screen, UiTextAlignment::MiddleCenter,
+                 Color::White, text);
+    AddUiMesh(text, fontTexture_);
+  }
+  FlushUnlit();
 }
 
 std::vector<std::uint8_t> Renderer::ReadPixels(int width, int height) const {

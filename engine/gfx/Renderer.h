@@ -8,7 +8,8 @@
 //      line and trail renderers as camera-facing ribbons;
 //   2. the UI canvases on top, in hierarchy order (UiSystem::DrawList): images (sprite image or
 //      flat colour, fill, group alpha), texts in the UI font, button states;
-//   3. the immediate-mode GUI calls of the frame through Dear ImGui (ImGuiPass.h).
+//   3. a full-screen panel while an ad network's stand-in shows an ad (AdUnitSdk.h);
+//   4. the immediate-mode GUI calls of the frame through Dear ImGui (ImGuiPass.h).
 // Character meshes are drawn as their primitive stand-ins and named level meshes as boxes over
 // their declared bounds until mesh data is loaded. A scene with no light at all gets a default
 // sun, so an unlit level is still readable; a scene with any light is lit by its lights only.
@@ -27,6 +28,7 @@
 #include "engine/gfx/ImGuiPass.h"
 #include "engine/gfx/ShaderProgram.h"
 #include "engine/gfx/TextureCache.h"
+#include "engine/math/Color.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace qm::engine {
@@ -52,6 +54,8 @@ struct RenderStats {
 
 class Renderer {
  public:
+  static constexpr Color AD_PANEL_COLOR{0.06f, 0.06f, 0.09f, 1};
+
   explicit Renderer(Engine& engine);
   ~Renderer();
   Renderer(const Renderer&) = delete;
@@ -81,6 +85,7 @@ class Renderer {
   void DrawParticles(Camera& camera);
   void DrawLines(Camera& camera);
   void DrawUi(int width, int height);
+  void DrawAdPanel(int width, int height);
   void AddUiMesh(const UiMesh& mesh, unsigned texture);
   // The unlit batch: vertices that share a texture and a projection, drawn in one call.
   void SetBatch(unsigned texture, const glm::mat4& viewProjection);

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "WindowTestScene.h"
+#include "engine/platform/AdUnitSdk.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UiRect.h"
 
@@ -118,6 +119,30 @@ TEST_F(WindowTest, ScreenshotIsAPngOfTheWindowsSize) {
   EXPECT_EQ(header[1], 'P');
   EXPECT_EQ((header[16] << 24 | header[17] << 16 | header[18] << 8 | header[19]), 320);
   EXPECT_EQ((header[20] << 24 | header[21] << 16 | header[22] << 8 | header[23]), 240);
+}
+
+// A shown ad covers the game and the HUD for as long as it plays, then the game shows again.
+TEST_F(WindowTest, AnAdOnTheScreenCoversEverythingUntilItEnds) {
+  ASSERT_TRUE(OpenWindow(SmallWindow()));
+  AddCamera({0, 0, -5}, {0, 0, 0.2f, 1});
+  SceneObject& hud = AddCanvas();
+  AddImage(hud, "Health", {0.25f, 0.25f}, {0, 0}, {300, 300}, "#00ff00");  // around (80, 60)
+  AdUnitSdk& ads = engine_->Service<AdUnitSdk>();
+  ads.Initialize("app");
+  const AdHandle ad = ads.CreateInterstitial("unit", {});
+  ads.Load(ad);
+  Frame();
+  ASSERT_TRUE(ads.IsLoaded(ad));
+  ads.Show(ad);
+  Frame();
+  const Color panel = Renderer::AD_PANEL_COLOR;
+  const Rgba dark{static_cast<int>(panel.r * 255 + 0.5f), static_cast<int>(panel.g * 255 + 0.5f),
+                  static_cast<int>(panel.b * 255 + 0.5f), 255};
+  EXPECT_THAT(PixelAt(2, 2), NearColor(dark, 2));
+  EXPECT_THAT(PixelAt(80, 60), NearColor(dark, 2)) << "the HUD shows through";
+  Frame(static_cast<int>(AdUnitSdk::DEFAULT_VIDEO_SECONDS * 60));
+  EXPECT_THAT(PixelAt(2, 2), NearColor(Rgba{0, 0, 51, 255}, 2));
+  EXPECT_THAT(PixelAt(80, 60), NearColor(Rgba{0, 255, 0, 255}, 2));
 }
 
 }  // namespace
