@@ -94,9 +94,20 @@ void CharacterDamage::OnEnabled() {
 
 // ---- damage ------------------------------------------------------------------------------
 
-void CharacterDamage::ApplyDamage(float damage, glm::vec3 attackDir, glm::vec3 attackerPos,
-                                  Transform* attacker, bool isPlayer, bool isExplosion,
-                                  engine::RigidBody* hitBody, float bodyForce) {
+bool CharacterDamage::TakeHit(const Hit& hit, SceneObject& struck) {
+  if (hit.byPlayer && !hit.explosion) {
+    NpcAI* brain = AIComponent ? AIComponent.get() : struck.Get<NpcAI>();
+    if (struck.layer() != layer::CHARACTERS || !brain || !brain->enabled()) return false;
+  }
+  ApplyDamage(hit);
+  return true;
+}
+
+void CharacterDamage::ApplyDamage(const Hit& hit) {
+  const float damage = hit.amount;
+  const bool isPlayer = hit.byPlayer;
+  const bool isExplosion = hit.explosion;
+  Transform* attacker = hit.attacker;
   if (hitPoints <= 0) return;  // a dead NPC takes no further damage
   NpcAI* brain = AIComponent.get();
   if (brain && !brain->damaged && !brain->huntPlayer && initialHitPoints > 0 &&
@@ -113,8 +124,8 @@ void CharacterDamage::ApplyDamage(float damage, glm::vec3 attackDir, glm::vec3 a
     hitPoints -= damage;
   }
 
-  attackerPos2 = attackerPos;
-  attackDir2 = attackDir;
+  attackerPos2 = hit.from;
+  attackDir2 = hit.direction;
   explosionCheck = isExplosion;
   if (brain) brain->attackedTime = clock().time();
   if (hitPoints > 0) return;
@@ -128,7 +139,7 @@ void CharacterDamage::ApplyDamage(float damage, glm::vec3 attackDir, glm::vec3 a
   if (bodies.size() < 2) {
     Die();
   } else if (!ragdollActive) {
-    RagDollDie(hitBody, bodyForce);
+    RagDollDie(hit.part, hit.force);
   }
 }
 

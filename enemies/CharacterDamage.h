@@ -15,6 +15,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "common/Damage.h"
 #include "common/GameCommon.h"
 #include "common/Layers.h"
 #include "engine/ui/UiBinding.h"
@@ -29,7 +30,7 @@ namespace qm::game {
 class NpcAI;
 class RangeBody;
 
-class CharacterDamage : public Component {
+class CharacterDamage : public Component, public DamageReceiver {
   QM_COMPONENT(CharacterDamage, Component)
  public:
   std::vector<engine::UiBinding> onDie;  // run once when the hit points reach zero
@@ -67,9 +68,11 @@ class CharacterDamage : public Component {
 
   void VisitFields(FieldVisitor& v) override;
 
-  // attacker and hitBody may be null; bodyForce is accepted and not used.
-  void ApplyDamage(float damage, glm::vec3 attackDir, glm::vec3 attackerPos, Transform* attacker,
-                   bool isPlayer, bool isExplosion, engine::RigidBody* hitBody, float bodyForce);
+  // Every source's entry, ungated. The hit's attacker and part may be null; its force is
+  // accepted and not used; its head flag is not used.
+  void ApplyDamage(const Hit& hit);
+  // A player's shot reaches the NPC only on the characters' layer while its brain runs.
+  bool TakeHit(const Hit& hit, SceneObject& struck) override;
   bool dead() const { return hitPoints <= 0; }
 
   // Poses dst like src: world pose, then children matched by name, recursively.

@@ -42,7 +42,7 @@ void DamageZone::Hurt(engine::Collider& other) {
   if (victim.layer() != layer::CHARACTERS) return;
   auto* body = victim.Get<CharacterDamage>();
   if (!body) return;
-  body->ApplyDamage(damage, {0, 0, 0}, transform().position(), nullptr, false, false, nullptr, 0);
+  body->ApplyDamage(Hit{.amount = damage, .from = transform().position()});
   damageTime = now + delay;
 }
 

@@ -22,13 +22,16 @@ void EnemyHitZone::OnStart() {
   damageManager = GetInParent<EnemySoldierAI>();
 }
 
-void EnemyHitZone::ApplyDamage(float damage, glm::vec3 attackDir, glm::vec3 attackerPos,
-                               Transform* /*attacker*/, bool /*isPlayer*/, bool /*isExplosion*/,
-                               bool isHead) {
+void EnemyHitZone::ApplyDamage(const Hit& hit) {
   EnemySoldierAI* soldier = damageManager.get();
   QM_FAIL_IF(!soldier, "soldier", "{}: no soldier above this hit zone", object().Path());
-  soldier->damageHit(damage * damageMultiplier, attackDir, attackerPos, nullptr, false, false,
-                     isHead);
+  soldier->damageHit(hit.amount * damageMultiplier, hit.direction, hit.from, nullptr, false, false,
+                     hit.head);
+}
+
+bool EnemyHitZone::TakeHit(const Hit& hit, SceneObject& /*struck*/) {
+  ApplyDamage(hit);
+  return true;
 }
 
 QM_REGISTER_COMPONENT(EnemyHitZone)

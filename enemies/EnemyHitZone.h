@@ -5,6 +5,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "common/Damage.h"
 #include "common/GameCommon.h"
 
 namespace qm::engine {
@@ -15,7 +16,7 @@ namespace qm::game {
 
 class EnemySoldierAI;
 
-class EnemyHitZone : public Component {
+class EnemyHitZone : public Component, public DamageReceiver {
   QM_COMPONENT(EnemyHitZone, Component)
  public:
   float damageMultiplier = 1;
@@ -28,9 +29,11 @@ class EnemyHitZone : public Component {
 
   void VisitFields(FieldVisitor& v) override;
 
-  // The soldier gets no attacker and false for isPlayer and isExplosion.
-  void ApplyDamage(float damage, glm::vec3 attackDir, glm::vec3 attackerPos, Transform* attacker,
-                   bool isPlayer, bool isExplosion, bool isHead);
+  // The soldier gets the hit's amount multiplied, its direction, origin and head flag; no
+  // attacker and false for isPlayer and isExplosion.
+  void ApplyDamage(const Hit& hit);
+  // Every hit reaches the soldier.
+  bool TakeHit(const Hit& hit, SceneObject& struck) override;
 
  protected:
   void OnEnabled() override;

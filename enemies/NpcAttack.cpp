@@ -185,11 +185,9 @@ void NpcAttack::DamageHit(SceneObject& hit) {
         relay->CallMethod("ApplyDamage", engine::Arg(damageAmt));
       return;
     case layer::CHARACTERS: {
-      glm::vec3 position = transform().position();
-      if (auto* body = hit.Get<CharacterDamage>())
-        body->ApplyDamage(damageAmt, {0, 0, 0}, position, &transform(), false, false, nullptr, 0);
-      if (auto* zone = hit.Get<NpcHitZone>())
-        zone->ApplyDamage(damageAmt, {0, 0, 0}, position, &transform(), false, false);
+      Hit shot{.amount = damageAmt, .from = transform().position(), .attacker = &transform()};
+      if (auto* body = hit.Get<CharacterDamage>()) body->ApplyDamage(shot);
+      if (auto* zone = hit.Get<NpcHitZone>()) zone->ApplyDamage(shot);
       return;
     }
     case layer::WORLD: {

@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "common/Layers.h"
 #include "enemies/CharacterDamage.h"
 #include "enemies/NpcAI.h"
 #include "enemies/NpcPlayerLink.h"
@@ -30,25 +31,36 @@ void NpcHitZone::OnEnabled() {
   if (!AIComponent) AIComponent = GetInParent<NpcAI>();
 }
 
-void NpcHitZone::ApplyDamage(float damage, glm::vec3 attackDir, glm::vec3 attackerPos,
-                             Transform* attacker, bool isPlayer, bool isExplosion) {
+bool NpcHitZone::TakeHit(const Hit& hit, SceneObject& struck) {
+  if (hit.byPlayer && !hit.explosion) {
+    NpcAI* brain = AIComponent ? AIComponent.get() : struck.GetInParent<NpcAI>();
+    if (struck.layer() != layer::CHARACTERS || !brain || !brain->enabled()) return false;
+  }
+  ApplyDamage(hit);
+  return true;
+}
+
+void NpcHitZone::ApplyDamage(const Hit& hit) {
   NpcAI* brain = AIComponent.get();
   CharacterDamage* body = brain ? brain->CharacterDamageComponent.get() : nullptr;
   if (!body) return;
-  if (!isPlayer) {
-    body->ApplyDamage(damage, attackDir, attackerPos, attacker, false, isExplosion,
-                      thisRigidBody.get(), damageForce);
+  Hit onBody = hit;
+  onBody.head = false;
+  onBody.part = thisRigidBody.get();
+  onBody.force = damageForce;
+  if (!hit.byPlayer) {
+    body->ApplyDamage(onBody);
     return;
   }
   // A head shot counts only on an NPC that was alive before the hit, never on its corpse.
   if (isHeadShot && body->hitPoints > 0) {
     session::HeadShot();
   }
-  body->ApplyDamage(damage * damageMultiplier, attackDir, attackerPos, attacker, true, isExplosion,
-                    thisRigidBody.get(), damageForce);
+  onBody.amount = hit.amount * damageMultiplier;
+  body->ApplyDamage(onBody);
   glm::vec3 position = transform().position();
   if (!headShot.empty() && !headShotState && body->hitPoints <= 0 &&
-      glm::distance(attackerPos, position) < HEAD_SHOT_SOUND_RANGE && !isExplosion) {
+      glm::distance(hit.from, position) < HEAD_SHOT_SOUND_RANGE && !hit.explosion) {
     NpcPlayerLink::PlayClipAt(engine(), headShot, position, 0.6f, 0, 1, 1, 500);
     if (engine().random().Value() <= sloMoKillChance)
       NpcPlayerLink::StartBulletTime(engine(), sloMoTime);

@@ -6,6 +6,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "common/Damage.h"
 #include "common/GameCommon.h"
 
 namespace qm::engine {
@@ -16,7 +17,7 @@ namespace qm::game {
 
 class NpcAI;
 
-class NpcHitZone : public Component {
+class NpcHitZone : public Component, public DamageReceiver {
   QM_COMPONENT(NpcHitZone, Component)
  public:
   static constexpr float HEAD_SHOT_SOUND_RANGE = 15;  // metres from the attacker
@@ -34,8 +35,11 @@ class NpcHitZone : public Component {
 
   void VisitFields(FieldVisitor& v) override;
 
-  void ApplyDamage(float damage, glm::vec3 attackDir, glm::vec3 attackerPos, Transform* attacker,
-                   bool isPlayer, bool isExplosion);
+  // Hands the hit on to the brain's CharacterDamage with this part and its force; the player's
+  // hits are multiplied. The hit's own part, force and head flag are not used.
+  void ApplyDamage(const Hit& hit);
+  // A player's shot reaches the part only on the characters' layer while the brain runs.
+  bool TakeHit(const Hit& hit, SceneObject& struck) override;
   void OnContactBegin(const engine::Contact& contact) override;
 
  protected:

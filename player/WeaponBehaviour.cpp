@@ -3,11 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "enemies/CharacterDamage.h"
-#include "enemies/EnemyBase.h"
-#include "enemies/EnemyHitZone.h"
-#include "enemies/NpcAI.h"
-#include "enemies/NpcHitZone.h"
+#include "common/Damage.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -24,7 +20,6 @@
 #include "player/PlayerWeapons.h"
 #include "player/SmoothLook.h"
 #include "player/WeaponLaunch.h"
-#include "session/GameController.h"
 
 namespace qm::game {
 
@@ -797,43 +792,19 @@ void WeaponBehaviour::HitObject(const engine::RaycastHit& hit, glm::vec3 directi
                                  engine::ForceKind::Impulse);
   // 2. The damage of this hit.
   damageAmt = meleeActive && !isMelee() ? offhandMeleeDamage : static_cast<float>(damage);
-  glm::vec3 camPos = cameraPosition();
-  bool damaged = false;
-
-  // 3. The squad soldiers and the hit-scan enemies, on whatever layer the scene puts them.
-  if (EnemyHitZone* zone = target->Get<EnemyHitZone>()) {
-    zone->ApplyDamage(damageAmt, directionArg, camPos, &transform(), true, false,
-                      target->tag == "EnemyHead");
-    damaged = true;
-  }
-  if (target->GetInParent<EnemyBase>()) {
-    if (GameController* gc = GameController::instance.get()) {
-      gc->hitEnemy(static_cast<int>(damageAmt), target, directionArg);
-      damaged = true;
-    } else {
-      Log::Debug("weapon", "{} hit {} with no session controller", object().Path(), target->Path());
-    }
-  }
-  // 4. By layer.
+  // 3. Whatever can be hurt takes the hit, each behind its own gate (an NPC only while its
+  // brain runs); the hit-scan enemies' bodies take the hits of their parts.
+  Hit shot{.amount = damageAmt,
+           .direction = directionArg,
+           .from = cameraPosition(),
+           .attacker = &transform(),
+           .byPlayer = true,
+           .head = target->tag == "EnemyHead"};
+  bool damaged = DeliverHit(*target, shot) > 0;
+  // 4. World objects (breakable and usable items, explosives and mines) take it by name.
   int hitLayer = target->layer();
   if (hitLayer == layer::WORLD || hitLayer == layer::TRANSPARENT_WORLD) {
-    // Breakable items, usable items, explosives and mines take it by name.
     if (target->Send("ApplyDamage", engine::Arg(damageAmt)) > 0) damaged = true;
-  } else if (hitLayer == layer::CHARACTERS) {
-    if (CharacterDamage* npc = target->Get<CharacterDamage>()) {
-      NpcAI* brain = npc->AIComponent ? npc->AIComponent.get() : target->Get<NpcAI>();
-      if (brain && brain->enabled()) {
-        npc->ApplyDamage(damageAmt, directionArg, camPos, &transform(), true, false, nullptr, 0);
-        damaged = true;
-      }
-    }
-    if (NpcHitZone* part = target->Get<NpcHitZone>()) {
-      NpcAI* brain = part->AIComponent ? part->AIComponent.get() : target->GetInParent<NpcAI>();
-      if (brain && brain->enabled()) {
-        part->ApplyDamage(damageAmt, directionArg, camPos, &transform(), true, false);
-        damaged = true;
-      }
-    }
   }
   if (damaged && player_) RaiseHitMarker(*player_);
   // 5. Effects: flesh counts toward the first three impacts of a shot.

@@ -11,10 +11,10 @@
 // shot sounds are evenly spaced when frames are not; weapons slower than 0.3 s per shot, or an
 // audio clock that does not advance, use the game clock. Distances are metres.
 //
-// What is hit: a collider with EnemyHitZone (a squad soldier's body part) gets ApplyDamage with
-// the head flag from the tag "EnemyHead"; a collider below an EnemyBase (the hit-scan enemy
-// family) reaches GameController.hitEnemy; on layer 13 CharacterDamage (while its brain is
-// enabled) and NpcHitZone; on layers 0 and 1 the world objects, by the message "ApplyDamage".
+// What is hit: the damage receivers of the collider struck and the body above plain part
+// colliders (common/Damage.h) take the player's Hit, with the head flag from the tag "EnemyHead",
+// each behind its own gate (an NPC only on layer 13 while its brain is enabled); on layers 0 and
+// 1 the world objects take it by the message "ApplyDamage".
 // The shot sees only the triggers tagged "Water", whose surface stops the first cast; a second
 // cast from that point on liquidMask reaches what lies below.
 #include <cstdint>

@@ -436,8 +436,12 @@ void GameController::detotanteBomb() {
   if (!ClaimResult(SessionResult::MissionComplete, "bomb cleared")) return;
   for (NpcAI* brain : engine().FindAll<NpcAI>()) {
     if (auto* damage = brain->Get<CharacterDamage>())
-      damage->ApplyDamage(BOMB_NPC_DAMAGE, playerPosition, playerPosition, &fpsPlayer->transform(),
-                          true, true, nullptr, 0);
+      damage->ApplyDamage(Hit{.amount = BOMB_NPC_DAMAGE,
+                              .direction = playerPosition,
+                              .from = playerPosition,
+                              .attacker = &fpsPlayer->transform(),
+                              .byPlayer = true,
+                              .explosion = true});
   }
   CallLater("clearBombLevel", 2);
 }

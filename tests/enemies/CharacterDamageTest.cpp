@@ -38,8 +38,11 @@ TEST_F(CharacterDamageTest, HitPointArithmetic) {
   for (const Case& c : cases) {
     Npc npc = Spawn("npc/Guard");
     npc.damage->hitPoints = c.before;
-    npc.damage->ApplyDamage(c.damage, {0, 0, 1}, PlayerPosition(), PlayerTransform(), true, false,
-                            nullptr, 0);
+    npc.damage->ApplyDamage(Hit{.amount = c.damage,
+                                .direction = {0, 0, 1},
+                                .from = PlayerPosition(),
+                                .attacker = PlayerTransform(),
+                                .byPlayer = true});
     EXPECT_FLOAT_EQ(npc.damage->hitPoints, c.after) << c.before << " - " << c.damage;
   }
 }
@@ -47,8 +50,12 @@ TEST_F(CharacterDamageTest, HitPointArithmetic) {
 TEST_F(CharacterDamageTest, TheTurnComesOnTheHitAfterHealthFellBelowSixtyFivePercent) {
   Npc npc = Spawn("npc/Guard");
   auto hit = [&](float damage, bool explosion) {
-    npc.damage->ApplyDamage(damage, {0, 0, 1}, PlayerPosition(), PlayerTransform(), true, explosion,
-                            nullptr, 0);
+    npc.damage->ApplyDamage(Hit{.amount = damage,
+                                .direction = {0, 0, 1},
+                                .from = PlayerPosition(),
+                                .attacker = PlayerTransform(),
+                                .byPlayer = true,
+                                .explosion = explosion});
   };
   hit(50, false);  // 100 % before the hit: no turn
   EXPECT_FALSE(npc.brain->damaged);
@@ -78,8 +85,9 @@ TEST_F(CharacterDamageTest, AnNpcAttackerIsTargetedOnlyWhenOfAnotherFaction) {
     other.brain->factionNum = c.attackerFaction;
     npc.damage->hitPoints = 50;
     npc.damage->initialHitPoints = 100;
-    npc.damage->ApplyDamage(5, {0, 0, 0}, other.root->transform().position(),
-                            &other.root->transform(), false, false, nullptr, 0);
+    npc.damage->ApplyDamage(Hit{.amount = 5,
+                                .from = other.root->transform().position(),
+                                .attacker = &other.root->transform()});
     EXPECT_EQ(npc.brain->damaged, c.turns) << c.attackerFaction;
     EXPECT_EQ(npc.brain->target.get() == other.root, c.turns);
     EXPECT_EQ(npc.brain->TargetAIComponent.get() == other.brain, c.turns);
@@ -103,8 +111,11 @@ TEST_F(CharacterDamageTest, MeleeHitOnAnUnawareNpcFromBehindIsABackstabOfThirtyT
     knife->meleeSwingDelay = c.melee ? 0.4f : 0;
     Npc npc = Spawn("npc/Guard");
     npc.brain->playerIsBehind = c.behind;
-    npc.damage->ApplyDamage(c.damage, {0, 0, 1}, PlayerPosition(), PlayerTransform(), true, false,
-                            nullptr, 0);
+    npc.damage->ApplyDamage(Hit{.amount = c.damage,
+                                .direction = {0, 0, 1},
+                                .from = PlayerPosition(),
+                                .attacker = PlayerTransform(),
+                                .byPlayer = true});
     EXPECT_FLOAT_EQ(npc.damage->hitPoints, c.after)
         << "behind " << c.behind << " melee " << c.melee << " damage " << c.damage;
   }
@@ -119,10 +130,13 @@ TEST_F(CharacterDamageTest, OnDieBindingsRunOnceAtDeath) {
   binding.method = "EnemyDie";
   binding.argument = "guard";
   npc.damage->onDie.push_back(binding);
-  npc.damage->ApplyDamage(60, {}, PlayerPosition(), PlayerTransform(), true, false, nullptr, 0);
+  npc.damage->ApplyDamage(
+      Hit{.amount = 60, .from = PlayerPosition(), .attacker = PlayerTransform(), .byPlayer = true});
   EXPECT_TRUE(probe.deaths.empty());
-  npc.damage->ApplyDamage(60, {}, PlayerPosition(), PlayerTransform(), true, false, nullptr, 0);
-  npc.damage->ApplyDamage(60, {}, PlayerPosition(), PlayerTransform(), true, false, nullptr, 0);
+  npc.damage->ApplyDamage(
+      Hit{.amount = 60, .from = PlayerPosition(), .attacker = PlayerTransform(), .byPlayer = true});
+  npc.damage->ApplyDamage(
+      Hit{.amount = 60, .from = PlayerPosition(), .attacker = PlayerTransform(), .byPlayer = true});
   EXPECT_EQ(probe.deaths, std::vector<std::string>{"guard"});
 }
 

@@ -73,7 +73,7 @@ TEST_F(DeathTest, AReplacementCorpseIsPosedLimbByLimbAndTheNpcIsGone) {
   npc.root->transform().FindChild("Head")->SetLocalPosition({0.3f, 1.7f, 0.1f});
   glm::vec3 head = npc.root->transform().FindChild("Head")->position();
   Ref<SceneObject> guard = npc.root;
-  npc.damage->ApplyDamage(500, {0, 0, 0}, {0, 1, -5}, nullptr, false, false, nullptr, 0);
+  npc.damage->ApplyDamage(Hit{.amount = 500, .from = {0, 1, -5}});
   SceneObject* corpse = npc.damage->deadBody.get();
   ASSERT_NE(corpse, nullptr);
   EXPECT_EQ(corpse->name, "SoldierCorpse");
@@ -91,8 +91,11 @@ TEST_F(DeathTest, WithNotParentTheNpcsParentGoes) {
   engine.StepFrame();
   npc.damage->notParent = true;
   Ref<SceneObject> parent = &squad;
-  npc.damage->ApplyDamage(500, {0, 0, 1}, PlayerPosition(), PlayerTransform(), true, false, nullptr,
-                          0);
+  npc.damage->ApplyDamage(Hit{.amount = 500,
+                              .direction = {0, 0, 1},
+                              .from = PlayerPosition(),
+                              .attacker = PlayerTransform(),
+                              .byPlayer = true});
   engine.StepFrame();
   EXPECT_FALSE(parent);
   EXPECT_TRUE(npc.damage->deadBody);
@@ -108,8 +111,11 @@ TEST_F(DeathTest, WithoutACorpseTemplateTheBodyStaysStoppedSilentAndNobodysTarge
   shooter.brain->target = npc.root;
   shooter.brain->TargetAIComponent = npc.brain;
   EXPECT_TRUE(shooter.brain->TargetIsValid());
-  npc.damage->ApplyDamage(500, {0, 0, 1}, PlayerPosition(), PlayerTransform(), true, false, nullptr,
-                          0);
+  npc.damage->ApplyDamage(Hit{.amount = 500,
+                              .direction = {0, 0, 1},
+                              .from = PlayerPosition(),
+                              .attacker = PlayerTransform(),
+                              .byPlayer = true});
   engine.StepFrame();
   Ref<SceneObject> stays = npc.root;
   EXPECT_TRUE(stays);

@@ -32,8 +32,11 @@ TEST_F(EndToEndTest, RifleKillsOfEveryNpcCompleteTheKillAllLevelAndPay) {
     for (int round = 0; round < 3; ++round) {
       engine.StepFrames(6);
       glm::vec3 from = PlayerPosition();
-      npc->ApplyDamage(35, npc->transform().position() - from, from, PlayerTransform(), true, false,
-                       nullptr, 0);
+      npc->ApplyDamage(Hit{.amount = 35,
+                           .direction = npc->transform().position() - from,
+                           .from = from,
+                           .attacker = PlayerTransform(),
+                           .byPlayer = true});
     }
     EXPECT_TRUE(npc->dead());
   }

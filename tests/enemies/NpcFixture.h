@@ -83,7 +83,11 @@ class CampaignNpcTest : public SessionTest {
   void Shoot(const Npc& npc, std::string_view part, float damage) {
     NpcHitZone* zone = npc.Zone(part);
     ASSERT_NE(zone, nullptr) << part;
-    zone->ApplyDamage(damage, {0, 0, 1}, PlayerPosition(), PlayerTransform(), true, false);
+    zone->ApplyDamage(Hit{.amount = damage,
+                          .direction = {0, 0, 1},
+                          .from = PlayerPosition(),
+                          .attacker = PlayerTransform(),
+                          .byPlayer = true});
   }
 };
 

@@ -190,7 +190,7 @@ TEST_F(SpawnerTest, TheWaveDirectorCountsDeathsAndStartsTheNextWave) {
     brains.push_back(ref.get());
   engine.StepFrame();
   auto kill = [&](NpcAI* brain) {
-    brain->Get<CharacterDamage>()->ApplyDamage(500, {}, {}, nullptr, true, false, nullptr, 0);
+    brain->Get<CharacterDamage>()->ApplyDamage(Hit{.amount = 500, .byPlayer = true});
   };
   kill(brains[0]);
   EXPECT_EQ(director.killedNpcs, 1);

@@ -27,7 +27,8 @@ class ZombieSceneTest : public ::testing::Test {
     engine.StepFrame();
     int before = engine.prefs().GetInt("Dollars", 0);
     engine.random().Seed(seed);
-    npc.damage->ApplyDamage(1000, {0, 0, 1}, {0, 1, 0}, nullptr, true, false, nullptr, 0);
+    npc.damage->ApplyDamage(
+        Hit{.amount = 1000, .direction = {0, 0, 1}, .from = {0, 1, 0}, .byPlayer = true});
     last = npc;
     engine.StepFrame();
     return engine.prefs().GetInt("Dollars", 0) - before;
@@ -91,7 +92,7 @@ TEST_F(ZombieSceneTest, ATemplateWithoutChildOneStillPaysAndSaysSo) {
   bare.root = &engine.CreateObject("Bare");
   bare.damage = &bare.root->Add<CharacterDamage>();
   engine.random().Seed(9);
-  bare.damage->ApplyDamage(500, {}, {}, nullptr, true, false, nullptr, 0);
+  bare.damage->ApplyDamage(Hit{.amount = 500, .byPlayer = true});
   EXPECT_TRUE(engine.log().Contains("has no cash label"));
   EXPECT_EQ(engine.prefs().GetInt("Dollars", 0), paid + engine::Random(9).Range(10, 20));
 }
@@ -100,7 +101,7 @@ TEST_F(ZombieSceneTest, ACompanionInTheZombieSceneStillPays) {
   Npc wolf = MakeNpc(engine, "npc/Zombie", nullptr, {0, 0, 5});
   wolf.damage->isFriendlyWolf = true;
   engine.random().Seed(11);
-  wolf.damage->ApplyDamage(1000, {}, {}, nullptr, true, false, nullptr, 0);
+  wolf.damage->ApplyDamage(Hit{.amount = 1000, .byPlayer = true});
   EXPECT_EQ(engine.prefs().GetInt("Dollars", 0), engine::Random(11).Range(10, 20));
 }
 
@@ -117,8 +118,11 @@ TEST_F(CampaignPayTest, ZombiesModeInAnotherSceneReportsALevelKillAndPaysNothing
   engine.prefs().SetString("gameMode", "Zombies");
   int before = Dollars();
   Npc npc = Spawn("npc/Zombie");
-  npc.damage->ApplyDamage(1000, {0, 0, 1}, PlayerPosition(), PlayerTransform(), true, false,
-                          nullptr, 0);
+  npc.damage->ApplyDamage(Hit{.amount = 1000,
+                              .direction = {0, 0, 1},
+                              .from = PlayerPosition(),
+                              .attacker = PlayerTransform(),
+                              .byPlayer = true});
   EXPECT_EQ(level->enemiesKilled, 1);
   EXPECT_EQ(Dollars(), before);
   EXPECT_FALSE(npc.root->transform().ChildAt(1)->object().selfShown());
@@ -127,7 +131,8 @@ TEST_F(CampaignPayTest, ZombiesModeInAnotherSceneReportsALevelKillAndPaysNothing
 TEST_F(CampaignPayTest, ACompanionReportsNoKill) {
   Npc wolf = Spawn("npc/Guard");
   wolf.damage->isFriendlyWolf = true;
-  wolf.damage->ApplyDamage(1000, {}, PlayerPosition(), PlayerTransform(), true, false, nullptr, 0);
+  wolf.damage->ApplyDamage(Hit{
+      .amount = 1000, .from = PlayerPosition(), .attacker = PlayerTransform(), .byPlayer = true});
   EXPECT_TRUE(wolf.damage->dead());
   EXPECT_EQ(level->enemiesKilled, 0);
 }

@@ -76,8 +76,10 @@ class SessionTest : public ::testing::Test {
       if (!npc->dead()) alive.push_back(npc);
     ASSERT_GE(static_cast<int>(alive.size()), count) << "not enough NPCs left on the level";
     for (int i = 0; i < count; ++i)
-      alive[static_cast<std::size_t>(i)]->ApplyDamage(
-          1000, {0, 0, 1}, {0, 0, 0}, &gc->fpsPlayer->transform(), true, false, nullptr, 0);
+      alive[static_cast<std::size_t>(i)]->ApplyDamage(Hit{.amount = 1000,
+                                                          .direction = {0, 0, 1},
+                                                          .attacker = &gc->fpsPlayer->transform(),
+                                                          .byPlayer = true});
   }
   void HeadShotKills(int count) {
     for (int i = 0; i < count; ++i)
