@@ -1,7 +1,8 @@
 #include "menus/LevelButtonBlink.h"
 
+#include "engine/core/Clock.h"
+#include "engine/math/MathUtil.h"
 #include "engine/ui/UiImage.h"
-#include "menus/UiFades.h"
 
 namespace qm::game {
 
@@ -12,10 +13,14 @@ void LevelButtonBlink::OnEnabled() {
   StartRoutine(Pulse(image), "Pulse");
 }
 
+// One step per frame toward the current end; the turn at either end costs no frame.
 Routine LevelButtonBlink::Pulse(Ref<engine::UiImage> image) {
+  float target = image->alpha() == LOW_ALPHA ? 1 : LOW_ALPHA;
   while (image) {
-    co_await FadeGraphicAlpha(image, LOW_ALPHA, RATE);
-    co_await FadeGraphicAlpha(image, 1, RATE);
+    co_await NextFrame();
+    if (!image) co_return;
+    image->SetAlpha(engine::MoveTowards(image->alpha(), target, RATE * clock().frameTime()));
+    if (image->alpha() == target) target = target == 1 ? LOW_ALPHA : 1;
   }
 }
 
