@@ -21,6 +21,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/CharacterMeshRenderer.h"
+#include "engine/render/Camera.h"
+#include "player/CameraControl.h"
 #include "player/PlayerMotor.h"
 #include "player/PlayerWeapons.h"
 #include "player/WeaponBehaviour.h"
@@ -34,6 +36,15 @@ constexpr float VOICE_MAX_DISTANCE = 10;  // metres
 constexpr float SPAWN_DELAY = 1;          // seconds from enable to "innn"
 constexpr float RECENT_HIT = 6;           // seconds a hit keeps the NPC alert
 constexpr float YAW_SPEED = 180;          // degrees per second of the model's yaw
+constexpr float SIGHT_SETTLE = 1;         // seconds after SpawnNPC before the first look
+constexpr float HEARING_SETTLE = 2.5f;    // seconds after the player's drop before gunfire counts
+constexpr float GUNFIRE_HEARD = 2;        // seconds a shot stays audible
+constexpr float LEAN_NEAR = 2;            // metres within which a lean is not looked past
+constexpr float LEAN_SEEN = 0.1f;         // lean amount that shows the lean point
+constexpr float BEHIND_DOT = -0.45f;      // below this the player is behind an unaware NPC
+constexpr float COMMAND_LOCK = 0.5f;      // seconds between use commands; also a quick series
+constexpr float TURN_DONE = 1e-4f;        // metres of horizontal direction that end a turn
+constexpr float VOICE_PITCH_LOW = 0.94f;
 
 engine::AudioSource& MakeVoice(SceneObject& object, float volume) {
   auto& source = object.Add<engine::AudioSource>();
@@ -174,7 +185,14 @@ void NpcAI::FindPlayer() {
   playerObj = player;
   playerTransform = player;
   FPSWalker = NpcPlayerLink::Motor(player);
-  PlayerWeaponsComponent = player ? player->GetInChildren<PlayerWeapons>() : nullptr;
+  // The weapon list hangs under the view, not under the player's body.
+  PlayerWeaponsComponent.Reset();
+  if (engine::Camera* camera = engine::Camera::Main(engine())) {
+    if (auto* view = camera->object().Get<CameraControl>(); view && view->weaponObj)
+      PlayerWeaponsComponent = view->weaponObj->GetInChildren<PlayerWeapons>(true);
+  }
+  if (!PlayerWeaponsComponent && player)
+    PlayerWeaponsComponent = player->GetInChildren<PlayerWeapons>(true);
 }
 
 void NpcAI::OnStart() {
@@ -299,16 +317,140 @@ void NpcAI::SearchTarget(glm::vec3 /*position*/) {
   TravelToPoint(target->transform().position());
 }
 
+glm::vec3 NpcAI::Eye() const {
+  return transform().position() + upVec * eyeHeight;
+}
+
+glm::vec3 NpcAI::AimPointOf(const SceneObject& object) const {
+  return object.transform().position() + object.transform().up() * targetEyeHeight;
+}
+
+bool NpcAI::SensePlayer(double now) {
+  SceneObject* player = playerObj.get();
+  if (!player || !NpcPlayerLink::Capsule(player)) return false;
+  PlayerMotor* motor = FPSWalker.get();
+  SceneObject* lean = NpcPlayerLink::LeanPoint(player);
+  float quarterHeight = NpcPlayerLink::CapsuleHeight(player) * 0.25f;
+  float distance = glm::distance(
+      Eye(), player->transform().position() + player->transform().up() * quarterHeight);
+  bool targetIsLean = lean && target.get() == lean;
+  bool targetIsPlayerSide = !target || target.get() == player || targetIsLean;
+  double dropTime = motor ? motor->dropTime : -1e9;
+  if (!heardPlayer && !huntPlayer && now > dropTime + HEARING_SETTLE && distance < listenRange &&
+      targetIsPlayerSide && PlayerWeaponsComponent) {
+    WeaponBehaviorComponent = PlayerWeaponsComponent->CurrentWeaponBehaviorComponent;
+    WeaponBehaviour* weapon = WeaponBehaviorComponent.get();
+    if (weapon && now < weapon->shootStartTime + GUNFIRE_HEARD && !weapon->silentShots) {
+      if (targetIsLean) {
+        targetEyeHeight = 0;
+        pursueTarget = true;
+      } else {
+        target = player;
+        TargetAIComponent.Reset();
+        targetEyeHeight = quarterHeight;
+      }
+      timeout = now + RECENT_HIT;
+      heardPlayer = true;
+      return true;
+    }
+  }
+  if (huntPlayer) {
+    target = player;
+    TargetAIComponent.Reset();
+    targetEyeHeight = quarterHeight;
+  }
+  if (distance < attackRangeAmt) {
+    float leanAmount = motor ? std::abs(motor->leanAmt) : 0;
+    bool recentlyHit = attackedTime + RECENT_HIT > now;
+    if (distance > LEAN_NEAR && leanAmount > LEAN_SEEN && target.get() == player && lean &&
+        (recentlyHit || heardPlayer)) {
+      target = lean;
+      targetEyeHeight = 0;
+    } else if ((distance < LEAN_NEAR || leanAmount < LEAN_SEEN) && targetIsLean) {
+      target = player;
+      targetEyeHeight = quarterHeight;
+    }
+  }
+  return false;
+}
+
+bool NpcAI::RayReachesTarget() {
+  Transform& self = transform();
+  Transform& seen = target->transform();
+  for (const engine::RaycastHit& hit : hits) {
+    if (!hit.object) continue;
+    Transform& part = hit.object->transform();
+    if (part.IsChildOf(self)) continue;  // its own body
+    if (part.IsChildOf(seen)) {
+      attackHit = hit;
+      return true;
+    }
+    sightBlocked = true;  // the nearest thing in between
+    return false;
+  }
+  return true;  // nothing at all in the way: a clear view
+}
+
 void NpcAI::CanSeeTarget() {
-  // The sight and hearing test belongs to the NPC's senses; until they are in, a target the
-  // NPC has been given and that still lives counts as out of sight.
-  if (clock().time() < spawnTime + 1) return;
-  if (target && !TargetIsValid() && !TargetIsPlayer()) {
+  double now = clock().time();
+  if (now < spawnTime + SIGHT_SETTLE) return;
+  NpcAI* targetBrain = TargetAIComponent.get();
+  bool targetGone =
+      (target && !target->shownInScene()) ||
+      (targetBrain && target.get() == &targetBrain->object() && !targetBrain->enabled());
+  if (targetGone || (!target && targetBrain)) {
     target.Reset();
     TargetAIComponent.Reset();
     targetVisible = false;
     heardTarget = false;
     return;
+  }
+  if ((factionNum != 1 || playerAttacked) && SensePlayer(now)) return;
+  if (!TargetIsValid()) {
+    targetVisible = false;
+    return;
+  }
+  glm::vec3 eye = Eye();
+  targetPos = AimPointOf(*target);
+  glm::vec3 toTarget = targetPos - eye;
+  targetDistance = glm::length(toTarget);
+  if (targetDistance > attackRangeAmt) {
+    sightBlocked = true;
+    targetVisible = false;
+    return;
+  }
+  if (targetDistance <= 0) {
+    // The aim point is at the eye: seen, with no direction to look along.
+    targetDirection = glm::vec3(0);
+    hits.clear();
+    sightBlocked = playerIsBehind = false;
+    pursueTarget = target.get() == NpcPlayerLink::LeanPoint(playerObj.get());
+    targetVisible = true;
+    return;
+  }
+  targetDirection = toTarget / targetDistance;
+  hits = engine().Service<engine::PhysicsWorld>().RaycastMany(
+      eye, targetDirection, targetDistance, static_cast<std::uint32_t>(searchMask));
+  sightBlocked = false;
+  bool unaware = !huntPlayer && timeout < now && attackedTime + RECENT_HIT <= now &&
+                 target.get() == playerObj.get() && !heardPlayer &&
+                 !NpcPlayerLink::Sprinting(playerObj.get());
+  if (unaware && glm::dot(targetDirection, transform().forward()) < BEHIND_DOT) {
+    sightBlocked = playerIsBehind = true;
+    targetVisible = false;
+    return;
+  }
+  playerIsBehind = false;
+  if (RayReachesTarget()) {
+    pursueTarget = target.get() == NpcPlayerLink::LeanPoint(playerObj.get());
+    targetVisible = true;
+    lastVisibleTime = now;
+    return;
+  }
+  if (targetBrain && !huntPlayer && targetBrain->attackTime > now &&
+      glm::distance(transform().position(), target->transform().position()) < listenRange) {
+    timeout = now + RECENT_HIT;
+    heardTarget = true;
   }
   targetVisible = false;
 }
@@ -344,10 +486,66 @@ void NpcAI::GoToPosition(glm::vec3 position, bool runToPos) {
   startPosition = position;
 }
 
+void NpcAI::Speak(const std::string& clip, float volume) {
+  if (clip.empty() || !vocalFx) return;
+  vocalFx->volume = volume;
+  vocalFx->pitch = engine().random().Range(VOICE_PITCH_LOW, 1.0f);
+  vocalFx->positionalBlend = 1;
+  vocalFx->PlayOnce(clip, 1);
+}
+
+void NpcAI::SpeakOneOf(const std::vector<std::string>& clips, float volume) {
+  if (clips.empty()) return;
+  Speak(clips[static_cast<std::size_t>(engine().random().Range(0, int(clips.size())))], volume);
+}
+
+bool NpcAI::JokePlaying(double now) const {
+  if (jokeFx.empty()) return false;
+  const engine::AudioClip* clip = engine().Service<engine::AudioMixer>().clips().Find(jokeFx);
+  return now < jokePlaying + (clip ? clip->lengthSeconds : 0);
+}
+
 void NpcAI::CommandNPC() {
-  // Follow and stay orders, answers and jokes come with the NPC's mind.
   if (factionNum != 1 || !followOnUse) return;
-  Log::Debug("npc", "{} was used by the player", object().Path());
+  double now = clock().time();
+  if (now >= commandedTime + COMMAND_LOCK) {
+    orderedMove = false;
+    cancelRotate = false;
+    commandedTime = now;
+    if (attackFinished && !turning && playerObj) {
+      StopRoutine("RotateTowards");
+      StartRoutine(RotateTowards(playerObj->transform().position(), 10, 2, false), "RotateTowards");
+    }
+    bool canAnswer = !JokePlaying(now);
+    if (followPlayer) {
+      if (canAnswer && !(stayFx1.empty() && stayFx2.empty()))
+        Speak(engine().random().Value() > 0.5f ? stayFx1 : stayFx2, vocalVol);
+      startPosition = transform().position();
+      followPlayer = false;
+    } else {
+      if (canAnswer && !(followFx1.empty() && followFx2.empty()))
+        Speak(engine().random().Value() > 0.5f ? followFx1 : followFx2, vocalVol);
+      followPlayer = true;
+    }
+  }
+  CountJoke(now);
+}
+
+// Quick uses in a row (each within 0.5 s of the one before) are counted; past jokeActivate of
+// them the NPC tells a joke. A slower use breaks the series.
+void NpcAI::CountJoke(double now) {
+  if (jokeFx.empty()) return;
+  if (jokeCount > 0 && now >= talkedTime + COMMAND_LOCK) {
+    jokeCount = 0;
+    return;
+  }
+  ++jokeCount;
+  talkedTime = now;
+  if (jokeCount <= jokeActivate) return;
+  bool second = !jokeFx2.empty() && engine().random().Value() > 0.5f;
+  Speak(second ? jokeFx2 : jokeFx, vocalVol);
+  jokePlaying = now;
+  jokeCount = 0;
 }
 
 void NpcAI::ChangeFaction(int factionChange) {
@@ -418,18 +616,44 @@ Routine NpcAI::UpdateModelYaw() {
   }
 }
 
-// Holding the post (or following the player). Looking for targets and attacking come with
-// the NPC's senses; the post-keeping is here.
+void NpcAI::RefreshAttackRange(double now) {
+  attackRangeAmt = attackedTime + RECENT_HIT > now ? attackRange * 6 : attackRange;
+}
+
+void NpcAI::AskRegistryForTarget() {
+  if (NpcRegistry* registry = NPCRegistryComponent.get())
+    registry->FindClosestTarget(&object(), this, transform().position(), attackRangeAmt,
+                                factionNum);
+}
+
+void NpcAI::FollowPlayer(double now, SceneObject& player) {
+  float d = glm::distance(transform().position(), player.transform().position());
+  if (d > pickNextDestDist * 2) {
+    speedAmt = runSpeed;
+    lastRunTime = now;
+  } else if (now > lastRunTime + 2) {
+    speedAmt = walkSpeed;
+  }
+  InitializeAnim();
+  TravelToPoint(player.transform().position());
+}
+
+// Holding the post (or following the player), looking out for targets between steps.
 Routine NpcAI::StandWatch() {
   for (;;) {
     if (huntPlayer) {
       SpawnNPC();
       co_return;
     }
-    double now = clock().time();
-    attackRangeAmt = attackedTime + RECENT_HIT > now ? attackRange * 6 : attackRange;
+    RefreshAttackRange(clock().time());
     IgnorePlayerCapsule();
     CanSeeTarget();
+    if (Alerted()) {
+      co_await AttackTarget();
+    } else {
+      AskRegistryForTarget();
+    }
+    double now = clock().time();
     if (attackTime < now) {
       glm::vec3 position = transform().position();
       SceneObject* player = playerObj.get();
@@ -440,15 +664,7 @@ Routine NpcAI::StandWatch() {
         TravelToPoint(startPosition);
       } else if (followPlayer && !orderedMove && player &&
                  glm::distance(position, player->transform().position()) > pickNextDestDist) {
-        float d = glm::distance(position, player->transform().position());
-        if (d > pickNextDestDist * 2) {
-          speedAmt = runSpeed;
-          lastRunTime = now;
-        } else if (now > lastRunTime + 2) {
-          speedAmt = walkSpeed;
-        }
-        InitializeAnim();
-        TravelToPoint(player->transform().position());
+        FollowPlayer(now, *player);
       } else {
         StopMoving();
       }
@@ -484,10 +700,16 @@ Routine NpcAI::Patrol() {
       curWayPoint = PickNextWaypoint(curWayPoint.get(), index);
       if (spawned) walkOnPatrol = true;
     }
-    double now = clock().time();
-    attackRangeAmt = attackedTime + RECENT_HIT > now ? attackRange * 6 : attackRange;
+    RefreshAttackRange(clock().time());
     IgnorePlayerCapsule();
     CanSeeTarget();
+    if (Alerted()) {
+      co_await AttackTarget();
+      co_await Seconds(0.3f);
+      continue;
+    }
+    AskRegistryForTarget();
+    double now = clock().time();
     if (attackTime < now) {
       SceneObject* player = playerObj.get();
       if (orderedMove && !followPlayer) {
@@ -501,8 +723,7 @@ Routine NpcAI::Patrol() {
       } else if (followPlayer && !orderedMove && player) {
         if (glm::distance(transform().position(), player->transform().position()) >
             pickNextDestDist) {
-          speedAmt = runSpeed;
-          TravelToPoint(player->transform().position());
+          FollowPlayer(now, *player);
         } else {
           StopMoving();
         }
@@ -515,13 +736,99 @@ Routine NpcAI::Patrol() {
   }
 }
 
-// Chasing, facing and shooting a target come with the NPC's senses; until then an attack
-// gives its target up at once.
+// Chasing, facing and shooting the target until it is lost, out of range or gone.
 Routine NpcAI::AttackTarget() {
-  if (clock().sceneTime() < 1) co_await Seconds(1);
-  timeout = 0;
-  heardPlayer = heardTarget = damaged = false;
-  TargetAIComponent.Reset();
+  for (;;) {
+    if (clock().sceneTime() < 1) co_await Seconds(1);
+    if (!target || (!huntPlayer && TargetAIComponent && !TargetAIComponent->enabled())) {
+      timeout = 0;
+      heardPlayer = heardTarget = damaged = false;
+      TargetAIComponent.Reset();
+      co_return;
+    }
+    double now = clock().time();
+    if (now > lastTauntTime + tauntDelay && engine().random().Value() < tauntChance &&
+        (alertTaunt || alertSnds.empty()) && !tauntSnds.empty()) {
+      SpeakOneOf(tauntSnds, tauntVol);
+      lastTauntTime = now;
+    }
+    if (!alertTaunt && !alertSnds.empty()) {
+      SpeakOneOf(alertSnds, alertVol);
+      lastTauntTime = now;
+      alertTaunt = true;
+    }
+    float distance = glm::distance(transform().position(), target->transform().position());
+    if (huntPlayer) {
+      InitializeAnim();
+      target = playerObj;
+      TargetAIComponent.Reset();
+      speedAmt = runSpeed;
+      if (playerObj) TravelToPoint(playerObj->transform().position());
+    } else {
+      if ((heardPlayer && TargetIsPlayer()) || heardTarget) {
+        InitializeAnim();
+        speedAmt = runSpeed;
+        SearchTarget(lastVisibleTargetPosition);
+      }
+      if (distance > attackRangeAmt) {
+        speedAmt = walkSpeed;
+        target.Reset();
+        co_return;
+      }
+    }
+    SceneObject* lean = NpcPlayerLink::LeanPoint(playerObj.get());
+    if (pursueTarget && lean) {
+      lastVisibleTargetPosition = lean->transform().position();
+    } else if (target) {
+      lastVisibleTargetPosition = AimPointOf(*target);
+    }
+    CanSeeTarget();
+    if (target && targetVisible) {
+      timeout = now + RECENT_HIT;
+      if (distance > shootRange) {
+        if (!huntPlayer) SearchTarget(lastVisibleTargetPosition);
+      } else {
+        if (!turning) {
+          StopRoutine("RotateTowards");
+          StartRoutine(RotateTowards(lastVisibleTargetPosition, 20, 2, true), "RotateTowards");
+        }
+        speedAmt = 0;
+        SetSpeed(0);
+        if (agent) agent->speed = 0;
+      }
+      InitializeAnim();
+      speedAmt = runSpeed;
+      glm::vec3 toAim = lastVisibleTargetPosition - Eye();
+      toAim.y = 0;
+      glm::vec3 facing = transform().forward();
+      facing.y = 0;
+      float angle = engine::Angle(facing, toAim);
+      if (distance < shootRange && angle < shootAngle) {
+        if (attackFinished) {
+          co_await Shoot();
+        } else {
+          speedAmt = 0;
+          SetSpeed(0);
+          if (agent) agent->Stop();
+        }
+      }
+    } else if (huntPlayer || !attackFinished) {
+      // keeps running at the player, or lets the shot end
+    } else if (timeout < now) {
+      heardPlayer = heardTarget = alertTaunt = false;
+      speedAmt = 0;
+      SetSpeed(0);
+      if (agent) agent->Stop();
+      target.Reset();
+      co_return;
+    } else {
+      InitializeAnim();
+      speedAmt = runSpeed;
+      SetSpeed(runSpeed);
+      SearchTarget(lastVisibleTargetPosition);
+    }
+    co_await Seconds(PacingWait());
+  }
 }
 
 Routine NpcAI::Shoot() {
@@ -559,7 +866,8 @@ Routine NpcAI::RotateTowards(glm::vec3 position, float rotationSpeed, float turn
     }
     glm::vec3 direction = lastVisibleTargetPosition - transform().position();
     direction.y = 0;
-    if (direction.x == 0 || direction.z == 0) break;
+    // Facing it already (a target straight above or below): nothing to turn to.
+    if (glm::length(direction) < TURN_DONE) break;
     glm::quat look = engine::LookRotation(glm::normalize(direction), {0, 1, 0});
     glm::quat turned =
         engine::Slerp(transform().rotation(), look, rotationSpeed * clock().frameTime());

@@ -19,6 +19,7 @@
 
 #include "common/GameCommon.h"
 #include "common/Layers.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Material.h"
 
 namespace qm::engine {
@@ -26,7 +27,6 @@ class Animator;
 class AudioSource;
 class Collider;
 class NavAgent;
-struct RaycastHit;
 }  // namespace qm::engine
 
 namespace qm::game {
@@ -95,8 +95,8 @@ class NpcAI : public Component {
   bool playerFollow = false;
   bool animInit = false;
   bool animInitialized = false;
-  double commandedTime = 0;
-  double talkedTime = 0;
+  double commandedTime = -16;  // scaled seconds of the last use command
+  double talkedTime = -16;     // scaled seconds of the last use in a quick series
   bool countBackwards = false;
   float pickNextDestDist = 2.5f;  // metres
   glm::vec3 startPosition{0, 0, 0};
@@ -159,6 +159,8 @@ class NpcAI : public Component {
   bool damagedState = false;
   double lastDamageTime = 0;
   int searchMask = layer::AsField(layer::NPC_SEARCH_MASK);
+  std::vector<engine::RaycastHit> hits;  // the last sight ray's hits, nearest first
+  engine::RaycastHit attackHit;          // the hit on the target of the last clear sight
 
   void VisitFields(FieldVisitor& v) override;
   static void DescribeMethods(MethodTable& m);
@@ -201,6 +203,25 @@ class NpcAI : public Component {
  private:
   void FindPlayer();
   void IgnorePlayerCapsule();
+  // The player's gunfire heard and the lean point taken or let go (the sight test's first
+  // half); true when the gunfire was heard, which ends the test.
+  bool SensePlayer(double now);
+  // The hits of the sight ray decide: the NPC's own parts are looked through, the target's
+  // first part seen ends the look, anything else nearer blocks.
+  bool RayReachesTarget();
+  // A target and a visible one, or gunfire heard: what sets an attack off.
+  bool Alerted() const { return (target && targetVisible) || heardPlayer || heardTarget; }
+  void AskRegistryForTarget();
+  void RefreshAttackRange(double now);
+  // Follows the player: runs when far, walks again 2 s after the last run once near.
+  void FollowPlayer(double now, SceneObject& player);
+  // One line on the voice, fully positional, at a pitch from 0.94 to 1 and the given volume.
+  void Speak(const std::string& clip, float volume);
+  void SpeakOneOf(const std::vector<std::string>& clips, float volume);
+  bool JokePlaying(double now) const;
+  void CountJoke(double now);
+  glm::vec3 Eye() const;
+  glm::vec3 AimPointOf(const SceneObject& object) const;
   float PacingWait() const { return animInit ? 0.0f : 0.3f; }
 };
 
