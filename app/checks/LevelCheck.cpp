@@ -58,7 +58,10 @@ void CheckLevelList(DataCheckContext& context, const CheckedFile& file,
   std::set<const engine::SceneObject*> listed;
   for (std::size_t i = 0; i < controller.levels.size(); ++i) {
     const engine::SceneObject* root = controller.levels[i].get();
-    if (!root || !root->Get<game::LevelController>()) {
+    // An empty slot is a level not built yet: the campaign numbers of the levels after it hold,
+    // and starting it is refused with one line.
+    if (!root) continue;
+    if (!root->Get<game::LevelController>()) {
       context.Report(file, controller, fmt::format("levels[{}]", i),
                      fmt::format("level {} has no root with a LevelController", i + 1));
     } else if (!listed.insert(root).second) {

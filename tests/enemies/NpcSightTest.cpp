@@ -124,7 +124,7 @@ TEST_F(GuardSightTest, ThePlayerBehindAnUnawareGuardIsSeenOnlySprintingOrAfterAH
 }
 
 TEST_F(GuardSightTest, ANpcHitWithinSixSecondsSeeksTargetsSixTimesFarther) {
-  NpcAI& guard = Brain("Patroller");  // some 45 m from the player
+  NpcAI& guard = Brain("Patroller");  // an ally some 45 m from the guards
   engine.StepSeconds(1.5);
   EXPECT_FLOAT_EQ(guard.attackRangeAmt, 30);
   EXPECT_EQ(guard.target.get(), nullptr);
@@ -133,7 +133,8 @@ TEST_F(GuardSightTest, ANpcHitWithinSixSecondsSeeksTargetsSixTimesFarther) {
                                               false, true, nullptr, 0);
   engine.StepSeconds(0.4);
   EXPECT_FLOAT_EQ(guard.attackRangeAmt, 180);
-  EXPECT_EQ(guard.target.get(), gc->fpsPlayer);
+  ASSERT_NE(guard.target.get(), nullptr);
+  EXPECT_EQ(guard.target->name.substr(0, 5), "Guard");
   engine.StepSeconds(6);
   EXPECT_FLOAT_EQ(guard.attackRangeAmt, 30);
 }

@@ -22,7 +22,9 @@ TEST_F(KillAllLevelTest, OnlyTheCurrentLevelIsShownAndThePlayerStandsAtItsStart)
   gc = GameController::instance.get();
   ASSERT_NE(gc, nullptr);
   for (std::size_t i = 0; i < gc->levels.size(); ++i)
-    EXPECT_EQ(gc->levels[i]->selfShown(), i == 2) << "level root " << i + 1;
+    if (gc->levels[i]) {  // an empty slot is a level not built yet
+      EXPECT_EQ(gc->levels[i]->selfShown(), i == 2) << "level root " << i + 1;
+    }
   ASSERT_TRUE(gc->level);
   EXPECT_EQ(gc->level->object().name, "Level3");
   glm::vec3 start = gc->level->playerStartingPosition->transform().position();
