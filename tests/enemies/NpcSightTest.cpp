@@ -129,8 +129,8 @@ TEST_F(GuardSightTest, ANpcHitWithinSixSecondsSeeksTargetsSixTimesFarther) {
   EXPECT_FLOAT_EQ(guard.attackRangeAmt, 30);
   EXPECT_EQ(guard.target.get(), nullptr);
   // A blast from nobody: a hit that names no attacker.
-  guard.CharacterDamageComponent->ApplyDamage(5, {0, 0, 0}, guard.transform().position(), nullptr,
-                                              false, true, nullptr, 0);
+  guard.CharacterDamageComponent->ApplyDamage(
+      Hit{.amount = 5, .from = guard.transform().position(), .explosion = true});
   engine.StepSeconds(0.4);
   EXPECT_FLOAT_EQ(guard.attackRangeAmt, 180);
   ASSERT_NE(guard.target.get(), nullptr);
