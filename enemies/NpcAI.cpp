@@ -216,7 +216,8 @@ void NpcAI::innn() {
 
 void NpcAI::SpawnNPC() {
   StopAllRoutines();
-  if (!agent || !agent->onMesh()) {
+  // An NPC made this frame (by a spawner) takes its place on the mesh at once.
+  if (!agent || !(agent->onMesh() || agent->JoinNow())) {
     Log::Debug("npc", "{} is not on the navigation mesh; it stands", object().Path());
     return;
   }
@@ -286,9 +287,10 @@ void NpcAI::SetSpeed(float speed) {
   }
 }
 
+// Stopping leaves speedAmt as it was: a follower that stopped near the player sets off again at
+// the speed it last had until its run has cooled down.
 void NpcAI::StopMoving() {
   if (agent) agent->Stop();
-  speedAmt = 0;
   SetSpeed(0);
   if (attackFinished && attackTime < clock().time()) SetAnimState(0);
 }
@@ -714,6 +716,7 @@ Routine NpcAI::Patrol() {
       SceneObject* player = playerObj.get();
       if (orderedMove && !followPlayer) {
         if (glm::distance(transform().position(), startPosition) < pickNextDestDist) {
+          speedAmt = 0;
           StopMoving();
           StartRoutine(StandWatch(), "StandWatch");
           co_return;
@@ -725,6 +728,7 @@ Routine NpcAI::Patrol() {
             pickNextDestDist) {
           FollowPlayer(now, *player);
         } else {
+          speedAmt = 0;
           StopMoving();
         }
       } else {

@@ -195,6 +195,14 @@ bool NavAgent::Teleport(glm::vec3 point) {
 
 // ------------------------------------------------------------------ crowd membership
 
+bool NavAgent::JoinNow() {
+  if (crowdIndex_ >= 0) return onMesh();
+  if (!enabled() || !object().shownInScene()) return false;
+  auto* navigation = engine().FindService<Navigation>();
+  NavSurface* active = navigation ? navigation->activeSurface() : nullptr;
+  return active && Join(*active) && onMesh();
+}
+
 bool NavAgent::Join(NavSurface& surface) {
   if (!surface.EnsureBuilt()) return false;
   dtCrowd* crowd = surface.impl()->Crowd(surface.maxAgents, std::max(surface.agentRadius, radius));

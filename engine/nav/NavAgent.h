@@ -56,6 +56,9 @@ class NavAgent : public Component {
   // Puts the agent (and its object, when drivesPosition) at the mesh point nearest `point`
   // and plans again to its destination. False when no mesh is near.
   bool Teleport(glm::vec3 point);
+  // Takes the agent's place on the active surface now instead of at the next crowd update (for
+  // an agent made this frame); whether it then stands on the mesh.
+  bool JoinNow();
   // Drops the destination and the route; the agent stands.
   void ClearPath();
 

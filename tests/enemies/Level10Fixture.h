@@ -68,6 +68,8 @@ class Level10Test : public SessionTest {
     gc->fpsPlayer->transform().SetPosition(centre);
     if (auto* body = gc->fpsPlayer->Get<engine::RigidBody>()) body->SetVelocity({0, 0, 0});
   }
+  // Out of the guards' reach: south-west of the corridor, its wall between them and him.
+  void StandClear() { PlacePlayer({-20, 1, -30}); }
   // An NPC set down at a point of the level, facing the yaw (degrees), as its post.
   static void PlaceNpc(NpcAI& npc, glm::vec3 position, float yaw) {
     npc.startPosition = position;
