@@ -24,20 +24,17 @@ bool PublisherConfig::IsStoreId(std::string_view id) {
   return true;
 }
 
-PublisherConfig PublisherConfig::Read(const std::filesystem::path& file) {
+std::optional<PublisherConfig> PublisherConfig::Parse(const std::filesystem::path& file,
+                                                      std::string& error) {
   PublisherConfig config;
   nlohmann::json json;
-  std::string error;
-  if (!engine::ReadJsonFile(file, json, error, FORMAT)) {
-    engine::Log::Warning("publisher", "{}; the test ids are used", error);
-    return {};
-  }
-  // Only field names go into the log line, never a value.
+  if (!engine::ReadJsonFile(file, json, error, FORMAT)) return std::nullopt;
+  // Only field names go into the error, never a value.
   const auto take = [&](const char* key, std::string& into) {
     const auto it = json.find(key);
     if (it == json.end()) return true;  // the default stays
     if (!it->is_string()) {
-      error = fmt::format("\"{}\" is not a text", key);
+      error = fmt::format("{}: \"{}\" is not a text", file.string(), key);
       return false;
     }
     into = it->get<std::string>();
@@ -50,11 +47,18 @@ PublisherConfig PublisherConfig::Read(const std::filesystem::path& file) {
                   take("serverAddress", config.serverAddress) &&
                   take("digestSuffix", config.digestSuffix) && take("bundleId", config.bundleId) &&
                   take("developerId", config.developerId);
-  if (!ok) {
-    engine::Log::Warning("publisher", "{}: {}; the test ids are used", file.string(), error);
+  if (!ok) return std::nullopt;
+  return config;
+}
+
+PublisherConfig PublisherConfig::Read(const std::filesystem::path& file) {
+  std::string error;
+  std::optional<PublisherConfig> config = Parse(file, error);
+  if (!config) {
+    engine::Log::Warning("publisher", "{}; the test ids are used", error);
     return {};
   }
-  return config;
+  return *config;
 }
 
 const PublisherConfig& PublisherConfig::Shared() {

@@ -5,6 +5,7 @@
 // shipped file holds. Base64 only encodes a value (the ads' ids are kept that way as the
 // networks' tools hand them out): it protects nothing. No value is ever written to the log.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,10 @@ struct PublisherConfig {
   // it is missing, not valid, or has a field that is not a text. A store id is taken as it
   // stands: the store link checks it before opening anything.
   static PublisherConfig Read(const std::filesystem::path& file);
+  // The file's values, or nothing with `error` set ("<file>: what is wrong"), for Read and the
+  // data checks.
+  static std::optional<PublisherConfig> Parse(const std::filesystem::path& file,
+                                              std::string& error);
   // The values of the current engine's assets folder, read on first use and kept for the run.
   static const PublisherConfig& Shared();
   // Drops the kept values so that the next Shared() reads again (tests).

@@ -137,6 +137,14 @@ TEST_F(DataValidationTest, EachBrokenCopyIsOneNamedLineAndExitTwo) {
          FieldsOf(ObjectAt(d, "Canvas/HUD/Crosshair"), "UiImage")["sprite"] = "retcle";
        },
        {"'Canvas/HUD/Crosshair', component UiImage, field 'sprite'", "no sprite named \"retcle\""}},
+      {"StoreIdWithAQuery",
+       "publisher.json",
+       [](json& d) { d["bundleId"] = "com.orvanta.quellmarkfen&ref=1"; },
+       {"publisher.json", "\"bundleId\" is not of the form [A-Za-z0-9_.]+"}},
+      {"AdIdNotBase64",
+       "publisher.json",
+       [](json& d) { d["gameId"] = "1234567"; },
+       {"publisher.json", "\"gameId\" is not Base64 of a text"}},
   };
   for (const BrokenCopy& copy : cases) {
     SCOPED_TRACE(copy.name);
