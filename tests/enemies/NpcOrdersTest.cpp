@@ -185,6 +185,7 @@ using FactionTest = Level10Test;
 
 TEST_F(FactionTest, AnAllyAndAnEnemyFindAndFightEachOther) {
   // Two soldiers of opposite sides on the open ground north of the corridor, 12 m apart.
+  StandClear();
   Npc trooper = MakeNpc(engine, "npc/Soldier", &level->object(), {-6, 0, 60},
                         engine::EulerToQuat({0, 90, 0}));
   Npc raider = MakeNpc(engine, "npc/Soldier", &level->object(), {6, 0, 60},
