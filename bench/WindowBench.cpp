@@ -14,7 +14,7 @@
 #include "engine/gfx/GlApi.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshView.h"
 #include "engine/window/DesktopWindow.h"
 
 namespace {
@@ -65,11 +65,11 @@ void BM_WindowFrameHundredCrates(benchmark::State& state) {
   camera.transform().SetPosition({0, 4, -14});
   camera.transform().SetEulerAngles({15, 0, 0});
   camera.Add<Camera>().main = true;
-  engine.CreateObject("Sun").Add<Light>().type = LightType::Directional;
+  engine.CreateObject("Sun").Add<Light>().type = LightKind::Directional;
   for (int i = 0; i < 100; ++i) {
     SceneObject& crate = engine.CreateObject("Crate");
     crate.transform().SetPosition({(i % 10) * 1.5f - 7, 0, (i / 10) * 1.5f});
-    crate.Add<MeshRenderer>().material().color = {0.6f, 0.45f, 0.25f, 1};
+    crate.Add<MeshView>().material().color = {0.6f, 0.45f, 0.25f, 1};
   }
   RunFrames(engine, *window, state);
 }

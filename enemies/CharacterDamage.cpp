@@ -18,7 +18,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshView.h"
 #include "engine/ui/UiText.h"
 #include "session/GamePrefs.h"
 #include "session/SessionEvents.h"
@@ -202,7 +202,7 @@ void CharacterDamage::StopBrainAndGun() {
   NpcAI* brain = AIComponent.get();
   if (!brain) return;
   if (NpcAttack* gun = brain->NPCAttackComponent.get()) {
-    if (engine::MeshRenderer* flash = gun->muzzleFlash.get()) flash->SetEnabled(false);
+    if (engine::MeshView* flash = gun->muzzleFlash.get()) flash->SetEnabled(false);
     gun->SetEnabled(false);
   }
   brain->StopAllRoutines();
@@ -242,15 +242,14 @@ void CharacterDamage::RagDollDie(engine::RigidBody* hitBody, float bodyForce) {
 Routine CharacterDamage::ApplyForce(Ref<engine::RigidBody> hitBody, float /*force*/) {
   co_await Seconds(FORCE_DELAY);
   if (!explosionCheck) {
-    if (engine::RigidBody* body = hitBody.get())
-      body->AddForce(attackDir2 * attackForce, engine::ForceKind::Impulse);
+    if (engine::RigidBody* body = hitBody.get()) body->ApplyImpulse(attackDir2 * attackForce);
     co_return;
   }
   glm::vec3 from = attackerPos2 - glm::vec3(0, BLAST_DEPTH, 0);
   glm::vec3 direction = SafeNormalize(transform().position() - from);
   for (const Ref<engine::RigidBody>& ref : bodies) {
     if (engine::RigidBody* body = ref.get())
-      body->AddForce(direction * engine().random().Range(2.5f, 4.5f), engine::ForceKind::Impulse);
+      body->ApplyImpulse(direction * engine().random().Range(2.5f, 4.5f));
   }
 }
 
@@ -341,7 +340,7 @@ void CharacterDamage::PushCorpse(SceneObject& corpse) {
         attackerPos2, PUSH_CAST_RADIUS, attackDir2, PUSH_CAST_RANGE,
         static_cast<std::uint32_t>(raymask));
     if (hit && hit->body && attackDir2.x != 0) {
-      hit->body->AddForce(attackDir2 * CORPSE_PUSH, engine::ForceKind::Impulse);
+      hit->body->ApplyImpulse(attackDir2 * CORPSE_PUSH);
       return;
     }
   }
@@ -349,12 +348,10 @@ void CharacterDamage::PushCorpse(SceneObject& corpse) {
   for (engine::RigidBody* body : corpse.GetAllInChildren<engine::RigidBody>(true)) {
     if (!explosionCheck) {
       if (body->object().name == "Chest")
-        body->AddForce(SafeNormalize(position - attackerPos2) * CORPSE_PUSH,
-                       engine::ForceKind::Impulse);
+        body->ApplyImpulse(SafeNormalize(position - attackerPos2) * CORPSE_PUSH);
     } else {
       glm::vec3 from = attackerPos2 - glm::vec3(0, BLAST_DEPTH, 0);
-      body->AddForce(SafeNormalize(position - from) * engine().random().Range(4.5f, 7.5f),
-                     engine::ForceKind::Impulse);
+      body->ApplyImpulse(SafeNormalize(position - from) * engine().random().Range(4.5f, 7.5f));
     }
   }
 }

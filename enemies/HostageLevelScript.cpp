@@ -55,8 +55,8 @@ void HostageLevelScript::fireMolotove() {
     molotov->SetShown(true);
     if (auto* body = molotov->Get<engine::RigidBody>()) {
       body->SetKinematic(false);
-      body->AddForce({15, 50, -120}, engine::ForceKind::Impulse);
-      body->AddTorque({5, 5, 5}, engine::ForceKind::Impulse);
+      body->ApplyImpulse({15, 50, -120});
+      body->ApplyAngularImpulse({5, 5, 5});
     }
   }
   molotovFired = true;

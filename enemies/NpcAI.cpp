@@ -20,8 +20,8 @@
 #include "engine/nav/NavSurface.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/CharacterMeshRenderer.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SkinnedMeshView.h"
 #include "player/CameraControl.h"
 #include "player/PlayerMotor.h"
 #include "player/PlayerWeapons.h"
@@ -379,7 +379,7 @@ bool NpcAI::SensePlayer(double now) {
 bool NpcAI::RayReachesTarget() {
   Transform& self = transform();
   Transform& seen = target->transform();
-  for (const engine::RaycastHit& hit : hits) {
+  for (const engine::QueryHit& hit : hits) {
     if (!hit.object) continue;
     Transform& part = hit.object->transform();
     if (part.IsChildOf(self)) continue;  // its own body
@@ -558,7 +558,7 @@ void NpcAI::ChangeFaction(int factionChange) {
 void NpcAI::SetAttributes(SceneObject* soldier, const engine::Material& mat) {
   QM_FAIL_IF(!soldier, "npc", "{}: SetAttributes with no model", object().Path());
   objectWithAnims = soldier;
-  if (auto* skin = soldier->GetInChildren<engine::CharacterMeshRenderer>(true)) {
+  if (auto* skin = soldier->GetInChildren<engine::SkinnedMeshView>(true)) {
     if (skin->materials.empty())
       skin->materials.push_back(mat);
     else
@@ -611,8 +611,8 @@ Routine NpcAI::UpdateModelYaw() {
     SceneObject* model = objectWithAnims.get();
     if (model && model != &object()) {
       float goal = stepInterval > 0 ? movingYaw : idleYaw;
-      yawAmt = engine::MoveTowardsAngle(yawAmt, goal, YAW_SPEED * clock().frameTime());
-      model->transform().SetLocalRotation(engine::AngleAxis(yawAmt, {0, 1, 0}));
+      yawAmt = engine::StepTowardsDegrees(yawAmt, goal, YAW_SPEED * clock().frameTime());
+      model->transform().SetLocalRotation(engine::RotationAbout(yawAmt, {0, 1, 0}));
     }
     co_await NextFrame();
   }
@@ -872,7 +872,7 @@ Routine NpcAI::RotateTowards(glm::vec3 position, float rotationSpeed, float turn
     direction.y = 0;
     // Facing it already (a target straight above or below): nothing to turn to.
     if (glm::length(direction) < TURN_DONE) break;
-    glm::quat look = engine::LookRotation(glm::normalize(direction), {0, 1, 0});
+    glm::quat look = engine::RotationFacing(glm::normalize(direction), {0, 1, 0});
     glm::quat turned =
         engine::Slerp(transform().rotation(), look, rotationSpeed * clock().frameTime());
     glm::vec3 euler = engine::QuatToEuler(turned);

@@ -159,8 +159,8 @@ class NpcAI : public Component {
   bool damagedState = false;
   double lastDamageTime = 0;
   int searchMask = layer::AsField(layer::NPC_SEARCH_MASK);
-  std::vector<engine::RaycastHit> hits;  // the last sight ray's hits, nearest first
-  engine::RaycastHit attackHit;          // the hit on the target of the last clear sight
+  std::vector<engine::QueryHit> hits;  // the last sight ray's hits, nearest first
+  engine::QueryHit attackHit;          // the hit on the target of the last clear sight
 
   void VisitFields(FieldVisitor& v) override;
   static void DescribeMethods(MethodTable& m);

@@ -12,7 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshView.h"
 #include "player/PlayerCharacter.h"
 #include "player/PlayerMotor.h"
 
@@ -144,18 +144,18 @@ void NpcAttack::OneShot() {
 
   // Every hit along the ray, nearest first: the first that is not this NPC takes the shot.
   auto& world = engine().Service<engine::PhysicsWorld>();
-  std::vector<engine::RaycastHit> hits = world.RaycastMany(
+  std::vector<engine::QueryHit> hits = world.RaycastMany(
       rayOrigin, targetDir, distance, static_cast<std::uint32_t>(brain->searchMask));
-  const engine::RaycastHit* hit = nullptr;
-  for (const engine::RaycastHit& candidate : hits) {
+  const engine::QueryHit* hit = nullptr;
+  for (const engine::QueryHit& candidate : hits) {
     if (candidate.object && candidate.object->transform().IsChildOf(transform())) continue;
     hit = &candidate;
     break;
   }
   hitObject = hit != nullptr;
   if (hit && hit->object) {
-    if (hit->body && !hit->body->isKinematic)
-      hit->body->AddForceAtPosition(targetDir * force / (clock().physicsStep() * 100), hit->point);
+    if (hit->body && !hit->body->kinematic)
+      hit->body->ApplyForceAt(targetDir * force / (clock().physicsStep() * 100), hit->point);
     int hitLayer = hit->object->layer();
     if (hitLayer != layer::PLAYER && hitLayer != layer::PLAYER_LEAN)
       ImpactEffects(WeaponEffectsComponent.get(), hit->collider, hit->point, true, isMeleeAttack,
@@ -207,7 +207,7 @@ void NpcAttack::DamageHit(SceneObject& hit) {
 }
 
 void NpcAttack::OnLateFrame() {
-  engine::MeshRenderer* flash = muzzleFlash.get();
+  engine::MeshView* flash = muzzleFlash.get();
   if (!flash) return;
   bool within = clock().time() < shootStartTime + FLASH_SHARE * fireRate;
   if (within && mFlashState) {

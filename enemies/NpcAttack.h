@@ -14,7 +14,7 @@
 
 namespace qm::engine {
 class AudioSource;
-class MeshRenderer;
+class MeshView;
 }  // namespace qm::engine
 
 namespace qm::game {
@@ -52,7 +52,7 @@ class NpcAttack : public Component {
   glm::vec3 rayOrigin{0, 0, 0};
   glm::vec3 targetDir{0, 0, 0};
   bool hitObject = false;
-  Ref<engine::MeshRenderer> muzzleFlash;
+  Ref<engine::MeshView> muzzleFlash;
   Ref<SceneObject> muzzleFlashTransform;
   std::string firesnd;
   float fireFxRandPitch = 0.86f;

@@ -49,7 +49,7 @@ engine::Collider* NpcPlayerLink::Capsule(SceneObject* player) {
 float NpcPlayerLink::CapsuleHeight(SceneObject* player) {
   engine::Collider* capsule = Capsule(player);
   if (!capsule) return 2.0f;
-  return capsule->height * capsule->transform().lossyScale().y;
+  return capsule->height * capsule->transform().worldScale().y;
 }
 
 SceneObject* NpcPlayerLink::LeanPoint(SceneObject* player) {

@@ -26,7 +26,7 @@ Routine HUDMessageEffect::RiseAndFade(Ref<engine::UiText> text) {
     if (!text) co_return;
     const float dt = clock().frameTime();
     SetLocalPosition(glm::mix(LocalPosition(), RISE_TARGET, glm::min(RISE_FACTOR * dt, 1.0f)));
-    text->SetAlpha(engine::MoveTowards(text->alpha(), 0, FADE_RATE * dt));
+    text->SetAlpha(engine::StepTowards(text->alpha(), 0, FADE_RATE * dt));
     if (LocalPosition().y >= END_HEIGHT) {
       object().SetShown(false);  // ends this routine
       co_return;

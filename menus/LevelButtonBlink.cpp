@@ -19,7 +19,7 @@ Routine LevelButtonBlink::Pulse(Ref<engine::UiImage> image) {
   while (image) {
     co_await NextFrame();
     if (!image) co_return;
-    image->SetAlpha(engine::MoveTowards(image->alpha(), target, RATE * clock().frameTime()));
+    image->SetAlpha(engine::StepTowards(image->alpha(), target, RATE * clock().frameTime()));
     if (image->alpha() == target) target = target == 1 ? LOW_ALPHA : 1;
   }
 }

@@ -133,7 +133,7 @@ void MainMenuController::OnEnabled() {
 void MainMenuController::OnStart() {
   Show(mainBg, true);
   if (AppGlobals::isiPhone8()) {
-    if (auto* canvas = Get<engine::UiCanvas>()) canvas->matchWidthOrHeight = WIDE_SCREEN_MATCH;
+    if (auto* canvas = Get<engine::UiCanvas>()) canvas->fitHeight = WIDE_SCREEN_MATCH;
   }
 }
 
@@ -377,7 +377,7 @@ void MainMenuController::soundsBtnOnClick() {
 void MainMenuController::settingsOnClick() {
   Click();
   if (sensitivitySlider)
-    sensitivitySlider->SetValueWithoutNotify(engine().prefs().GetFloat(sensitivityKey, 0.5f));
+    sensitivitySlider->SetValueQuietly(engine().prefs().GetFloat(sensitivityKey, 0.5f));
   Show(mainMenuParent, false);
   if (topBar) topBar->object().SetShown(false);
   Show(settingsObj, true);
@@ -425,13 +425,13 @@ Routine MainMenuController::fadeInMusic() {
   while (music_ && music_->volume != 1) {
     co_await NextFrame();
     if (!music_) co_return;
-    music_->volume = engine::MoveTowards(music_->volume, 1, MUSIC_RATE * clock().frameTime());
+    music_->volume = engine::StepTowards(music_->volume, 1, MUSIC_RATE * clock().frameTime());
   }
 }
 
 Routine MainMenuController::fadeOutMusic() {
   while (music_ && music_->volume > 0) {
-    music_->volume = engine::MoveTowards(music_->volume, 0, MUSIC_RATE * clock().frameTime());
+    music_->volume = engine::StepTowards(music_->volume, 0, MUSIC_RATE * clock().frameTime());
     co_await NextFrame();
   }
 }

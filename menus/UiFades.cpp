@@ -12,7 +12,7 @@ Routine FadeGraphicAlpha(Ref<engine::UiGraphic> graphic, float target, float rat
     co_await NextFrame();
     if (!graphic) co_return;
     const float step = ratePerSecond * graphic->clock().frameTime();
-    graphic->SetAlpha(engine::MoveTowards(graphic->alpha(), target, step));
+    graphic->SetAlpha(engine::StepTowards(graphic->alpha(), target, step));
   }
 }
 

@@ -19,7 +19,7 @@
 
 namespace qm::game {
 
-using engine::Clamp01;
+using engine::Saturate;
 
 namespace {
 
@@ -173,22 +173,22 @@ void CameraControl::FirstPerson() {
       lerpSpeedAmt = 0;
     } else {
       Transform* parent = player.parent();
-      const bool removesRoot = !FPSPlayerComponent || FPSPlayerComponent->removePrefabRoot;
+      const bool removesRoot = !FPSPlayerComponent || FPSPlayerComponent->removeTemplateRoot;
       const bool free = !parent || (!removesRoot && motor && motor->mainObj &&
                                     parent == &motor->mainObj->transform());
-      lerpSpeedAmt = engine::MoveTowards(lerpSpeedAmt, free ? camSmoothSpeed : PLATFORM_SMOOTH, dt);
+      lerpSpeedAmt = engine::StepTowards(lerpSpeedAmt, free ? camSmoothSpeed : PLATFORM_SMOOTH, dt);
     }
     if (lerpSpeedAmt <= 0) {
       tempLerpPos = targetPos;
       dampVel = glm::vec3(0);
     } else {
-      tempLerpPos = engine::SmoothDamp(tempLerpPos, targetPos, dampVel, lerpSpeedAmt, smoothDt);
+      tempLerpPos = engine::Damp(tempLerpPos, targetPos, dampVel, lerpSpeedAmt, smoothDt);
     }
   }
   // 7. Eye height.
   if (motor) {
-    dampOrg = engine::SmoothDamp(dampOrg, motor->midPos, dampVelocity,
-                                 std::max(motor->camDampSpeed, 1e-3f), smoothDt);
+    dampOrg = engine::Damp(dampOrg, motor->midPos, dampVelocity,
+                           std::max(motor->camDampSpeed, 1e-3f), smoothDt);
   }
   // 9. Camera point with the animated bob.
   const glm::vec2 posBob = QM_SIGHTS_OR(sights, camPositionBobAmt, camPositionBobAmt);
@@ -228,7 +228,7 @@ void CameraControl::FirstPerson() {
   }
   // Ease back to rest (factor clamped to 0..1: a long frame lands at rest, never beyond).
   transform().SetLocalRotation(engine::Slerp(transform().localRotation(), glm::quat(1, 0, 0, 0),
-                                             Clamp01(dt * returnSpeedAmt)));
+                                             Saturate(dt * returnSpeedAmt)));
   deltaAmt = std::min(dt, 1.0f) * 75;
   glm::vec3 e = transform().localEulerAngles();
   const float side = sights ? sights->side : 0.0f;

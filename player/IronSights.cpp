@@ -29,8 +29,7 @@ void IronSights::VisitFields(FieldVisitor& v) {
   v.Field("aSource", aSource);
 }
 
-float IronSights::SmoothDamp(float current, float target, float& velocity, float smoothTime,
-                             float dt) {
+float IronSights::Damp(float current, float target, float& velocity, float smoothTime, float dt) {
   smoothTime = std::max(0.0001f, smoothTime);
   float omega = 2.0f / smoothTime;
   float x = omega * dt;
@@ -95,9 +94,9 @@ void IronSights::OnFrame() {
     glm::vec3 pos = g->transform().localPosition();
     bool moved = look && now - look->playerMovedTime > 0.1;
     if (moved || !look) {
-      pos.x = SmoothDamp(pos.x, nextPos.x, dampVel.x, yDampSpeedAmt, dt);
-      pos.y = SmoothDamp(pos.y, nextPos.y, dampVel.y, yDampSpeedAmt, dt);
-      pos.z = SmoothDamp(pos.z, nextPos.z, dampVel.z, zDampSpeed, dt);
+      pos.x = Damp(pos.x, nextPos.x, dampVel.x, yDampSpeedAmt, dt);
+      pos.y = Damp(pos.y, nextPos.y, dampVel.y, yDampSpeedAmt, dt);
+      pos.z = Damp(pos.z, nextPos.z, dampVel.z, zDampSpeed, dt);
     } else {
       pos = nextPos;
     }
@@ -106,7 +105,7 @@ void IronSights::OnFrame() {
   }
   // 2. The field of view.
   if (engine::Camera* cam = mainCamera.get()) {
-    newFov = SmoothDamp(cam->fieldOfView, nextFov, dampFOV, FovSmoothSpeed, dt);
+    newFov = Damp(cam->fieldOfView, nextFov, dampFOV, FovSmoothSpeed, dt);
     cam->fieldOfView = newFov;
     if (engine::Camera* weaponCam = weaponCamera.get())
       weaponCam->fieldOfView = newFov - weaponCamFovDiff;

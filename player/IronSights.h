@@ -82,7 +82,7 @@ class IronSights : public Component {
 
   // One step of a critically damped spring toward target (Unity-style smooth damp): the
   // value, its velocity (updated) and the damping time, all in seconds of dt.
-  static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt);
+  static float Damp(float current, float target, float& velocity, float smoothTime, float dt);
 
  protected:
   void OnStart() override;

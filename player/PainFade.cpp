@@ -25,7 +25,7 @@ void PainFade::StartFade(engine::Color color, float fadeLength) {
 }
 
 Routine PainFade::FadeIn(engine::Color color, float fadeLength) {
-  float targetAlpha = engine::Clamp01(color.a);
+  float targetAlpha = engine::Saturate(color.a);
   if (engine::UiImage* img = Image()) img->color = {color.r, color.g, color.b, 0};
   float elapsed = 0;
   bool first = true;
@@ -33,7 +33,7 @@ Routine PainFade::FadeIn(engine::Color color, float fadeLength) {
     // The first step shows the flash at full strength; every later frame fades it.
     if (!first) elapsed += clock().frameTime() * FADE_SPEED;
     first = false;
-    float share = fadeLength > 0 ? engine::Clamp01(1 - elapsed / fadeLength) : 0.0f;
+    float share = fadeLength > 0 ? engine::Saturate(1 - elapsed / fadeLength) : 0.0f;
     if (engine::UiImage* img = Image()) img->SetAlpha(targetAlpha * share);
     co_await NextFrame();
   }

@@ -163,7 +163,7 @@ void PlayerCharacter::VisitFields(FieldVisitor& v) {
   v.Field("helpTextObjects", helpTextObjects);
   v.Field("waveUiObj", waveUiObj);
   v.Field("warmupUiObj", warmupUiObj);
-  v.Field("removePrefabRoot", removePrefabRoot);
+  v.Field("removeTemplateRoot", removeTemplateRoot);
   v.Field("mainCamTransform", mainCamTransform);
   v.Field("WeaponBehaviorComponent", WeaponBehaviorComponent);
   v.Field("zoomed", zoomed);
@@ -192,7 +192,7 @@ SceneObject* PlayerCharacter::Camera() {
 
 void PlayerCharacter::OnCreate() {
   // 1. The player stands at the scene root: its authoring parent gives up its children.
-  if (Transform* parent = transform().parent(); parent && removePrefabRoot) {
+  if (Transform* parent = transform().parent(); parent && removeTemplateRoot) {
     SceneObject& holder = parent->object();
     std::vector<Transform*> children = parent->children();
     for (Transform* child : children)

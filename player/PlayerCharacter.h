@@ -116,7 +116,7 @@ class PlayerCharacter : public Component {
   Ref<SceneObject> waveUiObj;  // wave survival HUD, shown when "Game Type" is 2
   Ref<SceneObject> warmupUiObj;
   // --- companions
-  bool removePrefabRoot = true;  // the player leaves its authoring parent at creation
+  bool removeTemplateRoot = true;  // the player leaves its authoring parent at creation
   Ref<SceneObject> mainCamTransform;
   Ref<InputControl> InputComponent;
   Ref<PlayerMotor> FPSWalkerComponent;

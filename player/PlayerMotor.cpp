@@ -25,10 +25,9 @@
 namespace qm::game {
 
 using engine::Clamp;
-using engine::Clamp01;
-using engine::ForceKind;
-using engine::MoveTowards;
 using engine::PhysicsWorld;
+using engine::Saturate;
+using engine::StepTowards;
 
 namespace {
 
@@ -181,8 +180,8 @@ void PlayerMotor::OnCreate() {
   QM_FAIL_IF(!RigidbodyComponent || !capsule, "player",
              "PlayerMotor on '{}' needs a rigid body and a capsule collider", object().Path());
   engine::RigidBody& body = *RigidbodyComponent;
-  body.freezeRotationX = body.freezeRotationY = body.freezeRotationZ = true;
-  body.useGravity = true;
+  body.lockedAxes.turnX = body.lockedAxes.turnY = body.lockedAxes.turnZ = true;
+  body.gravityScale = 1;
   if (CameraControlComponent) cameraSmoothSpeedAmt = CameraControlComponent->camSmoothSpeed;
   staminaForSprintAmt = staminaForSprint;
   moveSpeedMult = 1;
@@ -316,7 +315,7 @@ void PlayerMotor::OnFrame() {
   capsuleCheckRadius = CapsuleRadius() * 0.9f;
   if (CameraObj) {
     const float yaw = CameraObj->transform().eulerAngles().y;
-    const glm::quat facing = engine::AngleAxis(yaw, UP);
+    const glm::quat facing = engine::RotationAbout(yaw, UP);
     if (engine::AngleBetween(facing, transform().rotation()) > 1e-3f) {
       transform().SetRotation(facing);
     }
@@ -368,7 +367,7 @@ void PlayerMotor::OnFrame() {
     frictionState = moving;
     engine::PhysicsMaterial m = playerPhysicMaterial;
     m.friction = moving ? 0.01f : 1.0f;
-    m.frictionCombine = moving ? engine::CombineMode::Minimum : engine::CombineMode::Maximum;
+    m.frictionMix = moving ? engine::SurfaceMix::Least : engine::SurfaceMix::Greatest;
     capsule->SetMaterial(m);
   }
 
@@ -403,7 +402,7 @@ void PlayerMotor::OnFrame() {
       TriggerCamera("CamJump");
       const float g = engine().Service<PhysicsWorld>().gravity().y;
       const float takeOff = std::sqrt(std::max(0.0f, -2 * jumpSpeed * g));
-      RigidbodyComponent->AddForce(UP * takeOff, ForceKind::VelocityChange);
+      RigidbodyComponent->ChangeVelocity(UP * takeOff);
       jumping = true;
     }
   }
@@ -429,7 +428,7 @@ void PlayerMotor::ApplyPendingParent() {
     playerParented = true;
     parentState = true;
   } else if (!wantParented_ && playerParented) {
-    const bool toRoot = !FPSPlayerComponent || FPSPlayerComponent->removePrefabRoot || !mainObj;
+    const bool toRoot = !FPSPlayerComponent || FPSPlayerComponent->removeTemplateRoot || !mainObj;
     reseat(&object(), toRoot ? nullptr : &mainObj->transform());
     if (CameraObj) reseat(CameraObj.get(), nullptr);
     if (PlayerCharacterObj) reseat(PlayerCharacterObj.get(), nullptr);
@@ -587,7 +586,7 @@ void PlayerMotor::FilterInput(float dt) {
       inputY = input.moveY < -input.deadzone ? input.moveY : 0.0f;
       InputYLerpSpeed = 128;
     } else if (running) {
-      inputY = forwardSprintOnly ? 1.0f : MoveTowards(inputY, Sign(input.moveY), dt * 12);
+      inputY = forwardSprintOnly ? 1.0f : StepTowards(inputY, Sign(input.moveY), dt * 12);
     } else {
       inputY = std::abs(input.moveY) >= input.deadzone ? input.moveY : 0.0f;
     }
@@ -598,8 +597,8 @@ void PlayerMotor::FilterInput(float dt) {
   }
   if (Restarting()) inputX = inputY = 0;
   // Easing factors are clamped to 0..1, so a long step never overshoots.
-  inputXSmoothed = engine::Lerp(inputXSmoothed, inputX, Clamp01(InputXLerpSpeed * dt));
-  inputYSmoothed = engine::Lerp(inputYSmoothed, inputY, Clamp01(InputYLerpSpeed * dt));
+  inputXSmoothed = engine::Lerp(inputXSmoothed, inputX, Saturate(InputXLerpSpeed * dt));
+  inputYSmoothed = engine::Lerp(inputYSmoothed, inputY, Saturate(InputYLerpSpeed * dt));
 }
 
 void PlayerMotor::StepUp() {
@@ -698,17 +697,17 @@ void PlayerMotor::Sprint(float dt) {
 void PlayerMotor::Speeds(float dt) {
   // 8.
   float target = canRun ? sprintSpeed : (swimming ? swimSpeed : walkSpeed * moveSpeedMult);
-  if (std::abs(speed - target) > 0.1f) speed = MoveTowards(speed, target, (canRun ? 12 : 16) * dt);
+  if (std::abs(speed - target) > 0.1f) speed = StepTowards(speed, target, (canRun ? 12 : 16) * dt);
   // 9. Each factor moves at 1 per second.
-  zoomSpeedAmt = MoveTowards(zoomSpeedAmt, zoomSpeed ? zoomSpeedPercentage : 1.0f, dt);
+  zoomSpeedAmt = StepTowards(zoomSpeedAmt, zoomSpeed ? zoomSpeedPercentage : 1.0f, dt);
   bool eyeLow = false;
   if (CameraControlComponent) eyeLow = CameraControlComponent->dampOrg < standingCamHeight - 0.01f;
   crouchSpeedAmt =
-      MoveTowards(crouchSpeedAmt, crouched || eyeLow ? crouchSpeedPercentage : 1.0f, dt);
-  proneSpeedAmt = MoveTowards(proneSpeedAmt, prone ? proneSpeedPercentage : 1.0f, dt);
-  speedAmtY = MoveTowards(speedAmtY, inputY < 0 ? backwardSpeedPercentage : 1.0f, dt);
+      StepTowards(crouchSpeedAmt, crouched || eyeLow ? crouchSpeedPercentage : 1.0f, dt);
+  proneSpeedAmt = StepTowards(proneSpeedAmt, prone ? proneSpeedPercentage : 1.0f, dt);
+  speedAmtY = StepTowards(speedAmtY, inputY < 0 ? backwardSpeedPercentage : 1.0f, dt);
   const bool strafeOnly = inputX != 0 && std::abs(inputY) < 0.1f;
-  speedAmtX = MoveTowards(speedAmtX, strafeOnly ? strafeSpeedPercentage : 1.0f, dt);
+  speedAmtX = StepTowards(speedAmtX, strafeOnly ? strafeSpeedPercentage : 1.0f, dt);
 }
 
 void PlayerMotor::Stance(float dt) {
@@ -804,7 +803,7 @@ void PlayerMotor::Drive() {
     }
   }
   if (capsuleTooSteep && rayTooSteep && !inWater && !climbing) return;
-  RigidbodyComponent->AddForce(velocityChange, ForceKind::VelocityChange);
+  RigidbodyComponent->ChangeVelocity(velocityChange);
 }
 
 void PlayerMotor::Gravity(float dt) {
@@ -813,14 +812,14 @@ void PlayerMotor::Gravity(float dt) {
   InputControl& input = *InputComponent;
   const double now = Now();
   if (!climbing && !swimming) {
-    body.useGravity = true;
+    body.gravityScale = 1;
     if ((!crouched && !prone) || !grounded) {
       const glm::vec3 g = engine().Service<PhysicsWorld>().gravity();
-      body.AddForce(g * body.mass, ForceKind::Force);
+      body.ApplyForce(g * body.mass);
     }
     return;
   }
-  body.useGravity = false;
+  body.gravityScale = 0;
   if (swimming) {
     float target = 0;
     if (input.jumpPress && belowWater) {
@@ -832,7 +831,7 @@ void PlayerMotor::Gravity(float dt) {
       target = -0.2f;
     }
     if (!belowWater && !input.jumpPress) canWaterJump = true;
-    swimmingVerticalSpeed = MoveTowards(swimmingVerticalSpeed, target, 4 * dt);
+    swimmingVerticalSpeed = StepTowards(swimmingVerticalSpeed, target, 4 * dt);
     (void)now;
   }
 }
@@ -864,7 +863,7 @@ void PlayerMotor::TouchContact(const engine::Contact& contact) {
   const glm::vec3 feet = Feet();
   const float atFeet = feet.y + capsuleCheckRadius;
   bool footContact = false;
-  for (const engine::ContactPoint& p : contact.points) {
+  for (const engine::TouchPoint& p : contact.points) {
     if (p.point.y < atFeet) {
       footContact = true;
       lowpos = std::min(lowpos, p.point.y);

@@ -175,7 +175,7 @@ void PlayerWeapons::OnStart() {
   UpdateTotalWeapons();
   if (!sunLightObj)
     for (engine::Light* light : engine().FindAll<engine::Light>())
-      if (light->type == engine::LightType::Directional) {
+      if (light->type == engine::LightKind::Directional) {
         sunLightObj = &light->object();
         break;
       }
@@ -496,8 +496,8 @@ void PlayerWeapons::DropWeapon(int weapon) {
         engine::Random& random = engine().random();
         float up = random.Value() > 0.5f ? 7.0f : -7.0f;
         float right = random.Value() > 0.5f ? 7.0f : -7.0f;
-        body->AddForce(forward * throwForce, engine::ForceKind::Impulse);
-        body->AddRelativeTorque({right, up, 0}, engine::ForceKind::Impulse);
+        body->ApplyImpulse(forward * throwForce);
+        body->ApplyLocalAngularImpulse({right, up, 0});
       }
     }
   }

@@ -2,7 +2,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshView.h"
 #include "player/ObjectPool.h"
 
 namespace qm::game {
@@ -38,7 +38,7 @@ void Projectile::InitializeProjectile() {
     if (box->shape == engine::ColliderShape::Box && initialSize != glm::vec3(0))
       box->SetSize(initialSize);
   }
-  for (engine::MeshRenderer* mesh : object().GetAllInChildren<engine::MeshRenderer>(true))
+  for (engine::MeshView* mesh : object().GetAllInChildren<engine::MeshView>(true))
     mesh->SetEnabled(false);
   meshPending_ = true;
   object().tag = "Untagged";
@@ -50,7 +50,7 @@ void Projectile::OnFrame() {
   // The mesh shows from the frame after the launch, clear of the camera.
   if (!meshPending_) return;
   meshPending_ = false;
-  for (engine::MeshRenderer* mesh : object().GetAllInChildren<engine::MeshRenderer>(true))
+  for (engine::MeshView* mesh : object().GetAllInChildren<engine::MeshView>(true))
     mesh->SetEnabled(true);
 }
 

@@ -4,7 +4,7 @@
 #include "engine/core/Clock.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/physics/SpringJoint.h"
+#include "engine/physics/SpringLink.h"
 #include "engine/render/Camera.h"
 #include "player/CameraControl.h"
 #include "player/InputControl.h"
@@ -109,7 +109,7 @@ void RigidbodyDragger::OnFrame() {
   const glm::vec3 from = mainCamTransform->transform().position();
   auto hit = engine().Service<engine::PhysicsWorld>().Raycast(
       from, dragDirRayCast, Reach(), static_cast<std::uint32_t>(layersToDrag));
-  if (!hit || !hit->body || hit->body->isKinematic) {
+  if (!hit || !hit->body || hit->body->kinematic) {
     // A miss spends the press.
     pressButtonUpState = true;
     useReleaseTime = -8;
@@ -119,11 +119,11 @@ void RigidbodyDragger::OnFrame() {
   if (!springJoint) {
     SceneObject& hand = engine().CreateObject("Rigidbody dragger");
     engine::RigidBody& body = hand.Add<engine::RigidBody>();
-    body.isKinematic = true;
-    body.useGravity = false;
-    springJoint = &hand.Add<engine::SpringJoint>();
+    body.kinematic = true;
+    body.gravityScale = 0;
+    springJoint = &hand.Add<engine::SpringLink>();
   }
-  engine::SpringJoint& joint = *springJoint;
+  engine::SpringLink& joint = *springJoint;
   joint.transform().SetPosition(hit->point);
   joint.anchor = glm::vec3(0);
   joint.connectedAnchor = attachToCenterOfMass ? hit->body->centerOfMass
@@ -142,14 +142,14 @@ Routine RigidbodyDragger::DragObject(float hitDistance) {
     oldAngularDrag = body->angularDamping;
     dragState = true;
   }
-  if (body && !body->useGravity) {
+  if (body && body->gravityScale == 0) {
     engine::AudioSource* source = body->Get<engine::AudioSource>();
     if (source && source->enabled()) {
       const float ts = clock().timeScale();
       source->pitch = engine().random().Range(0.75f * ts, ts);
       source->Play();
     }
-    body->useGravity = true;
+    body->gravityScale = 1;
   }
   if (body) {
     body->linearDamping = drag;
@@ -166,7 +166,7 @@ Routine RigidbodyDragger::DragObject(float hitDistance) {
     dragDirRay = LookDirection();
     const glm::vec3 from = mainCamTransform->transform().position();
     if (engine::RigidBody* hand = springJoint->Get<engine::RigidBody>()) {
-      hand->MovePosition(from + dragDirRay * hitDistance);
+      hand->SetTargetPosition(from + dragDirRay * hitDistance);
     }
     if (glm::length(body->transform().position() - from) >= SNAG_FACTOR * Reach()) break;
     if (FPSWalkerComponent) FPSWalkerComponent->holdingObject = true;

@@ -12,7 +12,7 @@
 
 namespace qm::engine {
 class RigidBody;
-class SpringJoint;
+class SpringLink;
 struct Contact;
 }  // namespace qm::engine
 
@@ -42,7 +42,7 @@ class RigidbodyDragger : public Component {
   float reachDistance = 2.5f;
   float reachDistanceAmt = 2.5f;
   bool attachToCenterOfMass = false;
-  Ref<engine::SpringJoint> springJoint;
+  Ref<engine::SpringLink> springJoint;
   float oldDrag = 0;
   float oldAngularDrag = 0;
   bool dragState = false;

@@ -42,10 +42,8 @@ void ShellEjector::InitializeShell() {
     body->maxAngularSpeed = MAX_SPIN;
     body->SetVelocity({0, 0, 0});
     body->SetAngularVelocity({0, 0, 0});
-    body->AddRelativeTorque({0, random.Range(0.1f, 0.175f) * shellRotateSide, 0},
-                            engine::ForceKind::Impulse);
-    body->AddRelativeTorque({random.Range(0.4f, 0.6f) * shellRotateUp, 0, 0},
-                            engine::ForceKind::Impulse);
+    body->ApplyLocalAngularImpulse({0, random.Range(0.1f, 0.175f) * shellRotateSide, 0});
+    body->ApplyLocalAngularImpulse({random.Range(0.4f, 0.6f) * shellRotateUp, 0, 0});
   }
   StopRoutine("ReleaseShell");
   StartRoutine(ReleaseShell(), "ReleaseShell");
@@ -70,7 +68,7 @@ Routine ShellEjector::ReleaseShell() {
   SceneObject* player = playerObj.get();
   engine::RigidBody* carrier = player ? player->Get<engine::RigidBody>() : nullptr;
   if (engine::RigidBody* body = Get<engine::RigidBody>(); body && carrier)
-    body->AddForce(carrier->velocity(), engine::ForceKind::VelocityChange);
+    body->ChangeVelocity(carrier->velocity());
 }
 
 void ShellEjector::OnContactBegin(const engine::Contact&) {

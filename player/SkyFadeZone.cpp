@@ -6,7 +6,7 @@
 #include "engine/math/MathUtil.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshView.h"
 #include "engine/render/RenderState.h"
 
 namespace qm::game {
@@ -62,7 +62,7 @@ void SkyFadeZone::OnTriggerEnd(engine::Collider& other) {
 }
 
 bool SkyFadeZone::Step(float t, bool dark) {
-  t = engine::Clamp01(t);  // easing factors stay within 0..1
+  t = engine::Saturate(t);  // easing factors stay within 0..1
   const float limit = dark ? minLightIntensity : maxLightIntensity;
   if (dark ? curIntensity <= limit : curIntensity >= limit) return false;
   if (skyMat) {

@@ -11,7 +11,7 @@
 namespace qm::engine {
 class Collider;
 class Light;
-class MeshRenderer;
+class MeshView;
 }  // namespace qm::engine
 
 namespace qm::game {
@@ -22,7 +22,7 @@ std::span<const std::string_view> FieldEnumNames(FadeState);
 class SkyFadeZone : public Component {
   QM_COMPONENT(SkyFadeZone, Component)
  public:
-  Ref<engine::MeshRenderer> skyMat;  // the sky's renderer; its material's "_Tint" is faded
+  Ref<engine::MeshView> skyMat;  // the sky's renderer; its material's "_Tint" is faded
   engine::Color skyBright{0.5f, 0.5f, 0.5f, 1};
   engine::Color skyDark{0, 0, 0, 1};
   Ref<engine::Light> dirLight;

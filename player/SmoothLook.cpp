@@ -66,7 +66,7 @@ void SmoothLook::OnCreate() {
   }
   if (!InputComponent) Log::Debug("look", "{}: no player input record found", object().Path());
   if (auto* body = Get<engine::RigidBody>()) {
-    body->freezeRotationX = body->freezeRotationY = body->freezeRotationZ = true;
+    body->lockedAxes.turnX = body->lockedAxes.turnY = body->lockedAxes.turnZ = true;
   }
   Transform* parent = transform().parent();
   originalRotation = WithoutRoll(parent ? parent->rotation() : transform().rotation());
@@ -82,7 +82,7 @@ void SmoothLook::SetHeading(float yawDegrees) {
 }
 
 void SmoothLook::ApplyHeading() {
-  xQuaternion = engine::AngleAxis(rotationX, {0, 1, 0});
+  xQuaternion = engine::RotationAbout(rotationX, {0, 1, 0});
   transform().SetRotation(WithoutRoll(originalRotation * xQuaternion * yQuaternion));
 }
 
@@ -139,8 +139,8 @@ void SmoothLook::OnFrame() {
   rotationY = ClampAngle(rotationY, minimumY - recoilY, maximumY - recoilY);
   inputY = rotationY + recoilY;
 
-  xQuaternion = engine::AngleAxis(rotationX + recoilX, {0, 1, 0});
-  yQuaternion = engine::AngleAxis(rotationY + recoilY, {-1, 0, 0});
+  xQuaternion = engine::RotationAbout(rotationX + recoilX, {0, 1, 0});
+  yQuaternion = engine::RotationAbout(rotationY + recoilY, {-1, 0, 0});
   horizontalDelta = engine::DeltaAngle(oldYaw, rotationX);
   if (thirdPerson) return;
 

@@ -1,7 +1,7 @@
 #include "player/ThirdPersonWeapons.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshView.h"
 
 namespace qm::game {
 

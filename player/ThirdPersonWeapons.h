@@ -7,7 +7,7 @@
 
 namespace qm::engine {
 class Animator;
-class MeshRenderer;
+class MeshView;
 }  // namespace qm::engine
 
 namespace qm::game {
@@ -16,7 +16,7 @@ struct ThirdPersonWeaponModel {
   Ref<SceneObject> weaponObject;      // the model in the hands
   Ref<SceneObject> weaponObject2;     // a second model object
   Ref<SceneObject> weaponObjectBack;  // a third (on the back)
-  Ref<engine::MeshRenderer> muzzleFlashRenderer;
+  Ref<engine::MeshView> muzzleFlashRenderer;
   Ref<SceneObject> muzzleSmokePos;
   Ref<SceneObject> shellEjectPos;
 

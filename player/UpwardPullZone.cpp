@@ -31,7 +31,7 @@ void UpwardPullZone::OnTriggerOngoing(engine::Collider& other) {
   PlayerMotor* motor = PlayerMotor::OfPlayerCollider(other);
   if (!motor) return;
   if (engine::RigidBody* body = motor->RigidbodyComponent.get()) {
-    body->AddForce({0, upwardPullForce, 0}, engine::ForceKind::VelocityChange);
+    body->ChangeVelocity({0, upwardPullForce, 0});
   }
   motor->climbing = true;
   motor->noClimbingSfx = true;

@@ -1,7 +1,7 @@
 #include "player/UvScroller.h"
 
 #include "engine/core/Clock.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshView.h"
 
 namespace qm::game {
 
@@ -12,7 +12,7 @@ void UvScroller::VisitFields(FieldVisitor& v) {
 }
 
 void UvScroller::OnFrame() {
-  auto* renderer = Get<engine::MeshRenderer>();
+  auto* renderer = Get<engine::MeshView>();
   if (!renderer) return;
   auto time = static_cast<float>(clock().time());
   renderer->material().mainTextureOffset = {time * scrollSpeed_X, time * scrollSpeed_Y};

@@ -114,7 +114,7 @@ void WaterZone::OnStart() {
   // 5. The sun.
   if (!SunlightObj) {
     for (engine::Light* light : engine().FindAll<engine::Light>()) {
-      if (light->type == engine::LightType::Directional) {
+      if (light->type == engine::LightKind::Directional) {
         SunlightObj = light;
         break;
       }
@@ -267,7 +267,7 @@ void WaterZone::StartUnderwaterEffects() {
       env.fog = true;
       env.fogColor = underwaterFogColor;
       env.fogDensity = underwaterFogDensity;
-      env.fogMode = underwaterFogMode;
+      env.fogFalloff = underwaterFogMode;
       env.fogStart = underwaterLinearFogStart;
       env.fogEnd = underwaterLinearFogEnd;
     }

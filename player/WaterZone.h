@@ -74,7 +74,7 @@ class WaterZone : public Component {
   int index = 0;
   bool effectsState = false;
   bool underwaterFogEnabled = true;
-  engine::FogMode underwaterFogMode = engine::FogMode::Linear;
+  engine::FogFalloff underwaterFogMode = engine::FogFalloff::Linear;
   engine::Color underwaterFogColor{0.15f, 0.32f, 0.4f, 1};
   float underwaterFogDensity = 0.15f;
   float underwaterLinearFogStart = 0;

@@ -668,7 +668,7 @@ void WeaponBehaviour::ShootRay(glm::vec3 dir) {
   engine::PhysicsWorld& world = engine().Service<engine::PhysicsWorld>();
   glm::vec3 origin = cameraPosition();
   auto mask = static_cast<std::uint32_t>(bulletMask);
-  std::optional<engine::RaycastHit> hit =
+  std::optional<engine::QueryHit> hit =
       world.Raycast(origin, dir, range, mask, engine::TriggerQuery::Tagged("Water"));
   if (!hit) return;
   SceneObject* hitObject = hit->object;
@@ -676,7 +676,7 @@ void WeaponBehaviour::ShootRay(glm::vec3 dir) {
   glm::vec3 hitPoint = hit->point;
   HitObject(*hit, weaponLookDirection + dir, false);
   if (water) {
-    std::optional<engine::RaycastHit> below = world.Raycast(
+    std::optional<engine::QueryHit> below = world.Raycast(
         hitPoint, dir, range, static_cast<std::uint32_t>(liquidMask), engine::TriggerQuery::None());
     if (below) HitObject(*below, weaponLookDirection + dir, true);
   }
@@ -693,7 +693,7 @@ void WeaponBehaviour::MeleeStrike(glm::vec3 dir) {
   }
   glm::vec3 along = weaponLookDirection + dir;
   auto mask = static_cast<std::uint32_t>(bulletMask);
-  std::optional<engine::RaycastHit> hit = world.SweepSphere(
+  std::optional<engine::QueryHit> hit = world.SweepSphere(
       cameraPosition(), radius, along, rangeAmt + rangeAmt * m.playerHeightMod * 0.5f, mask);
   if (!hit) hit = world.Raycast(cameraPosition(), along, rangeAmt, mask);
   if (hit) HitObject(*hit, along, false);
@@ -782,14 +782,13 @@ void WeaponBehaviour::WeaponKick() {
   }
 }
 
-void WeaponBehaviour::HitObject(const engine::RaycastHit& hit, glm::vec3 directionArg,
+void WeaponBehaviour::HitObject(const engine::QueryHit& hit, glm::vec3 directionArg,
                                 bool isSecondCast) {
   SceneObject* target = hit.object;
   if (!target) return;
   // 1. A body under gravity is pushed at the hit point.
-  if (hit.body && hit.body->useGravity && !hit.body->isKinematic)
-    hit.body->AddForceAtPosition(directionArg * (static_cast<float>(force) / 100.0f), hit.point,
-                                 engine::ForceKind::Impulse);
+  if (hit.body && hit.body->gravityScale != 0 && !hit.body->kinematic)
+    hit.body->ApplyImpulseAt(directionArg * (static_cast<float>(force) / 100.0f), hit.point);
   // 2. The damage of this hit.
   damageAmt = meleeActive && !isMelee() ? offhandMeleeDamage : static_cast<float>(damage);
   // 3. Whatever can be hurt takes the hit, each behind its own gate (an NPC only while its

@@ -235,7 +235,7 @@ class WeaponBehaviour : public Component {
   void CancelWeaponPull(bool neutralAnim);
   void Fire();
   Routine FireOneShot();
-  void HitObject(const engine::RaycastHit& hit, glm::vec3 directionArg, bool isSecondCast);
+  void HitObject(const engine::QueryHit& hit, glm::vec3 directionArg, bool isSecondCast);
   glm::vec3 SprayDirection();
   void WeaponKick();
   Routine Reload();

@@ -40,10 +40,10 @@ SceneObject* LaunchFromPool(Engine& engine, const WeaponLaunch& launch) {
   }
   body->SetVelocity({0, 0, 0});
   body->SetAngularVelocity({0, 0, 0});
-  body->AddForce(launch.direction * launch.force, engine::ForceKind::Impulse);
+  body->ApplyImpulse(launch.direction * launch.force);
   if (launch.rotUp > 0 || launch.rotSide > 0) {
     body->maxAngularSpeed = 10;
-    body->AddRelativeTorque({launch.rotUp, launch.rotSide, 0}, engine::ForceKind::Impulse);
+    body->ApplyLocalAngularImpulse({launch.rotUp, launch.rotSide, 0});
   }
   return copy;
 }
@@ -60,8 +60,7 @@ SceneObject* EjectShellFromPool(Engine& /*engine*/, const ShellLaunch& launch) {
     ejector->poolIndex = launch.poolIndex;
     ejector->InitializeShell();
   }
-  if (engine::RigidBody* body = shell->Get<engine::RigidBody>())
-    body->AddForce(launch.impulse, engine::ForceKind::Impulse);
+  if (engine::RigidBody* body = shell->Get<engine::RigidBody>()) body->ApplyImpulse(launch.impulse);
   return shell;
 }
 

@@ -245,7 +245,7 @@ Routine GameController::fadeInMusic() {
   while (music && music->volume < MUSIC_VOLUME) {
     co_await NextFrame();
     if (!music) co_return;
-    music->volume = engine::MoveTowards(music->volume, MUSIC_VOLUME,
+    music->volume = engine::StepTowards(music->volume, MUSIC_VOLUME,
                                         MUSIC_FADE_PER_SECOND * clock().frameTime());
   }
 }
@@ -253,7 +253,7 @@ Routine GameController::fadeInMusic() {
 Routine GameController::fadeOutMusic() {
   while (music && music->volume > 0) {
     music->volume =
-        engine::MoveTowards(music->volume, 0, MUSIC_FADE_PER_SECOND * clock().frameTime());
+        engine::StepTowards(music->volume, 0, MUSIC_FADE_PER_SECOND * clock().frameTime());
     co_await NextFrame();
   }
 }

@@ -43,8 +43,8 @@ void ObjectiveCompletePanel::OnDisabled() {
 void ObjectiveCompletePanel::OnFrame() {
   if (!isScaling) return;
   Transform& t = transform();
-  currentScale = engine::SmoothDamp(t.localScale().x, targetScale, currentVelocity, timeToScale,
-                                    clock().frameTime());
+  currentScale = engine::Damp(t.localScale().x, targetScale, currentVelocity, timeToScale,
+                              clock().frameTime());
   t.SetLocalScale({currentScale, currentScale, currentScale});
   if (!IsApproximately(t.localScale().x, targetScale, 0.01f)) return;
   t.SetLocalScale({targetScale, targetScale, targetScale});

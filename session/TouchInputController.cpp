@@ -110,12 +110,12 @@ void TouchInputController::OnFrame() {
       record->lookY = std::fabs(d.y) > LOOK_DEAD_BAND ? d.y * LOOK_SCALE * sensitivity : 0.0f;
       break;
     }
-    case engine::FingerPhase::Resting:
+    case engine::FingerPhase::Held:
       // A resting finger never keeps turning the view.
       if (IsOverUiControl(chosen->id)) return;
       record->lookX = record->lookY = 0;
       break;
-    case engine::FingerPhase::Ended:
+    case engine::FingerPhase::Up:
       record->lookX = record->lookY = 0;
       break;
     default:
@@ -158,7 +158,7 @@ Routine TouchInputController::RunDecay() {
     InputControl* record = input.get();
     if (!record || record->moveY == 0) co_return;
     record->moveY =
-        engine::MoveTowards(record->moveY, 0, RUN_DECAY_PER_SECOND * clock().frameTime());
+        engine::StepTowards(record->moveY, 0, RUN_DECAY_PER_SECOND * clock().frameTime());
   }
 }
 

@@ -4,7 +4,7 @@
 
 #include <system_error>
 
-#include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimGraph.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/UiSprites.h"
 
@@ -50,7 +50,7 @@ bool DataCheckContext::ControllerExists(std::string_view name, std::string& erro
                         file.string());
     return false;
   }
-  return engine::AnimatorController::LoadFile(file, error) != nullptr;
+  return engine::AnimGraph::LoadFile(file, error) != nullptr;
 }
 
 void DataCheckContext::Report(const CheckedFile& file, const engine::Component& component,

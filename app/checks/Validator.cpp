@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "app/checks/DataCheck.h"
-#include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimGraph.h"
 #include "engine/core/Engine.h"
 #include "engine/core/JsonFile.h"
 #include "engine/core/SceneLoader.h"
@@ -92,7 +92,7 @@ void ReadOtherFiles(DataCheckContext& context) {
   const fs::path assets = context.assetsDir();
   for (const fs::path& path : FilesIn(assets / "animation", ".json")) {
     std::string error;
-    if (!engine::AnimatorController::LoadFile(path, error)) context.Report(fs::path(), error);
+    if (!engine::AnimGraph::LoadFile(path, error)) context.Report(fs::path(), error);
   }
   std::error_code ignored;
   if (const fs::path input = assets / "input.json"; fs::exists(input, ignored)) {

@@ -56,7 +56,7 @@ void Animator::SetController(std::string_view name) {
 void Animator::Load(std::string name) {
   triedLoad_ = true;
   loadedName_ = std::move(name);
-  std::shared_ptr<const AnimatorController> next;
+  std::shared_ptr<const AnimGraph> next;
   if (!loadedName_.empty()) next = engine().Service<Animators>().Controller(loadedName_);
 
   // Parameters both controllers define with the same type keep their values (the spawner
@@ -323,7 +323,7 @@ bool Animator::IsInState(std::string_view state, int layer) const {
 void Animator::Advance(float seconds) {
   if (!Refresh()) return;
   // Events run last and may swap the controller: hold this one until they are done.
-  const std::shared_ptr<const AnimatorController> held = controller_;
+  const std::shared_ptr<const AnimGraph> held = controller_;
   const double step = static_cast<double>(std::max(seconds, 0.0f)) * std::max(speed, 0.0f);
   pendingEvents_.clear();
   for (std::size_t i = 0; i < layers_.size(); ++i) {

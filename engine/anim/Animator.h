@@ -1,5 +1,5 @@
 #pragma once
-// An animation state machine on a scene object. Its controller file (see AnimatorController
+// An animation state machine on a scene object. Its controller file (see AnimGraph
 // and docs/animation-format.md) lists the parameters, layers, states and transitions; game
 // code sets parameters by name, and the Animators service advances the animator once per
 // frame in scaled time: states' clocks run, transitions whose conditions hold fire (and
@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimGraph.h"
 #include "engine/core/Component.h"
 
 namespace qm::engine {
@@ -56,7 +56,7 @@ class Animator : public Component {
   // their values; every layer starts over in its default state.
   void SetController(std::string_view name);
   bool hasController() const { return controller_ != nullptr; }
-  const AnimatorController* controllerData() const { return controller_.get(); }
+  const AnimGraph* controllerData() const { return controller_.get(); }
 
   // --- parameters
   void SetFloat(std::string_view name, float value);
@@ -148,7 +148,7 @@ class Animator : public Component {
   static void WriteField(const AnimCurve& curve, const CurveBinding& binding, glm::vec3 value);
   void ForgetBindings(const AnimStateDef& state);
 
-  std::shared_ptr<const AnimatorController> controller_;
+  std::shared_ptr<const AnimGraph> controller_;
   std::string loadedName_;  // the name last loaded (or tried)
   bool triedLoad_ = false;
   std::vector<ParameterValue> parameters_;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/anim/AnimGraph.h"
 #include "engine/anim/Animator.h"
-#include "engine/anim/AnimatorController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -40,11 +40,11 @@ std::filesystem::path Animators::ControllerPath(std::string_view name) const {
   return assets / "animation" / (std::string(name) + ".json");
 }
 
-std::shared_ptr<const AnimatorController> Animators::Controller(std::string_view name) {
+std::shared_ptr<const AnimGraph> Animators::Controller(std::string_view name) {
   const std::string key = ControllerPath(name).lexically_normal().string();
   if (auto it = controllers_.find(key); it != controllers_.end()) return it->second;
   std::string error;
-  std::shared_ptr<const AnimatorController> controller = AnimatorController::LoadFile(key, error);
+  std::shared_ptr<const AnimGraph> controller = AnimGraph::LoadFile(key, error);
   if (!controller) Log::Error("anim", "{}", error);
   // A failed file is kept as failed, so a hundred animators naming it make one line.
   controllers_.emplace(key, controller);

@@ -18,7 +18,7 @@
 namespace qm::engine {
 
 class Animator;
-class AnimatorController;
+class AnimGraph;
 class Engine;
 
 class Animators : public EngineService {
@@ -30,7 +30,7 @@ class Animators : public EngineService {
   // The controller a name stands for: a name ending in ".json" is a file path (a relative one
   // from the assets folder), any other name is assets/animation/<name>.json. Null when the
   // file is missing or wrong; the reason is logged once, the first time the file is asked for.
-  std::shared_ptr<const AnimatorController> Controller(std::string_view name);
+  std::shared_ptr<const AnimGraph> Controller(std::string_view name);
   std::filesystem::path ControllerPath(std::string_view name) const;
   // Drops the kept controllers so the next request reads the files again (tools, tests).
   // Animators keep the copy they hold until they swap controllers.
@@ -45,7 +45,7 @@ class Animators : public EngineService {
   Engine& engine_;
   std::vector<Ref<Animator>> animators_;
   std::vector<Ref<Animator>> pass_;  // this frame's snapshot: the list may change under it
-  std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> controllers_;
+  std::map<std::string, std::shared_ptr<const AnimGraph>, std::less<>> controllers_;
 };
 
 }  // namespace qm::engine

@@ -21,7 +21,7 @@ AudioMixer::AudioMixer(Engine& engine)
 AudioMixer::~AudioMixer() = default;
 
 void AudioMixer::SetListenerVolume(float volume) {
-  listenerVolume_ = Clamp01(volume);
+  listenerVolume_ = Saturate(volume);
   Mix();
 }
 
@@ -209,14 +209,14 @@ void AudioMixer::Refresh(Voice& voice, double now) {
 
 float AudioMixer::GainOf(const Voice& voice) const {
   if (voice.settings.mute) return 0;
-  const float blend = Clamp01(voice.settings.positionalBlend);
+  const float blend = Saturate(voice.settings.positionalBlend);
   float spatial = 1;
   if (blend > 0) {
     const float distance = glm::length(voice.position - ListenerPosition());
     spatial = (1 - blend) + blend * DistanceGain(voice.settings.rollOff, voice.settings.minDistance,
                                                  voice.settings.maxDistance, distance);
   }
-  return Clamp01(voice.settings.volume) * listenerVolume_ * spatial;
+  return Saturate(voice.settings.volume) * listenerVolume_ * spatial;
 }
 
 void AudioMixer::Mix() {

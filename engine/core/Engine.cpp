@@ -354,6 +354,7 @@ SceneObject* Engine::FindByName(std::string_view name, bool includeInactive) {
 
 SceneObject* Engine::FindByTag(std::string_view tag) {
   SceneObject* found = nullptr;
+  if (tag.empty()) return found;  // an empty tag is "no tag"
   ForEachObject(
       [&](SceneObject& object) {
         if (!found && object.tag == tag) found = &object;
@@ -364,6 +365,7 @@ SceneObject* Engine::FindByTag(std::string_view tag) {
 
 std::vector<SceneObject*> Engine::FindAllByTag(std::string_view tag) {
   std::vector<SceneObject*> found;
+  if (tag.empty()) return found;  // an empty tag is "no tag"
   ForEachObject(
       [&](SceneObject& object) {
         if (object.tag == tag) found.push_back(&object);

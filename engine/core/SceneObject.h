@@ -25,7 +25,7 @@ class SceneObject final : public Tracked {
   ~SceneObject() override;
 
   std::string name;
-  std::string tag = "Untagged";
+  std::string tag;  // empty: no tag
 
   Engine& engine() const { return *engine_; }
   Transform& transform() { return transform_; }

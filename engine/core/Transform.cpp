@@ -90,7 +90,7 @@ void Transform::Reparent(Transform* newParent, bool keepWorldPose) {
   if (newParent && newParent->IsChildOf(*this)) return;  // no cycles
   const glm::vec3 worldPosition = position();
   const glm::quat worldRotation = rotation();
-  const glm::vec3 worldScale = lossyScale();
+  const glm::vec3 scaleBefore = worldScale();
   Scene* formerScene = owner_->scene();
   DetachFromParent();
   if (newParent) {
@@ -109,10 +109,10 @@ void Transform::Reparent(Transform* newParent, bool keepWorldPose) {
   if (keepWorldPose) {
     SetPosition(worldPosition);
     SetRotation(worldRotation);
-    const glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1);
-    localScale_ = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
-                            parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
-                            parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+    const glm::vec3 parentScale = parent_ ? parent_->worldScale() : glm::vec3(1);
+    localScale_ = glm::vec3(parentScale.x != 0 ? scaleBefore.x / parentScale.x : scaleBefore.x,
+                            parentScale.y != 0 ? scaleBefore.y / parentScale.y : scaleBefore.y,
+                            parentScale.z != 0 ? scaleBefore.z / parentScale.z : scaleBefore.z);
   }
   MarkChanged();
   std::vector<Transform*> stack{this};
@@ -175,8 +175,8 @@ glm::vec3 Transform::eulerAngles() const {
   return QuatToEuler(rotation());
 }
 
-glm::vec3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+glm::vec3 Transform::worldScale() const {
+  return parent_ ? parent_->worldScale() * localScale_ : localScale_;
 }
 
 void Transform::SetPosition(glm::vec3 p) {
@@ -242,7 +242,7 @@ void Transform::Rotate(glm::vec3 eulerDegrees, bool inWorld) {
 }
 
 void Transform::RotateAbout(glm::vec3 point, glm::vec3 axis, float degrees) {
-  const glm::quat delta = AngleAxis(degrees, axis);
+  const glm::quat delta = RotationAbout(degrees, axis);
   SetPosition(point + delta * (position() - point));
   SetRotation(delta * rotation());
 }
@@ -250,7 +250,7 @@ void Transform::RotateAbout(glm::vec3 point, glm::vec3 axis, float degrees) {
 void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
   const glm::vec3 direction = target - position();
   if (glm::dot(direction, direction) < 1e-12f) return;
-  SetRotation(LookRotation(direction, worldUp));
+  SetRotation(RotationFacing(direction, worldUp));
 }
 
 void Transform::MarkChanged() {

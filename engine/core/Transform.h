@@ -52,7 +52,7 @@ class Transform {
   glm::vec3 position() const;
   glm::quat rotation() const;
   glm::vec3 eulerAngles() const;
-  glm::vec3 lossyScale() const;
+  glm::vec3 worldScale() const;
   void SetPosition(glm::vec3 position);
   void SetRotation(glm::quat rotation);
   void SetEulerAngles(glm::vec3 degrees);

@@ -95,7 +95,7 @@ void ParticleSystem::EmitOne() {
     direction = {sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta};
   }
   glm::vec3 offset{0, 0, 0};
-  if (shapeRadius > 0) offset = random.InsideUnitSphere() * shapeRadius;
+  if (shapeRadius > 0) offset = random.InBall() * shapeRadius;
 
   Particle p;
   p.color = startColor;

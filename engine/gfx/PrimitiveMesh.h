@@ -1,5 +1,5 @@
 #pragma once
-// Triangle lists for the renderer's stand-in shapes, at the sizes MeshRenderer.h gives (Box
+// Triangle lists for the renderer's stand-in shapes, at the sizes MeshView.h gives (Box
 // 1×1×1, Sphere diameter 1, Capsule and Cylinder 1 wide and 2 high, Plane 10×10 facing +Y,
 // Quad 1×1 facing −Z), centred on the origin. Built on the CPU once; the renderer uploads them.
 // A named level mesh has no mesh data yet: it is drawn as a box over its declared bounds.
@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshView.h"
 
 namespace qm::engine {
 

@@ -11,9 +11,9 @@
 #include <cstddef>
 
 #include "engine/core/Engine.h"
-#include "engine/fx/LineRenderer.h"
+#include "engine/fx/LineStrip.h"
 #include "engine/fx/ParticleSystem.h"
-#include "engine/fx/TrailRenderer.h"
+#include "engine/fx/Trail.h"
 #include "engine/gfx/GlApi.h"
 #include "engine/gfx/PrimitiveMesh.h"
 #include "engine/gfx/Shaders.h"
@@ -144,7 +144,7 @@ Renderer::SceneLights Renderer::GatherLights() const {
   for (Light* light : engine_.FindAll<Light>()) {
     if (!light->activeAndEnabled()) continue;
     anyLight = true;
-    if (light->type == LightType::Directional) {
+    if (light->type == LightKind::Directional) {
       if (haveSun) continue;  // one directional light: the first in scene order
       haveSun = true;
       lights.sunDirection = SafeNormalize(light->transform().forward());
@@ -186,25 +186,25 @@ void Renderer::Render(int width, int height) {
 
 void Renderer::DrawCamera(Camera& camera, int width, int height, const SceneLights& lights) {
   const glm::vec4 r = camera.viewportRect;
-  const int x = static_cast<int>(std::lround(Clamp01(r.x) * width));
-  const int y = static_cast<int>(std::lround(Clamp01(r.y) * height));
-  const int w = std::max(1, static_cast<int>(std::lround(Clamp01(r.z) * width)));
-  const int h = std::max(1, static_cast<int>(std::lround(Clamp01(r.w) * height)));
+  const int x = static_cast<int>(std::lround(Saturate(r.x) * width));
+  const int y = static_cast<int>(std::lround(Saturate(r.y) * height));
+  const int w = std::max(1, static_cast<int>(std::lround(Saturate(r.z) * width)));
+  const int h = std::max(1, static_cast<int>(std::lround(Saturate(r.w) * height)));
   gl::Viewport(x, y, w, h);
   gl::Scissor(x, y, w, h);
   gl::Enable(GL_SCISSOR_TEST);
   gl::DepthMask(GL_TRUE);
-  switch (camera.clearMode) {
-    case ClearMode::Skybox:  // no sky box is drawn yet: its colour is the background
-    case ClearMode::SolidColor:
+  switch (camera.clearWith) {
+    case ClearWith::Sky:  // no sky box is drawn yet: its colour is the background
+    case ClearWith::Color:
       gl::ClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b,
                      1);
       gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
-    case ClearMode::DepthOnly:
+    case ClearWith::Depth:
       gl::Clear(GL_DEPTH_BUFFER_BIT);
       break;
-    case ClearMode::Nothing:
+    case ClearWith::None:
       break;
   }
   gl::Enable(GL_DEPTH_TEST);
@@ -248,7 +248,7 @@ void Renderer::DrawMeshes(Camera& camera, const SceneLights& lights) {
     colors[i] = Rgb(light.color, light.intensity);
     ranges[i] = light.range;
     directions[i] = SafeNormalize(light.transform().forward());
-    cones[i] = light.type == LightType::Spot
+    cones[i] = light.type == LightKind::Spot
                    ? std::cos(Clamp(light.spotAngle, 0.0f, 179.0f) * 0.5f * DEG_TO_RAD)
                    : -2.0f;
   }
@@ -259,28 +259,28 @@ void Renderer::DrawMeshes(Camera& camera, const SceneLights& lights) {
   gl::Uniform1fv(lit_.Uniform("uSpotCos"), shaders::MAX_LIGHTS, cones.data());
   const RenderState* state = engine_.FindService<RenderState>();
   const EnvironmentSettings environment = state ? state->environment : EnvironmentSettings{};
-  const float mode = !environment.fog ? -1.0f : static_cast<float>(environment.fogMode);
+  const float mode = !environment.fog ? -1.0f : static_cast<float>(environment.fogFalloff);
   gl::Uniform4f(lit_.Uniform("uFog"), mode, environment.fogDensity, environment.fogStart,
                 environment.fogEnd);
   gl::Uniform3fv(lit_.Uniform("uFogColor"), 1, glm::value_ptr(Rgb(environment.fogColor)));
   gl::ActiveTexture(GL_TEXTURE0);
 
-  std::vector<MeshRenderer*> renderers = camera.VisibleRenderers();
+  std::vector<MeshView*> renderers = camera.VisibleRenderers();
   // Opaque first, then the see-through ones far to near, blended over them.
-  const auto alphaOf = [](const MeshRenderer* m) {
+  const auto alphaOf = [](const MeshView* m) {
     return m->materials.empty() ? 1.0f : m->materials.front().color.a;
   };
-  std::vector<MeshRenderer*> blended;
-  std::erase_if(renderers, [&](MeshRenderer* m) {
+  std::vector<MeshView*> blended;
+  std::erase_if(renderers, [&](MeshView* m) {
     if (alphaOf(m) >= 1) return false;
     blended.push_back(m);
     return true;
   });
-  std::sort(blended.begin(), blended.end(), [&](MeshRenderer* a, MeshRenderer* b) {
+  std::sort(blended.begin(), blended.end(), [&](MeshView* a, MeshView* b) {
     return glm::distance(a->transform().position(), cameraPosition) >
            glm::distance(b->transform().position(), cameraPosition);
   });
-  const auto draw = [&](MeshRenderer& renderer) {
+  const auto draw = [&](MeshView& renderer) {
     const Material material = renderer.materials.empty() ? Material{} : renderer.materials.front();
     glm::mat4 model = renderer.transform().localToWorld();
     if (renderer.primitive == Primitive::Mesh)
@@ -308,12 +308,12 @@ void Renderer::DrawMeshes(Camera& camera, const SceneLights& lights) {
     ++stats_.meshes;
   };
   gl::Disable(GL_BLEND);
-  for (MeshRenderer* renderer : renderers)
+  for (MeshView* renderer : renderers)
     draw(*renderer);
   gl::Enable(GL_BLEND);
   gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   gl::DepthMask(GL_FALSE);
-  for (MeshRenderer* renderer : blended)
+  for (MeshView* renderer : blended)
     draw(*renderer);
   gl::DepthMask(GL_TRUE);
   gl::DisableVertexAttribArray(NORMAL);
@@ -341,7 +341,7 @@ void Renderer::DrawLines(Camera& camera) {
   const glm::mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
   const glm::vec3 eye = camera.transform().position();
   SetBatch(textures_.White(), viewProjection);
-  for (LineRenderer* line : engine_.FindAll<LineRenderer>()) {
+  for (LineStrip* line : engine_.FindAll<LineStrip>()) {
     if (!line->activeAndEnabled() || !camera.SeesLayer(line->object().layer())) continue;
     const std::vector<glm::vec3> points = line->WorldPositions();
     if (points.size() < 2) continue;
@@ -356,15 +356,15 @@ void Renderer::DrawLines(Camera& camera) {
     ++stats_.lines;
   }
   const double now = engine_.clock().time();
-  for (TrailRenderer* trail : engine_.FindAll<TrailRenderer>()) {
+  for (Trail* trail : engine_.FindAll<Trail>()) {
     if (!trail->activeAndEnabled() || !camera.SeesLayer(trail->object().layer())) continue;
     std::vector<glm::vec3> points;
     std::vector<float> widths;
     std::vector<glm::vec4> colors;
-    for (const TrailRenderer::Point& point : trail->points()) {
+    for (const Trail::Point& point : trail->points()) {
       // Age 0 (newest) wears the start width and colour, age `time` the end ones.
       const float t =
-          trail->time > 0 ? Clamp01(static_cast<float>(now - point.bornAt) / trail->time) : 0.0f;
+          trail->time > 0 ? Saturate(static_cast<float>(now - point.bornAt) / trail->time) : 0.0f;
       points.push_back(point.position);
       widths.push_back(trail->startWidth + (trail->endWidth - trail->startWidth) * t);
       colors.push_back(ToVec(Lerp(trail->startColor, trail->endColor, t)));
@@ -509,8 +509,8 @@ void Renderer::DrawAdPanel(int width, int height) {
   AddUiMesh(panel, textures_.White());
   if (fontTexture_) {
     UiMesh text;
-    font_.Layout(caption, screen.y / 12, {0, 0}, screen, UiTextAlignment::MiddleCenter,
-                 Color::White, text);
+    font_.Layout(caption, screen.y / 12, {0, 0}, screen, UiTextAlignment::Center, Color::White,
+                 text);
     AddUiMesh(text, fontTexture_);
   }
   FlushUnlit();

@@ -29,7 +29,7 @@
 #include "engine/gfx/ShaderProgram.h"
 #include "engine/gfx/TextureCache.h"
 #include "engine/math/Color.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshView.h"
 
 namespace qm::engine {
 

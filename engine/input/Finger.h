@@ -8,18 +8,18 @@
 
 namespace qm::engine {
 
-enum class FingerPhase { Began, Moved, Resting, Ended, Cancelled };
+enum class FingerPhase { Down, Moved, Held, Up, Cancelled };
 std::span<const std::string_view> FieldEnumNames(FingerPhase);
 
 struct Finger {
   int id = 0;
-  FingerPhase phase = FingerPhase::Began;
+  FingerPhase phase = FingerPhase::Down;
   glm::vec2 position{0, 0};
-  glm::vec2 delta{0, 0};  // since the previous frame; zero on Began and while Resting
+  glm::vec2 delta{0, 0};  // since the previous frame; zero on Down and while Held
   float deltaTime = 0;    // real seconds since the previous report
   bool fromMouse = false;
 
-  bool down() const { return phase != FingerPhase::Ended && phase != FingerPhase::Cancelled; }
+  bool down() const { return phase != FingerPhase::Up && phase != FingerPhase::Cancelled; }
 };
 
 }  // namespace qm::engine

@@ -10,7 +10,7 @@
 namespace qm::engine {
 namespace {
 
-constexpr std::string_view PHASE_NAMES[] = {"Began", "Moved", "Resting", "Ended", "Cancelled"};
+constexpr std::string_view PHASE_NAMES[] = {"Down", "Moved", "Held", "Up", "Cancelled"};
 
 bool Contains(const std::vector<int>& list, int value) {
   return std::find(list.begin(), list.end(), value) != list.end();
@@ -62,7 +62,7 @@ void Input::FrameBegin() {
   // Last frame's ended fingers go; the others rest unless an event moves them.
   std::erase_if(fingers_, [](const Finger& f) { return !f.down(); });
   for (Finger& finger : fingers_) {
-    finger.phase = FingerPhase::Resting;
+    finger.phase = FingerPhase::Held;
     finger.delta = {0, 0};
     finger.deltaTime = realSeconds;
   }
@@ -98,7 +98,7 @@ bool Input::ApplyEvent(const Event& event, std::vector<int>& lockedFingers,
         return true;
       }
       fingers_.push_back({event.id,
-                          FingerPhase::Began,
+                          FingerPhase::Down,
                           event.position,
                           {0, 0},
                           engine_.clock().realFrameTime(),
@@ -112,7 +112,7 @@ bool Input::ApplyEvent(const Event& event, std::vector<int>& lockedFingers,
       }
       finger->delta += event.position - finger->position;
       finger->position = event.position;
-      finger->phase = finger->delta == glm::vec2(0, 0) ? FingerPhase::Resting : FingerPhase::Moved;
+      finger->phase = finger->delta == glm::vec2(0, 0) ? FingerPhase::Held : FingerPhase::Moved;
       movedFingers.push_back(event.id);
       return true;
     case EventType::FingerUp:
@@ -122,8 +122,7 @@ bool Input::ApplyEvent(const Event& event, std::vector<int>& lockedFingers,
         Log::Debug("input", "finger {} lifted but is not down", event.id);
         return true;
       }
-      finger->phase =
-          event.type == EventType::FingerUp ? FingerPhase::Ended : FingerPhase::Cancelled;
+      finger->phase = event.type == EventType::FingerUp ? FingerPhase::Up : FingerPhase::Cancelled;
       lockedFingers.push_back(event.id);
       return true;
     case EventType::KeyDown:
@@ -174,7 +173,7 @@ void Input::UpdateMouseFinger(bool mouseMoved) {
     mouse->position = mousePosition_;
     mouse->delta = mouseDelta_;
     if (!left.held) {
-      mouse->phase = FingerPhase::Ended;
+      mouse->phase = FingerPhase::Up;
     } else if (mouseMoved && mouseDelta_ != glm::vec2(0, 0)) {
       mouse->phase = FingerPhase::Moved;
     }
@@ -185,7 +184,7 @@ void Input::UpdateMouseFinger(bool mouseMoved) {
       std::any_of(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.down(); });
   if (touchDown) return;
   fingers_.push_back({MOUSE_FINGER_ID,
-                      FingerPhase::Began,
+                      FingerPhase::Down,
                       mousePosition_,
                       {0, 0},
                       engine_.clock().realFrameTime(),

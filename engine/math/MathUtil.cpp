@@ -22,27 +22,27 @@ SpringStep Spring(float smoothTime, float deltaTime) {
 
 }  // namespace
 
-float Repeat(float t, float length) {
+float Wrap(float t, float length) {
   if (!(length > 0.0f)) return 0.0f;
   float result = t - std::floor(t / length) * length;
-  // Rounding can land exactly on length (Repeat(-1e-9, 360)) or a hair below zero.
+  // Rounding can land exactly on length (Wrap(-1e-9, 360)) or a hair below zero.
   if (result >= length || result < 0.0f) result = 0.0f;
   return result;
 }
 
 float PingPong(float t, float length) {
   if (!(length > 0.0f)) return 0.0f;
-  float wrapped = Repeat(t, 2.0f * length);
+  float wrapped = Wrap(t, 2.0f * length);
   return length - std::fabs(wrapped - length);
 }
 
 float SmoothStep(float from, float to, float t) {
-  t = Clamp01(t);
+  t = Saturate(t);
   t = t * t * (3.0f - 2.0f * t);
   return to * t + from * (1.0f - t);
 }
 
-float MoveTowards(float current, float target, float maxDelta) {
+float StepTowards(float current, float target, float maxDelta) {
   float difference = target - current;
   if (std::fabs(difference) <= maxDelta) return target;
   return current + (difference > 0.0f ? maxDelta : -maxDelta);
@@ -61,18 +61,18 @@ float DeltaAngle(float current, float target) {
   return static_cast<float>(difference);
 }
 
-float LerpAngle(float a, float b, float t) {
-  return a + DeltaAngle(a, b) * Clamp01(t);
+float LerpDegrees(float a, float b, float t) {
+  return a + DeltaAngle(a, b) * Saturate(t);
 }
 
-float MoveTowardsAngle(float current, float target, float maxDelta) {
+float StepTowardsDegrees(float current, float target, float maxDelta) {
   float delta = DeltaAngle(current, target);
   if (std::fabs(delta) <= maxDelta) return target;
   return current + (delta > 0.0f ? maxDelta : -maxDelta);
 }
 
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
-                 float maxSpeed) {
+float Damp(float current, float target, float& velocity, float smoothTime, float deltaTime,
+           float maxSpeed) {
   if (!(deltaTime > 0.0f)) return current;
   SpringStep spring = Spring(smoothTime, deltaTime);
   float goal = target;
@@ -96,8 +96,8 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
   return output;
 }
 
-glm::vec3 SmoothDamp(glm::vec3 current, glm::vec3 target, glm::vec3& velocity, float smoothTime,
-                     float deltaTime, float maxSpeed) {
+glm::vec3 Damp(glm::vec3 current, glm::vec3 target, glm::vec3& velocity, float smoothTime,
+               float deltaTime, float maxSpeed) {
   if (!(deltaTime > 0.0f)) return current;
   SpringStep spring = Spring(smoothTime, deltaTime);
   glm::vec3 goal = target;
@@ -123,10 +123,10 @@ glm::vec3 SmoothDamp(glm::vec3 current, glm::vec3 target, glm::vec3& velocity, f
   return output;
 }
 
-float SmoothDampAngle(float current, float target, float& velocity, float smoothTime,
-                      float deltaTime, float maxSpeed) {
+float DampDegrees(float current, float target, float& velocity, float smoothTime, float deltaTime,
+                  float maxSpeed) {
   target = current + DeltaAngle(current, target);
-  return SmoothDamp(current, target, velocity, smoothTime, deltaTime, maxSpeed);
+  return Damp(current, target, velocity, smoothTime, deltaTime, maxSpeed);
 }
 
 glm::vec3 SafeNormalize(glm::vec3 v) {
@@ -144,17 +144,17 @@ float Angle(glm::vec3 a, glm::vec3 b) {
   return static_cast<float>(std::atan2(sine, cosine) * (180.0 / 3.14159265358979323846));
 }
 
-float SignedAngle(glm::vec3 from, glm::vec3 to, glm::vec3 axis) {
+float SignedAngleAbout(glm::vec3 from, glm::vec3 to, glm::vec3 axis) {
   float angle = Angle(from, to);
   return glm::dot(axis, glm::cross(from, to)) < 0.0f ? -angle : angle;
 }
 
-glm::vec3 ProjectOnPlane(glm::vec3 v, glm::vec3 normal) {
+glm::vec3 AlongPlane(glm::vec3 v, glm::vec3 normal) {
   glm::vec3 n = SafeNormalize(normal);
   return v - n * glm::dot(v, n);
 }
 
-glm::vec3 MoveTowards(glm::vec3 current, glm::vec3 target, float maxDelta) {
+glm::vec3 StepTowards(glm::vec3 current, glm::vec3 target, float maxDelta) {
   glm::vec3 difference = target - current;
   float distance = glm::length(difference);
   if (distance <= maxDelta || distance == 0.0f) return target;

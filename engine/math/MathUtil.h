@@ -23,25 +23,25 @@ inline constexpr float VECTOR_EPSILON = 1e-5f;
 inline float Clamp(float v, float lo, float hi) {
   return v < lo ? lo : (v > hi ? hi : v);
 }
-inline float Clamp01(float v) {
+inline float Saturate(float v) {
   return Clamp(v, 0.0f, 1.0f);
 }
 
-inline float LerpUnclamped(float a, float b, float t) {
+inline float Extrapolate(float a, float b, float t) {
   return a + (b - a) * t;
 }
 // t clamped to [0, 1]; t = 0 gives exactly a and t = 1 exactly b.
 inline float Lerp(float a, float b, float t) {
-  return t >= 1.0f ? b : LerpUnclamped(a, b, Clamp01(t));
+  return t >= 1.0f ? b : Extrapolate(a, b, Saturate(t));
 }
 
 // Where v lies between a and b, clamped to [0, 1]; 0 when a == b.
-inline float InverseLerp(float a, float b, float v) {
-  return a == b ? 0.0f : Clamp01((v - a) / (b - a));
+inline float Unlerp(float a, float b, float v) {
+  return a == b ? 0.0f : Saturate((v - a) / (b - a));
 }
 
-// t wrapped into [0, length): Repeat(-1, 3) is 2. A length <= 0 gives 0.
-float Repeat(float t, float length);
+// t wrapped into [0, length): Wrap(-1, 3) is 2. A length <= 0 gives 0.
+float Wrap(float t, float length);
 // t bounced between 0 and length, symmetric about 0: PingPong(4, 3) and PingPong(-2, 3) are 2.
 float PingPong(float t, float length);
 
@@ -50,7 +50,7 @@ float SmoothStep(float from, float to, float t);
 
 // Steps current towards target by at most maxDelta and never past it; the target itself is
 // returned once it is within reach. A negative maxDelta moves away.
-float MoveTowards(float current, float target, float maxDelta);
+float StepTowards(float current, float target, float maxDelta);
 
 // |a - b| is below a millionth of the larger one, or below a few float epsilons near zero.
 bool Approximately(float a, float b);
@@ -61,11 +61,11 @@ bool Approximately(float a, float b);
 float DeltaAngle(float current, float target);
 
 // a plus the shortest turn to b times t (clamped to [0, 1]). Not wrapped, so it stays continuous
-// with a: LerpAngle(350, 10, 0.5) is 360, and t = 1 gives an angle equal to b modulo 360.
-float LerpAngle(float a, float b, float t);
+// with a: LerpDegrees(350, 10, 0.5) is 360, and t = 1 gives an angle equal to b modulo 360.
+float LerpDegrees(float a, float b, float t);
 
-// MoveTowards for angles: turns the shorter way and returns target once it is within reach.
-float MoveTowardsAngle(float current, float target, float maxDelta);
+// StepTowards for angles: turns the shorter way and returns target once it is within reach.
+float StepTowardsDegrees(float current, float target, float maxDelta);
 
 // ---- Smooth damping --------------------------------------------------------------------------
 // A critically damped spring (the usual exponential approximation) that follows target, keeping
@@ -74,14 +74,14 @@ float MoveTowardsAngle(float current, float target, float maxDelta);
 // it stops there with zero velocity (also when it starts at the target with some velocity). A
 // deltaTime <= 0 (a paused clock) returns current and leaves velocity untouched.
 
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
-                 float maxSpeed = INFINITY);
-glm::vec3 SmoothDamp(glm::vec3 current, glm::vec3 target, glm::vec3& velocity, float smoothTime,
-                     float deltaTime, float maxSpeed = INFINITY);
-// SmoothDamp towards the nearest equivalent of target (the shorter way round); like LerpAngle
+float Damp(float current, float target, float& velocity, float smoothTime, float deltaTime,
+           float maxSpeed = INFINITY);
+glm::vec3 Damp(glm::vec3 current, glm::vec3 target, glm::vec3& velocity, float smoothTime,
+               float deltaTime, float maxSpeed = INFINITY);
+// Damp towards the nearest equivalent of target (the shorter way round); like LerpDegrees
 // the result is not wrapped.
-float SmoothDampAngle(float current, float target, float& velocity, float smoothTime,
-                      float deltaTime, float maxSpeed = INFINITY);
+float DampDegrees(float current, float target, float& velocity, float smoothTime, float deltaTime,
+                  float maxSpeed = INFINITY);
 
 // ---- Vectors ---------------------------------------------------------------------------------
 
@@ -92,22 +92,22 @@ glm::vec3 SafeNormalize(glm::vec3 v);
 float Angle(glm::vec3 a, glm::vec3 b);
 
 // Angle from `from` to `to` in degrees, in [-180, 180], positive when turning `from` to `to` is a
-// positive rotation about `axis` (so SignedAngle(forward, right, up) is +90). Only the side of
+// positive rotation about `axis` (so SignedAngleAbout(forward, right, up) is +90). Only the side of
 // the axis matters, not its length or exact direction.
-float SignedAngle(glm::vec3 from, glm::vec3 to, glm::vec3 axis);
+float SignedAngleAbout(glm::vec3 from, glm::vec3 to, glm::vec3 axis);
 
 // v with its component along normal removed (v itself for a zero normal).
-glm::vec3 ProjectOnPlane(glm::vec3 v, glm::vec3 normal);
+glm::vec3 AlongPlane(glm::vec3 v, glm::vec3 normal);
 
 // Steps current towards target by at most maxDelta (units) and never past it.
-glm::vec3 MoveTowards(glm::vec3 current, glm::vec3 target, float maxDelta);
+glm::vec3 StepTowards(glm::vec3 current, glm::vec3 target, float maxDelta);
 
-inline glm::vec3 LerpUnclamped(glm::vec3 a, glm::vec3 b, float t) {
+inline glm::vec3 Extrapolate(glm::vec3 a, glm::vec3 b, float t) {
   return a + (b - a) * t;
 }
 // t clamped to [0, 1]; t = 1 gives exactly b.
 inline glm::vec3 Lerp(glm::vec3 a, glm::vec3 b, float t) {
-  return t >= 1.0f ? b : LerpUnclamped(a, b, Clamp01(t));
+  return t >= 1.0f ? b : Extrapolate(a, b, Saturate(t));
 }
 
 }  // namespace qm::engine

@@ -91,7 +91,7 @@ bool Random::Percent(int gate) {
 // last bits differ between maths libraries. Each coordinate is drawn in its own statement: the
 // order in which function arguments are evaluated is left to the compiler.
 
-glm::vec3 Random::InsideUnitSphere() {
+glm::vec3 Random::InBall() {
   for (;;) {
     glm::vec3 p;
     p.x = Range(-1.0f, 1.0f);
@@ -101,7 +101,7 @@ glm::vec3 Random::InsideUnitSphere() {
   }
 }
 
-glm::vec3 Random::OnUnitSphere() {
+glm::vec3 Random::OnSphere() {
   for (;;) {
     glm::vec3 p;
     p.x = Range(-1.0f, 1.0f);
@@ -113,7 +113,7 @@ glm::vec3 Random::OnUnitSphere() {
   }
 }
 
-glm::vec2 Random::InsideUnitCircle() {
+glm::vec2 Random::InDisc() {
   for (;;) {
     glm::vec2 p;
     p.x = Range(-1.0f, 1.0f);

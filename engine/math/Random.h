@@ -37,10 +37,10 @@ class Random {
   // The percentage gate: draws 0..99 and passes when the draw is at most `gate`.
   bool Percent(int gate);
 
-  glm::vec3 InsideUnitSphere();  // uniform in the ball of radius 1
-  glm::vec3 OnUnitSphere();      // uniform on its surface
-  glm::vec2 InsideUnitCircle();  // uniform in the disc of radius 1
-  glm::quat RandomRotation();    // uniform over all orientations
+  glm::vec3 InBall();          // uniform in the ball of radius 1
+  glm::vec3 OnSphere();        // uniform on its surface
+  glm::vec2 InDisc();          // uniform in the disc of radius 1
+  glm::quat RandomRotation();  // uniform over all orientations
 
   // The pure mappings the draws above go through, public so their edge cases can be checked
   // without hunting for a seed that produces them.

@@ -18,7 +18,7 @@ constexpr double DEG = PI_D / 180.0;
 // within 1e-6 moves the rotation by less than 3e-6 radians.
 constexpr double GIMBAL_EPSILON = 1e-6;
 
-// LookRotation takes forward and up as parallel when the sine of the angle between them is below
+// RotationFacing takes forward and up as parallel when the sine of the angle between them is below
 // 1e-6 (this is its square).
 constexpr float PARALLEL_EPSILON = 1e-12f;
 
@@ -95,13 +95,13 @@ glm::vec3 QuatToEuler(glm::quat q) {
   return {WrapDegrees(pitch / DEG), WrapDegrees(yaw / DEG), WrapDegrees(roll / DEG)};
 }
 
-glm::quat AngleAxis(float degrees, glm::vec3 axis) {
+glm::quat RotationAbout(float degrees, glm::vec3 axis) {
   float lengthSquared = glm::dot(axis, axis);
   if (!(lengthSquared > 0.0f)) return glm::quat(1, 0, 0, 0);
   return glm::angleAxis(degrees * DEG_TO_RAD, axis / std::sqrt(lengthSquared));
 }
 
-glm::quat LookRotation(glm::vec3 forward, glm::vec3 up) {
+glm::quat RotationFacing(glm::vec3 forward, glm::vec3 up) {
   float forwardSquared = glm::dot(forward, forward);
   if (!(forwardSquared > 0.0f)) return glm::quat(1, 0, 0, 0);
   glm::vec3 f = forward / std::sqrt(forwardSquared);
@@ -111,7 +111,7 @@ glm::quat LookRotation(glm::vec3 forward, glm::vec3 up) {
   float rightSquared = glm::dot(right, right);
   float upSquared = glm::dot(up, up);
   if (!(upSquared > 0.0f) || rightSquared <= PARALLEL_EPSILON * upSquared) {
-    return FromToRotation(glm::vec3(0, 0, 1), f);
+    return RotationBetween(glm::vec3(0, 0, 1), f);
   }
   right /= std::sqrt(rightSquared);
   glm::vec3 trueUp = glm::cross(f, right);
@@ -119,7 +119,7 @@ glm::quat LookRotation(glm::vec3 forward, glm::vec3 up) {
   return NormalizedOrIdentity(glm::quat_cast(glm::mat3(right, trueUp, f)));
 }
 
-glm::quat FromToRotation(glm::vec3 from, glm::vec3 to) {
+glm::quat RotationBetween(glm::vec3 from, glm::vec3 to) {
   // In double: for nearly opposite directions the quaternion's w is 1 + cos, a difference of
   // nearly equal numbers that float would round to nothing.
   glm::dvec3 a(from), b(to);
@@ -137,7 +137,7 @@ glm::quat FromToRotation(glm::vec3 from, glm::vec3 to) {
   return glm::quat(q);
 }
 
-glm::quat SlerpUnclamped(glm::quat a, glm::quat b, float t) {
+glm::quat SlerpExtrapolate(glm::quat a, glm::quat b, float t) {
   a = NormalizedOrIdentity(a);
   b = NormalizedOrIdentity(b);
   double cosine = static_cast<double>(glm::dot(a, b));
@@ -167,13 +167,13 @@ glm::quat SlerpUnclamped(glm::quat a, glm::quat b, float t) {
 glm::quat Slerp(glm::quat a, glm::quat b, float t) {
   if (t <= 0.0f) return NormalizedOrIdentity(a);
   if (t >= 1.0f) return NormalizedOrIdentity(b);
-  return SlerpUnclamped(a, b, t);
+  return SlerpExtrapolate(a, b, t);
 }
 
 glm::quat RotateTowards(glm::quat from, glm::quat to, float maxDegrees) {
   float angle = AngleBetween(from, to);
   if (angle <= 0.0f || maxDegrees >= angle) return NormalizedOrIdentity(to);
-  return SlerpUnclamped(from, to, maxDegrees / angle);
+  return SlerpExtrapolate(from, to, maxDegrees / angle);
 }
 
 float AngleBetween(glm::quat a, glm::quat b) {

@@ -14,7 +14,7 @@
 // - Quaternions are glm::quat (w, x, y, z) with the standard Hamilton product; q * v rotates v.
 //   With the numbers above the standard rotation formula already gives the left-handed
 //   convention, so no sign is flipped anywhere. glm's lookAt / perspective are right-handed:
-//   never use them for our rotations (LookRotation below is ours); the renderer converts at
+//   never use them for our rotations (RotationFacing below is ours); the renderer converts at
 //   its own boundary.
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -30,22 +30,22 @@ glm::quat EulerToQuat(glm::vec3 degrees);
 glm::vec3 QuatToEuler(glm::quat q);
 
 // Rotation of `degrees` about `axis` (need not be unit length; a zero axis gives identity).
-glm::quat AngleAxis(float degrees, glm::vec3 axis);
+glm::quat RotationAbout(float degrees, glm::vec3 axis);
 
 // Rotation that turns +Z into `forward` and +Y as close to `up` as it can. A zero forward gives
 // identity. When forward is parallel to up (or up is zero) no roll can be chosen from up: the
-// result is the shortest turn from +Z to forward, as FromToRotation gives it.
-glm::quat LookRotation(glm::vec3 forward, glm::vec3 up = {0, 1, 0});
+// result is the shortest turn from +Z to forward, as RotationBetween gives it.
+glm::quat RotationFacing(glm::vec3 forward, glm::vec3 up = {0, 1, 0});
 
 // Shortest rotation that turns direction `from` into direction `to` (lengths do not matter).
 // Opposite directions turn half a circle about up (about right when they lie along up); a zero
 // vector gives identity.
-glm::quat FromToRotation(glm::vec3 from, glm::vec3 to);
+glm::quat RotationBetween(glm::vec3 from, glm::vec3 to);
 
 // Spherical interpolation along the shorter arc, t clamped to [0, 1]; the result is unit length.
 glm::quat Slerp(glm::quat a, glm::quat b, float t);
 // The same with t not clamped: t outside [0, 1] keeps turning at the same rate.
-glm::quat SlerpUnclamped(glm::quat a, glm::quat b, float t);
+glm::quat SlerpExtrapolate(glm::quat a, glm::quat b, float t);
 
 // Turns `from` towards `to` by at most maxDegrees and never past it. A negative step turns away.
 glm::quat RotateTowards(glm::quat from, glm::quat to, float maxDegrees);

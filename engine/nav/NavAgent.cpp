@@ -339,7 +339,7 @@ void NavAgent::AfterCrowdUpdate(float deltaSeconds) {
   if (drivesRotation) {
     const glm::vec3 flat(velocity_.x, 0, velocity_.z);
     if (glm::length(flat) > TURN_MIN_SPEED) {
-      const glm::quat facing = LookRotation(flat);
+      const glm::quat facing = RotationFacing(flat);
       transform().SetRotation(
           RotateTowards(transform().rotation(), facing, turnSpeed * deltaSeconds));
     }

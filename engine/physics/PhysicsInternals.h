@@ -24,7 +24,7 @@
 
 namespace qm::engine {
 class Engine;
-class SpringJoint;
+class SpringLink;
 }  // namespace qm::engine
 
 namespace qm::engine::physics_detail {
@@ -93,8 +93,8 @@ struct ColliderProxy {
 
 struct BodySettings {
   float mass = -1;
-  bool useGravity = true;
-  bool isKinematic = false;
+  float gravityScale = 1;
+  bool kinematic = false;
   glm::vec3 linearFactor{1};
   glm::vec3 angularFactor{1};
   glm::vec3 centerOfMass{0};
@@ -126,7 +126,7 @@ struct BodyProxy {
   // One collider centred on the body: its shape is the body's own, with no compound around it.
   bool direct = false;
 
-  bool dynamic() const { return !applied.isKinematic; }
+  bool dynamic() const { return !applied.kinematic; }
 };
 
 inline RigidBody* ColliderProxy::attachedBody() const {
@@ -135,7 +135,7 @@ inline RigidBody* ColliderProxy::attachedBody() const {
 }
 
 struct JointEntry {
-  Ref<SpringJoint> joint;
+  Ref<SpringLink> joint;
 };
 
 struct PairKey {
@@ -153,7 +153,7 @@ struct PairRecord {
   bool trigger = false;
   glm::vec3 normalOnA{0};            // sum of normals pointing from b towards a
   glm::vec3 relativeVelocityOfA{0};  // a's velocity minus b's at the contact, before the step
-  std::vector<ContactPoint> points;
+  std::vector<TouchPoint> points;
 };
 
 enum class EventPhase { Begin, Ongoing, End };
@@ -180,7 +180,7 @@ class WorldImpl {
 
   std::vector<std::unique_ptr<ColliderProxy>> colliders;
   std::vector<std::unique_ptr<BodyProxy>> bodies;
-  std::vector<Ref<SpringJoint>> joints;
+  std::vector<Ref<SpringLink>> joints;
   std::array<std::uint32_t, LAYER_COUNT> layerIgnore{};  // bit b of row a: a and b ignore
   std::set<PairKey> ignoredPairs;
   std::map<PairKey, PairRecord> pairs;  // touching after the last step
@@ -232,6 +232,8 @@ class WorldImpl {
   void RebuildCompound(BodyProxy& proxy);
   void ReaddObject(ColliderProxy& proxy);
   void ReaddBody(BodyProxy& proxy);
+  // The gravity a body falls with: the world's times its scale, none while kinematic.
+  btVector3 BodyGravity(const BodySettings& settings) const;
   void RefreshMaterial(ColliderProxy& proxy);
   RigidBody* NearestBody(const Collider& collider) const;
 

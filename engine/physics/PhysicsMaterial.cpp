@@ -5,9 +5,8 @@
 
 namespace qm::engine {
 
-std::span<const std::string_view> FieldEnumNames(CombineMode) {
-  static constexpr std::array<std::string_view, 4> NAMES{"Average", "Minimum", "Multiply",
-                                                         "Maximum"};
+std::span<const std::string_view> FieldEnumNames(SurfaceMix) {
+  static constexpr std::array<std::string_view, 4> NAMES{"Mean", "Least", "Product", "Greatest"};
   return NAMES;
 }
 
@@ -15,20 +14,20 @@ void PhysicsMaterial::VisitFields(FieldVisitor& v) {
   v.Field("name", name);
   v.Field("friction", friction);
   v.Field("bounciness", bounciness);
-  v.Field("frictionCombine", frictionCombine);
-  v.Field("bounceCombine", bounceCombine);
+  v.Field("frictionMix", frictionMix);
+  v.Field("bounceMix", bounceMix);
 }
 
-float PhysicsMaterial::Combine(float a, CombineMode modeA, float b, CombineMode modeB) {
+float PhysicsMaterial::Mix(float a, SurfaceMix mixA, float b, SurfaceMix mixB) {
   // The enum's order is the priority order.
-  switch (std::max(modeA, modeB)) {
-    case CombineMode::Average:
+  switch (std::max(mixA, mixB)) {
+    case SurfaceMix::Mean:
       return (a + b) * 0.5f;
-    case CombineMode::Minimum:
+    case SurfaceMix::Least:
       return std::min(a, b);
-    case CombineMode::Multiply:
+    case SurfaceMix::Product:
       return a * b;
-    case CombineMode::Maximum:
+    case SurfaceMix::Greatest:
       return std::max(a, b);
   }
   return (a + b) * 0.5f;

@@ -29,7 +29,8 @@ inline bool Accepts(const ColliderProxy& proxy, std::uint32_t mask, const Trigge
     case TriggerPolicy::All:
       return true;
     case TriggerPolicy::Tagged:
-      return proxy.collider->object().tag == triggers.tag;
+      // An empty tag is "no tag": it names no trigger.
+      return !triggers.tag.empty() && proxy.collider->object().tag == triggers.tag;
   }
   return false;
 }
@@ -60,7 +61,7 @@ struct RawHit {
 };
 
 // The returned record of a kept hit; `direction` is the query's unit direction.
-void FillHit(RaycastHit& hit, const ColliderProxy& proxy, const RawHit& raw, glm::vec3 direction) {
+void FillHit(QueryHit& hit, const ColliderProxy& proxy, const RawHit& raw, glm::vec3 direction) {
   hit.point = raw.point;
   const float length = glm::length(raw.normal);
   hit.normal = length > 1e-6f ? raw.normal / length : -direction;
@@ -86,8 +87,8 @@ class ClosestHit {
     hit_ = hit;
     return fraction;
   }
-  std::optional<RaycastHit> Best() const {
-    std::optional<RaycastHit> out;
+  std::optional<QueryHit> Best() const {
+    std::optional<QueryHit> out;
     if (proxy_) FillHit(out.emplace(), *proxy_, hit_, direction_);
     return out;
   }
@@ -116,10 +117,10 @@ class HitList {
     hits_.push_back({proxy, fraction, hit});
     return 1.0f;
   }
-  std::vector<RaycastHit> Sorted() {
+  std::vector<QueryHit> Sorted() {
     std::sort(hits_.begin(), hits_.end(),
               [](const Entry& a, const Entry& b) { return a.fraction < b.fraction; });
-    std::vector<RaycastHit> out(hits_.size());
+    std::vector<QueryHit> out(hits_.size());
     for (std::size_t i = 0; i < hits_.size(); ++i)
       FillHit(out[i], *hits_[i].proxy, hits_[i].hit, direction_);
     return out;
@@ -349,54 +350,54 @@ CapsulePose PoseOf(glm::vec3 point1, glm::vec3 point2) {
 
 using physics_detail::PoseOf;
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction,
-                                                float maxDistance, std::uint32_t layerMask,
-                                                const TriggerQuery& triggers) {
+std::optional<QueryHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction,
+                                              float maxDistance, std::uint32_t layerMask,
+                                              const TriggerQuery& triggers) {
   physics_detail::ClosestHit hits;
   physics_detail::Ray(*impl_, origin, direction, maxDistance, layerMask, triggers, hits);
   return hits.Best();
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastMany(glm::vec3 origin, glm::vec3 direction,
-                                                  float maxDistance, std::uint32_t layerMask,
-                                                  const TriggerQuery& triggers) {
+std::vector<QueryHit> PhysicsWorld::RaycastMany(glm::vec3 origin, glm::vec3 direction,
+                                                float maxDistance, std::uint32_t layerMask,
+                                                const TriggerQuery& triggers) {
   physics_detail::HitList hits;
   physics_detail::Ray(*impl_, origin, direction, maxDistance, layerMask, triggers, hits);
   return hits.Sorted();
 }
 
-std::optional<RaycastHit> PhysicsWorld::SegmentCast(glm::vec3 from, glm::vec3 to,
-                                                    std::uint32_t layerMask,
-                                                    const TriggerQuery& triggers) {
+std::optional<QueryHit> PhysicsWorld::SegmentCast(glm::vec3 from, glm::vec3 to,
+                                                  std::uint32_t layerMask,
+                                                  const TriggerQuery& triggers) {
   return Raycast(from, to - from, glm::length(to - from), layerMask, triggers);
 }
 
-std::optional<RaycastHit> PhysicsWorld::SweepSphere(glm::vec3 origin, float radius,
+std::optional<QueryHit> PhysicsWorld::SweepSphere(glm::vec3 origin, float radius,
+                                                  glm::vec3 direction, float maxDistance,
+                                                  std::uint32_t layerMask,
+                                                  const TriggerQuery& triggers) {
+  btSphereShape sphere(std::max(radius, 1e-4f));
+  physics_detail::ClosestHit hits;
+  physics_detail::Sweep(*impl_, sphere, origin, glm::quat(1, 0, 0, 0), direction, maxDistance,
+                        layerMask, triggers, hits);
+  return hits.Best();
+}
+
+std::vector<QueryHit> PhysicsWorld::SweepSphereMany(glm::vec3 origin, float radius,
                                                     glm::vec3 direction, float maxDistance,
                                                     std::uint32_t layerMask,
                                                     const TriggerQuery& triggers) {
   btSphereShape sphere(std::max(radius, 1e-4f));
-  physics_detail::ClosestHit hits;
-  physics_detail::Sweep(*impl_, sphere, origin, glm::quat(1, 0, 0, 0), direction, maxDistance,
-                        layerMask, triggers, hits);
-  return hits.Best();
-}
-
-std::vector<RaycastHit> PhysicsWorld::SweepSphereMany(glm::vec3 origin, float radius,
-                                                      glm::vec3 direction, float maxDistance,
-                                                      std::uint32_t layerMask,
-                                                      const TriggerQuery& triggers) {
-  btSphereShape sphere(std::max(radius, 1e-4f));
   physics_detail::HitList hits;
   physics_detail::Sweep(*impl_, sphere, origin, glm::quat(1, 0, 0, 0), direction, maxDistance,
                         layerMask, triggers, hits);
   return hits.Sorted();
 }
 
-std::optional<RaycastHit> PhysicsWorld::SweepCapsule(glm::vec3 point1, glm::vec3 point2,
-                                                     float radius, glm::vec3 direction,
-                                                     float maxDistance, std::uint32_t layerMask,
-                                                     const TriggerQuery& triggers) {
+std::optional<QueryHit> PhysicsWorld::SweepCapsule(glm::vec3 point1, glm::vec3 point2, float radius,
+                                                   glm::vec3 direction, float maxDistance,
+                                                   std::uint32_t layerMask,
+                                                   const TriggerQuery& triggers) {
   const auto pose = PoseOf(point1, point2);
   btCapsuleShape capsule(std::max(radius, 1e-4f), pose.cylinder);
   physics_detail::ClosestHit hits;

@@ -20,7 +20,7 @@ ShapeKey CurrentShapeKey(const Collider& collider) {
   key.radius = collider.radius;
   key.height = collider.height;
   key.axis = collider.axis;
-  key.scale = glm::abs(collider.transform().lossyScale());
+  key.scale = glm::abs(collider.transform().worldScale());
   key.meshVersion = collider.meshVersion();
   key.vertexCount = collider.vertices.size();
   key.indexCount = collider.indices.size();
@@ -73,7 +73,7 @@ std::unique_ptr<btCollisionShape> BuildHeightField(const Collider& collider, Col
 }  // namespace
 
 std::unique_ptr<btCollisionShape> BuildShape(const Collider& collider, ColliderProxy& proxy) {
-  const glm::vec3 scale = glm::abs(collider.transform().lossyScale());
+  const glm::vec3 scale = glm::abs(collider.transform().worldScale());
   constexpr float SMALLEST = 1e-4f;  // metres: a flat box or a point sphere still collides
   const std::string path = collider.object().Path();
   switch (collider.shape) {

@@ -1,6 +1,6 @@
 #pragma once
 // Plain types shared by the physics components, the world and its queries: contacts, query
-// hits, the trigger policy of a query and the force kinds. Distances are metres, velocities
+// hits and the trigger policy of a query. Distances are metres, velocities
 // metres per second, masses kilograms.
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -26,14 +26,6 @@ constexpr std::uint32_t LayerBit(int layer) {
   return 1u << static_cast<unsigned>(layer & 31);
 }
 
-// How an impulse-like call changes a body (dt is the physics step, m the mass):
-//   Force           Δv = F / m · dt     (newtons, spread over the next step)
-//   Acceleration    Δv = a · dt         (m/s², mass ignored)
-//   Impulse         Δv = J / m          (newton-seconds, at once)
-//   VelocityChange  Δv = v              (m/s, mass ignored, at once)
-// Torques follow the same kinds with the inertia in place of the mass.
-enum class ForceKind { Force, Acceleration, Impulse, VelocityChange };
-
 // Which trigger colliders a query may hit. Solid colliders are always candidates.
 enum class TriggerPolicy { Ignore, All, Tagged };
 
@@ -54,7 +46,7 @@ inline constinit const TriggerQuery NO_TRIGGERS{};
 
 // A query hit. The pointers are valid inside the caller's current call only; keep a
 // Ref<Collider> or Ref<SceneObject> to hold on to what was hit.
-struct RaycastHit {
+struct QueryHit {
   glm::vec3 point{0};   // world point of the hit (for sweeps: the contact point)
   glm::vec3 normal{0};  // surface normal at the hit, pointing back towards the query
   float distance = 0;   // metres along the direction from the origin
@@ -75,7 +67,7 @@ struct Bounds {
   }
 };
 
-struct ContactPoint {
+struct TouchPoint {
   glm::vec3 point{0};    // world point, midway between the two surfaces
   float separation = 0;  // metres; negative while the surfaces overlap
 };
@@ -94,7 +86,7 @@ struct Contact {
   // Velocity of this side minus the other side's at the contact as the step began, m/s: the
   // impact speed is -dot(relativeVelocity, normal).
   glm::vec3 relativeVelocity{0};
-  std::vector<ContactPoint> points;  // empty on OnContactEnd
+  std::vector<TouchPoint> points;  // empty on OnContactEnd
 };
 
 }  // namespace qm::engine

@@ -13,7 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsInternals.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/physics/SpringJoint.h"
+#include "engine/physics/SpringLink.h"
 
 namespace qm::engine {
 namespace physics_detail {
@@ -46,12 +46,11 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* w0
   const ColliderProxy* a = WorldImpl::LeafCollider(w0);
   const ColliderProxy* b = WorldImpl::LeafCollider(w1);
   if (a && b) {
-    point.m_combinedFriction =
-        PhysicsMaterial::Combine(a->material.friction, a->material.frictionCombine,
-                                 b->material.friction, b->material.frictionCombine);
+    point.m_combinedFriction = PhysicsMaterial::Mix(a->material.friction, a->material.frictionMix,
+                                                    b->material.friction, b->material.frictionMix);
     point.m_combinedRestitution =
-        PhysicsMaterial::Combine(a->material.bounciness, a->material.bounceCombine,
-                                 b->material.bounciness, b->material.bounceCombine);
+        PhysicsMaterial::Mix(a->material.bounciness, a->material.bounceMix, b->material.bounciness,
+                             b->material.bounceMix);
   }
   return true;
 }
@@ -322,11 +321,11 @@ void WorldImpl::RefreshMaterial(ColliderProxy& proxy) {
       const ColliderProxy* b = LeafCollider(manifold->getBody1(), point.m_index1);
       if (!a || !b || (a != &proxy && b != &proxy)) continue;
       point.m_combinedFriction =
-          PhysicsMaterial::Combine(a->material.friction, a->material.frictionCombine,
-                                   b->material.friction, b->material.frictionCombine);
+          PhysicsMaterial::Mix(a->material.friction, a->material.frictionMix, b->material.friction,
+                               b->material.frictionMix);
       point.m_combinedRestitution =
-          PhysicsMaterial::Combine(a->material.bounciness, a->material.bounceCombine,
-                                   b->material.bounciness, b->material.bounceCombine);
+          PhysicsMaterial::Mix(a->material.bounciness, a->material.bounceMix,
+                               b->material.bounciness, b->material.bounceMix);
     }
   }
 }
@@ -398,6 +397,11 @@ void WorldImpl::RemoveBody(RigidBody& body, bool notify) {
   dirty = true;
 }
 
+btVector3 WorldImpl::BodyGravity(const BodySettings& settings) const {
+  if (settings.kinematic) return btVector3(0, 0, 0);
+  return ToBt(gravity * settings.gravityScale);
+}
+
 void WorldImpl::RefilterBody(BodyProxy& proxy) {
   ReaddBody(proxy);
 }
@@ -405,9 +409,10 @@ void WorldImpl::RefilterBody(BodyProxy& proxy) {
 void WorldImpl::ReaddBody(BodyProxy& proxy) {
   if (proxy.inWorld) world->removeRigidBody(proxy.rigid.get());
   btRigidBody& rigid = *proxy.rigid;
-  rigid.setFlags(proxy.applied.useGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
+  // Every body takes its own gravity (the world's times its scale), never the world's own.
+  rigid.setFlags(BT_DISABLE_WORLD_GRAVITY);
   world->addRigidBody(&rigid, -1, -1);
-  if (!proxy.applied.useGravity || proxy.applied.isKinematic) rigid.setGravity(btVector3(0, 0, 0));
+  rigid.setGravity(BodyGravity(proxy.applied));
   proxy.inWorld = true;
 }
 
@@ -438,7 +443,7 @@ void WorldImpl::RebuildCompound(BodyProxy& proxy) {
 
 void WorldImpl::ApplyMass(BodyProxy& proxy) {
   btRigidBody& rigid = *proxy.rigid;
-  if (proxy.applied.isKinematic) {
+  if (proxy.applied.kinematic) {
     rigid.setMassProps(0, btVector3(0, 0, 0));
     rigid.setCollisionFlags(rigid.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
   } else {
@@ -478,12 +483,11 @@ void WorldImpl::ApplyBodySettings(BodyProxy& proxy, bool force) {
   const RigidBody& body = *proxy.body;
   BodySettings wanted;
   wanted.mass = body.mass;
-  wanted.useGravity = body.useGravity;
-  wanted.isKinematic = body.isKinematic;
-  wanted.linearFactor = {body.freezePositionX ? 0 : 1, body.freezePositionY ? 0 : 1,
-                         body.freezePositionZ ? 0 : 1};
-  wanted.angularFactor = {body.freezeRotationX ? 0 : 1, body.freezeRotationY ? 0 : 1,
-                          body.freezeRotationZ ? 0 : 1};
+  wanted.gravityScale = body.gravityScale;
+  wanted.kinematic = body.kinematic;
+  const LockedAxes& locked = body.lockedAxes;
+  wanted.linearFactor = {locked.moveX ? 0 : 1, locked.moveY ? 0 : 1, locked.moveZ ? 0 : 1};
+  wanted.angularFactor = {locked.turnX ? 0 : 1, locked.turnY ? 0 : 1, locked.turnZ ? 0 : 1};
   wanted.centerOfMass = body.centerOfMass;
   wanted.continuousCollision = body.continuousCollision;
   wanted.ccdRadius = body.ccdRadius;
@@ -500,21 +504,21 @@ void WorldImpl::ApplyBodySettings(BodyProxy& proxy, bool force) {
   rigid.setLinearFactor(ToBt(wanted.linearFactor));
   rigid.setAngularFactor(ToBt(wanted.angularFactor));
   ApplyMass(proxy);
-  if (wanted.isKinematic) {
+  if (wanted.kinematic) {
     rigid.setLinearVelocity(btVector3(0, 0, 0));
     rigid.setAngularVelocity(btVector3(0, 0, 0));
     rigid.setInterpolationWorldTransform(rigid.getWorldTransform());
     rigid.forceActivationState(DISABLE_DEACTIVATION);
-  } else if (was.isKinematic || force) {
+  } else if (was.kinematic || force) {
     rigid.forceActivationState(ACTIVE_TAG);
     rigid.setDeactivationTime(0);
     rigid.activate(true);
   }
-  if (force || was.isKinematic != wanted.isKinematic || was.useGravity != wanted.useGravity ||
+  if (force || was.kinematic != wanted.kinematic || was.gravityScale != wanted.gravityScale ||
       !proxy.inWorld) {
     ReaddBody(proxy);
   }
-  if (wanted.useGravity && !wanted.isKinematic) rigid.setGravity(ToBt(gravity));
+  rigid.setGravity(BodyGravity(wanted));
 }
 
 // ---------------------------------------------------------------- stepping
@@ -593,14 +597,14 @@ void WorldImpl::SyncBody(BodyProxy& proxy, bool beforeStep) {
 
 void WorldImpl::ApplyJoints(float dt) {
   (void)dt;
-  std::erase_if(joints, [](const Ref<SpringJoint>& j) { return !j; });
-  for (const Ref<SpringJoint>& ref : joints) {
-    SpringJoint& joint = *ref;
+  std::erase_if(joints, [](const Ref<SpringLink>& j) { return !j; });
+  for (const Ref<SpringLink>& ref : joints) {
+    SpringLink& joint = *ref;
     if (!joint.activeAndEnabled()) continue;
     RigidBody* own = joint.Get<RigidBody>();
     RigidBody* other = joint.connectedBody.get();
-    const bool ownMoves = own && own->proxy() && !own->isKinematic;
-    const bool otherMoves = other && other->proxy() && !other->isKinematic;
+    const bool ownMoves = own && own->proxy() && !own->kinematic;
+    const bool otherMoves = other && other->proxy() && !other->kinematic;
     if (!ownMoves && !otherMoves) continue;
     const glm::vec3 pa = joint.WorldAnchor();
     const glm::vec3 pb = joint.WorldConnectedAnchor();
@@ -617,8 +621,8 @@ void WorldImpl::ApplyJoints(float dt) {
     const glm::vec3 vb = other && other->proxy() ? other->VelocityAtPoint(pb) : glm::vec3(0);
     const float stretchSpeed = glm::dot(vb - va, direction);
     const glm::vec3 force = direction * (joint.spring * stretch + joint.damper * stretchSpeed);
-    if (ownMoves) own->AddForceAtPosition(force, pa);
-    if (otherMoves) other->AddForceAtPosition(-force, pb);
+    if (ownMoves) own->ApplyForceAt(force, pa);
+    if (otherMoves) other->ApplyForceAt(-force, pb);
   }
 }
 
@@ -755,7 +759,7 @@ void WorldImpl::WriteBack() {
     Transform& t = proxy.body->transform();
     const btTransform& pose = rigid.getWorldTransform();
     const glm::quat rotation = ToGlm(pose.getRotation());
-    const glm::vec3 offset = rotation * (proxy.applied.centerOfMass * t.lossyScale());
+    const glm::vec3 offset = rotation * (proxy.applied.centerOfMass * t.worldScale());
     t.SetPose(ToGlm(pose.getOrigin()) - offset, rotation);
     proxy.syncedStamp = t.WorldChangeStamp();
   }
@@ -803,7 +807,7 @@ void WorldImpl::CollectPairs() {
   for (auto& [key, record] : current) {
     if (!record.points.empty()) {
       glm::vec3 at(0);
-      for (const ContactPoint& p : record.points)
+      for (const TouchPoint& p : record.points)
         at += p.point;
       at /= float(record.points.size());
       auto velocityOf = [&](const Collider* c) {
@@ -963,8 +967,8 @@ void PhysicsWorld::SetGravity(glm::vec3 g) {
   impl_->gravity = g;
   impl_->world->setGravity(physics_detail::ToBt(g));
   for (auto& body : impl_->bodies) {
-    if (body->applied.useGravity && !body->applied.isKinematic) {
-      body->rigid->setGravity(physics_detail::ToBt(g));
+    if (body->applied.gravityScale != 0 && !body->applied.kinematic) {
+      body->rigid->setGravity(impl_->BodyGravity(body->applied));
       body->rigid->activate(true);
     }
   }
@@ -1060,13 +1064,13 @@ void PhysicsWorld::RefilterBody(RigidBody& body) {
 void PhysicsWorld::BodySettingsChanged(RigidBody& body) {
   if (body.proxy()) impl_->ApplyBodySettings(*body.proxy(), false);
 }
-void PhysicsWorld::AddJoint(SpringJoint& joint) {
-  for (const Ref<SpringJoint>& j : impl_->joints)
+void PhysicsWorld::AddJoint(SpringLink& joint) {
+  for (const Ref<SpringLink>& j : impl_->joints)
     if (j.get() == &joint) return;
   impl_->joints.emplace_back(&joint);
 }
-void PhysicsWorld::RemoveJoint(SpringJoint& joint) {
-  std::erase_if(impl_->joints, [&](const Ref<SpringJoint>& j) { return !j || j.get() == &joint; });
+void PhysicsWorld::RemoveJoint(SpringLink& joint) {
+  std::erase_if(impl_->joints, [&](const Ref<SpringLink>& j) { return !j || j.get() == &joint; });
 }
 
 }  // namespace qm::engine

@@ -2,7 +2,7 @@
 // The physics world of one engine: colliders, bodies and joints on Bullet, stepped once per
 // engine physics step with the clock's current physics step (slow motion shortens it at run
 // time). Made on first use (engine.Service<PhysicsWorld>()), which the first enabled Collider,
-// RigidBody or SpringJoint does.
+// RigidBody or SpringLink does.
 //
 // Each step: transforms moved by game code are pushed in, joints and damping applied, the
 // world steps once, dynamic bodies write their pose back, then contact and trigger pairs are
@@ -37,7 +37,7 @@
 namespace qm::engine {
 
 class Engine;
-class SpringJoint;
+class SpringLink;
 
 namespace physics_detail {
 class WorldImpl;
@@ -65,33 +65,33 @@ class PhysicsWorld : public EngineService {
   bool PairIgnored(const Collider& a, const Collider& b) const;
 
   // --- queries (direction need not be normalised; distances in metres)
-  std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction,
+  std::optional<QueryHit> Raycast(glm::vec3 origin, glm::vec3 direction,
+                                  float maxDistance = INFINITE_DISTANCE,
+                                  std::uint32_t layerMask = ALL_LAYERS,
+                                  const TriggerQuery& triggers = NO_TRIGGERS);
+  // Every collider along the ray, nearest first (one hit per collider).
+  std::vector<QueryHit> RaycastMany(glm::vec3 origin, glm::vec3 direction,
                                     float maxDistance = INFINITE_DISTANCE,
                                     std::uint32_t layerMask = ALL_LAYERS,
                                     const TriggerQuery& triggers = NO_TRIGGERS);
-  // Every collider along the ray, nearest first (one hit per collider).
-  std::vector<RaycastHit> RaycastMany(glm::vec3 origin, glm::vec3 direction,
+  // The closest hit on the segment from -> to.
+  std::optional<QueryHit> SegmentCast(glm::vec3 from, glm::vec3 to,
+                                      std::uint32_t layerMask = ALL_LAYERS,
+                                      const TriggerQuery& triggers = NO_TRIGGERS);
+  // A sphere moved from origin along direction; distance is how far its centre travelled.
+  std::optional<QueryHit> SweepSphere(glm::vec3 origin, float radius, glm::vec3 direction,
                                       float maxDistance = INFINITE_DISTANCE,
                                       std::uint32_t layerMask = ALL_LAYERS,
                                       const TriggerQuery& triggers = NO_TRIGGERS);
-  // The closest hit on the segment from -> to.
-  std::optional<RaycastHit> SegmentCast(glm::vec3 from, glm::vec3 to,
-                                        std::uint32_t layerMask = ALL_LAYERS,
-                                        const TriggerQuery& triggers = NO_TRIGGERS);
-  // A sphere moved from origin along direction; distance is how far its centre travelled.
-  std::optional<RaycastHit> SweepSphere(glm::vec3 origin, float radius, glm::vec3 direction,
+  std::vector<QueryHit> SweepSphereMany(glm::vec3 origin, float radius, glm::vec3 direction,
                                         float maxDistance = INFINITE_DISTANCE,
                                         std::uint32_t layerMask = ALL_LAYERS,
                                         const TriggerQuery& triggers = NO_TRIGGERS);
-  std::vector<RaycastHit> SweepSphereMany(glm::vec3 origin, float radius, glm::vec3 direction,
-                                          float maxDistance = INFINITE_DISTANCE,
-                                          std::uint32_t layerMask = ALL_LAYERS,
-                                          const TriggerQuery& triggers = NO_TRIGGERS);
   // A capsule between the centres of its two end spheres, point1 and point2.
-  std::optional<RaycastHit> SweepCapsule(glm::vec3 point1, glm::vec3 point2, float radius,
-                                         glm::vec3 direction, float maxDistance = INFINITE_DISTANCE,
-                                         std::uint32_t layerMask = ALL_LAYERS,
-                                         const TriggerQuery& triggers = NO_TRIGGERS);
+  std::optional<QueryHit> SweepCapsule(glm::vec3 point1, glm::vec3 point2, float radius,
+                                       glm::vec3 direction, float maxDistance = INFINITE_DISTANCE,
+                                       std::uint32_t layerMask = ALL_LAYERS,
+                                       const TriggerQuery& triggers = NO_TRIGGERS);
   bool AnyInSphere(glm::vec3 center, float radius, std::uint32_t layerMask = ALL_LAYERS,
                    const TriggerQuery& triggers = NO_TRIGGERS);
   bool AnyInCapsule(glm::vec3 point1, glm::vec3 point2, float radius,
@@ -119,8 +119,8 @@ class PhysicsWorld : public EngineService {
   void RemoveBody(RigidBody& body);
   void RefilterBody(RigidBody& body);
   void BodySettingsChanged(RigidBody& body);
-  void AddJoint(SpringJoint& joint);
-  void RemoveJoint(SpringJoint& joint);
+  void AddJoint(SpringLink& joint);
+  void RemoveJoint(SpringLink& joint);
 
   physics_detail::WorldImpl& impl() { return *impl_; }
 

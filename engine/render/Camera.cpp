@@ -10,7 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Rotation.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshView.h"
 #include "engine/render/RenderState.h"
 #include "engine/render/Screen.h"
 
@@ -22,9 +22,8 @@ namespace {
 constexpr float MIN_RECT = 1e-4f;  // a camera rectangle narrower than this reads as this
 }
 
-std::span<const std::string_view> FieldEnumNames(ClearMode) {
-  static constexpr std::array<std::string_view, 4> NAMES{"Skybox", "SolidColor", "DepthOnly",
-                                                         "Nothing"};
+std::span<const std::string_view> FieldEnumNames(ClearWith) {
+  static constexpr std::array<std::string_view, 4> NAMES{"Sky", "Color", "Depth", "None"};
   return NAMES;
 }
 
@@ -35,9 +34,9 @@ void Camera::VisitFields(FieldVisitor& v) {
   v.Field("farPlane", farPlane);
   v.Field("orthographic", orthographic);
   v.Field("orthographicSize", orthographicSize);
-  v.Field("cullingMask", cullingMask);
+  v.Field("drawnLayers", drawnLayers);
   v.Field("depth", depth);
-  v.Field("clearMode", clearMode);
+  v.Field("clearWith", clearWith);
   v.Field("backgroundColor", backgroundColor);
   v.Field("viewportRect", viewportRect);
   v.Field("main", main);
@@ -167,7 +166,7 @@ CameraRay Camera::ScreenToRay(glm::vec2 screen) const {
 }
 
 bool Camera::SeesLayer(int layer) const {
-  return layer >= 0 && layer < 32 && (static_cast<unsigned>(cullingMask) >> layer) & 1u;
+  return layer >= 0 && layer < 32 && (static_cast<unsigned>(drawnLayers) >> layer) & 1u;
 }
 
 bool Camera::InView(glm::vec3 world) const {
@@ -195,9 +194,9 @@ bool Camera::InView(const Bounds& box) const {
   return true;
 }
 
-std::vector<MeshRenderer*> Camera::VisibleRenderers() const {
-  std::vector<MeshRenderer*> out;
-  for (MeshRenderer* renderer : engine().FindAll<MeshRenderer>()) {
+std::vector<MeshView*> Camera::VisibleRenderers() const {
+  std::vector<MeshView*> out;
+  for (MeshView* renderer : engine().FindAll<MeshView>()) {
     if (renderer->activeAndEnabled() && SeesLayer(renderer->object().layer()) &&
         InView(renderer->WorldBounds()))
       out.push_back(renderer);

@@ -28,11 +28,11 @@
 namespace qm::engine {
 
 class Engine;
-class MeshRenderer;
+class MeshView;
 
-enum class ClearMode { Skybox, SolidColor, DepthOnly, Nothing };
+enum class ClearWith { Sky, Color, Depth, None };
 
-std::span<const std::string_view> FieldEnumNames(ClearMode);
+std::span<const std::string_view> FieldEnumNames(ClearWith);
 
 class Camera : public Component {
   QM_COMPONENT(Camera, Component)
@@ -45,9 +45,9 @@ class Camera : public Component {
   float farPlane = 1000;   // metres
   bool orthographic = false;
   float orthographicSize = 5;  // half the view's height, metres
-  int cullingMask = -1;        // bit n set: objects on layer n are drawn
+  int drawnLayers = -1;        // bit n set: objects on layer n are drawn
   float depth = 0;             // draw order: lower first
-  ClearMode clearMode = ClearMode::Skybox;
+  ClearWith clearWith = ClearWith::Sky;
   Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
   glm::vec4 viewportRect{0, 0, 1, 1};  // x, y, width, height as fractions of the screen
   bool main = false;                   // the scene's main camera (see RenderState.h)
@@ -83,7 +83,7 @@ class Camera : public Component {
   bool SeesLayer(int layer) const;
   bool InView(glm::vec3 world) const;
   bool InView(const Bounds& worldBounds) const;
-  std::vector<MeshRenderer*> VisibleRenderers() const;
+  std::vector<MeshView*> VisibleRenderers() const;
 
  protected:
   void OnCreate() override;

@@ -7,7 +7,7 @@
 
 namespace qm::engine {
 
-std::span<const std::string_view> FieldEnumNames(FogMode) {
+std::span<const std::string_view> FieldEnumNames(FogFalloff) {
   static constexpr std::array<std::string_view, 3> NAMES{"Linear", "Exponential",
                                                          "ExponentialSquared"};
   return NAMES;
@@ -15,13 +15,13 @@ std::span<const std::string_view> FieldEnumNames(FogMode) {
 
 float EnvironmentSettings::Visibility(float distance) const {
   if (!fog) return 1;
-  switch (fogMode) {
-    case FogMode::Linear:
+  switch (fogFalloff) {
+    case FogFalloff::Linear:
       if (fogEnd <= fogStart) return distance < fogStart ? 1.0f : 0.0f;
-      return Clamp01((fogEnd - distance) / (fogEnd - fogStart));
-    case FogMode::Exponential:
+      return Saturate((fogEnd - distance) / (fogEnd - fogStart));
+    case FogFalloff::Exponential:
       return std::exp(-fogDensity * distance);
-    case FogMode::ExponentialSquared: {
+    case FogFalloff::ExponentialSquared: {
       const float x = fogDensity * distance;
       return std::exp(-x * x);
     }
@@ -32,7 +32,7 @@ float EnvironmentSettings::Visibility(float distance) const {
 void EnvironmentSettings::VisitFields(FieldVisitor& v) {
   v.Field("fog", fog);
   v.Field("fogColor", fogColor);
-  v.Field("fogMode", fogMode);
+  v.Field("fogFalloff", fogFalloff);
   v.Field("fogDensity", fogDensity);
   v.Field("fogStart", fogStart);
   v.Field("fogEnd", fogEnd);

@@ -10,14 +10,14 @@
 
 namespace qm::engine {
 
-enum class FogMode { Linear, Exponential, ExponentialSquared };
+enum class FogFalloff { Linear, Exponential, ExponentialSquared };
 
-std::span<const std::string_view> FieldEnumNames(FogMode);
+std::span<const std::string_view> FieldEnumNames(FogFalloff);
 
 struct EnvironmentSettings {
   bool fog = false;
   Color fogColor{0.5f, 0.5f, 0.5f, 1};
-  FogMode fogMode = FogMode::ExponentialSquared;
+  FogFalloff fogFalloff = FogFalloff::ExponentialSquared;
   float fogDensity = 0.01f;  // per metre (exponential modes)
   float fogStart = 0;        // metres (linear mode)
   float fogEnd = 300;        // metres (linear mode)

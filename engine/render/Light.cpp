@@ -6,7 +6,7 @@ namespace qm::engine {
 
 QM_REGISTER_COMPONENT(Light)
 
-std::span<const std::string_view> FieldEnumNames(LightType) {
+std::span<const std::string_view> FieldEnumNames(LightKind) {
   static constexpr std::array<std::string_view, 3> NAMES{"Directional", "Point", "Spot"};
   return NAMES;
 }

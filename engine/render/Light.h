@@ -10,15 +10,15 @@
 
 namespace qm::engine {
 
-enum class LightType { Directional, Point, Spot };
+enum class LightKind { Directional, Point, Spot };
 
-std::span<const std::string_view> FieldEnumNames(LightType);
+std::span<const std::string_view> FieldEnumNames(LightKind);
 
 class Light : public Component {
   QM_COMPONENT(Light, Component)
 
  public:
-  LightType type = LightType::Point;
+  LightKind type = LightKind::Point;
   Color color;
   float intensity = 1;
   float range = 10;              // metres (point and spot lights)

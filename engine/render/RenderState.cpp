@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderSettings.h"
+#include "engine/render/SceneAtmosphere.h"
 #include "engine/render/Screen.h"
 
 namespace qm::engine {
@@ -46,8 +46,8 @@ std::shared_ptr<ScreenCapture> RenderState::CaptureScreen() {
   return capture;
 }
 
-void RenderState::DeclareEnvironment(RenderSettings& settings) {
-  if (RenderSettings* first = declaredBy_.get(); first && first != &settings) {
+void RenderState::DeclareEnvironment(SceneAtmosphere& settings) {
+  if (SceneAtmosphere* first = declaredBy_.get(); first && first != &settings) {
     Log::Error("render", "'{}' and '{}' both declare render settings; '{}' is used",
                first->object().Path(), settings.object().Path(), first->object().Path());
     return;

@@ -21,7 +21,7 @@ namespace qm::engine {
 
 class Camera;
 class Engine;
-class RenderSettings;
+class SceneAtmosphere;
 
 class RenderState : public EngineService {
  public:
@@ -32,7 +32,7 @@ class RenderState : public EngineService {
   // Frames per second the window should aim for; -1 leaves it to the display.
   int targetFrameRate = -1;
 
-  // The values the active scene declared (its RenderSettings), or the defaults.
+  // The values the active scene declared (its SceneAtmosphere), or the defaults.
   const EnvironmentSettings& sceneEnvironment() const { return sceneEnvironment_; }
 
   Camera* MainCamera() const;
@@ -47,7 +47,7 @@ class RenderState : public EngineService {
   // Components.
   void AddCamera(Camera& camera);
   void RemoveCamera(Camera& camera);
-  void DeclareEnvironment(RenderSettings& settings);
+  void DeclareEnvironment(SceneAtmosphere& settings);
 
   void SceneUnloading(Scene& scene) override;
   void SceneActivated(Scene& scene) override;
@@ -58,7 +58,7 @@ class RenderState : public EngineService {
   std::vector<Ref<Camera>> cameras_;
   std::vector<std::shared_ptr<ScreenCapture>> captures_;
   EnvironmentSettings sceneEnvironment_;
-  Ref<RenderSettings> declaredBy_;
+  Ref<SceneAtmosphere> declaredBy_;
   std::int64_t renderedFrames_ = 0;
 };
 

@@ -8,7 +8,7 @@
 
 namespace qm::engine {
 
-std::span<const std::string_view> FieldEnumNames(ScreenOrientation) {
+std::span<const std::string_view> FieldEnumNames(DisplayOrientation) {
   static constexpr std::array<std::string_view, 2> NAMES{"Landscape", "Portrait"};
   return NAMES;
 }
@@ -29,7 +29,7 @@ Screen::Screen(Engine&) {
 void Screen::SetSize(int width, int height) {
   width_ = width < 1 ? 1 : width;
   height_ = height < 1 ? 1 : height;
-  orientation_ = width_ >= height_ ? ScreenOrientation::Landscape : ScreenOrientation::Portrait;
+  orientation_ = width_ >= height_ ? DisplayOrientation::Landscape : DisplayOrientation::Portrait;
 }
 
 }  // namespace qm::engine

@@ -16,9 +16,9 @@ namespace qm::engine {
 
 class Engine;
 
-enum class ScreenOrientation { Landscape, Portrait };
+enum class DisplayOrientation { Landscape, Portrait };
 
-std::span<const std::string_view> FieldEnumNames(ScreenOrientation);
+std::span<const std::string_view> FieldEnumNames(DisplayOrientation);
 
 class Screen : public EngineService {
  public:
@@ -30,16 +30,16 @@ class Screen : public EngineService {
   int width() const { return width_; }
   int height() const { return height_; }
   float aspect() const { return static_cast<float>(width_) / static_cast<float>(height_); }
-  ScreenOrientation orientation() const { return orientation_; }
+  DisplayOrientation orientation() const { return orientation_; }
 
   // Sizes below 1 read as 1. The orientation follows the shape unless set explicitly after.
   void SetSize(int width, int height);
-  void SetOrientation(ScreenOrientation orientation) { orientation_ = orientation; }
+  void SetOrientation(DisplayOrientation orientation) { orientation_ = orientation; }
 
  private:
   int width_ = DEFAULT_WIDTH;
   int height_ = DEFAULT_HEIGHT;
-  ScreenOrientation orientation_ = ScreenOrientation::Landscape;
+  DisplayOrientation orientation_ = DisplayOrientation::Landscape;
 };
 
 }  // namespace qm::engine

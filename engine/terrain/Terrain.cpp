@@ -69,9 +69,9 @@ float Terrain::HeightAt(glm::vec3 p) const {
   const int x0 = std::min(static_cast<int>(fx), heightResolution - 2);
   const int z0 = std::min(static_cast<int>(fz), heightResolution - 2);
   const float tx = fx - static_cast<float>(x0), tz = fz - static_cast<float>(z0);
-  const float near = LerpUnclamped(Sample(x0, z0), Sample(x0 + 1, z0), tx);
-  const float far = LerpUnclamped(Sample(x0, z0 + 1), Sample(x0 + 1, z0 + 1), tx);
-  return origin.y + LerpUnclamped(near, far, tz);
+  const float near = Extrapolate(Sample(x0, z0), Sample(x0 + 1, z0), tx);
+  const float far = Extrapolate(Sample(x0, z0 + 1), Sample(x0 + 1, z0 + 1), tx);
+  return origin.y + Extrapolate(near, far, tz);
 }
 
 TerrainCell Terrain::CellAt(glm::vec3 p) const {

@@ -171,7 +171,7 @@ void Tweens::Apply(Tween& tween, float progress) {
     case Kind::Rotate:
       object.transform().SetRotation(
           progress == 1.0f ? tween.toRotation
-                           : SlerpUnclamped(tween.fromRotation, tween.toRotation, progress));
+                           : SlerpExtrapolate(tween.fromRotation, tween.toRotation, progress));
       break;
     case Kind::MoveUi:
       static_cast<UiRect*>(tween.component.get())->offset = glm::vec2(mix(tween.from, tween.to));

@@ -8,10 +8,10 @@
 
 namespace qm::engine {
 namespace {
-constexpr std::string_view SCALE_MODE_NAMES[] = {"ConstantPixelSize", "ScaleWithScreen"};
+constexpr std::string_view SCALE_MODE_NAMES[] = {"Pixels", "FitReference"};
 }
 
-std::span<const std::string_view> FieldEnumNames(UiScaleMode) {
+std::span<const std::string_view> FieldEnumNames(UiScaling) {
   return SCALE_MODE_NAMES;
 }
 
@@ -19,9 +19,9 @@ QM_REGISTER_COMPONENT(UiCanvas)
 
 void UiCanvas::VisitFields(FieldVisitor& v) {
   Component::VisitFields(v);
-  v.Field("referenceResolution", referenceResolution);
-  v.Field("scaleMode", scaleMode);
-  v.Field("matchWidthOrHeight", matchWidthOrHeight);
+  v.Field("referenceSize", referenceSize);
+  v.Field("scaling", scaling);
+  v.Field("fitHeight", fitHeight);
   v.Field("constantScale", constantScale);
   v.Field("sortOrder", sortOrder);
 }
@@ -39,12 +39,12 @@ glm::vec2 UiCanvas::ScreenSize() const {
 }
 
 float UiCanvas::ScaleFactor() const {
-  if (scaleMode == UiScaleMode::ConstantPixelSize) return constantScale > 0 ? constantScale : 1;
-  if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+  if (scaling == UiScaling::Pixels) return constantScale > 0 ? constantScale : 1;
+  if (referenceSize.x <= 0 || referenceSize.y <= 0) return 1;
   const glm::vec2 screen = ScreenSize();
-  const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-  const float byWidth = screen.x / referenceResolution.x;
-  const float byHeight = screen.y / referenceResolution.y;
+  const float match = std::clamp(fitHeight, 0.0f, 1.0f);
+  const float byWidth = screen.x / referenceSize.x;
+  const float byHeight = screen.y / referenceSize.y;
   // A straight blend: at 0.5 a screen twice as wide and as tall as the reference scales by 2.
   const float scale = byWidth + (byHeight - byWidth) * match;
   return scale > 0 ? scale : 1;

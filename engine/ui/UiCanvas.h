@@ -1,6 +1,6 @@
 #pragma once
 // The root of a screen-space UI: every UiRect below it is laid out in canvas units, which the
-// scaler turns into screen pixels. With ScaleWithScreen the scale follows the screen's width
+// scaler turns into screen pixels. With FitReference the scale follows the screen's width
 // (match 0), its height (match 1) or a blend, measured against the reference resolution, so a
 // HUD laid out for 1920x1080 keeps its proportions on any screen.
 //
@@ -15,16 +15,16 @@
 
 namespace qm::engine {
 
-enum class UiScaleMode { ConstantPixelSize, ScaleWithScreen };
-std::span<const std::string_view> FieldEnumNames(UiScaleMode);
+enum class UiScaling { Pixels, FitReference };
+std::span<const std::string_view> FieldEnumNames(UiScaling);
 
 class UiCanvas : public Component {
   QM_COMPONENT(UiCanvas, Component)
  public:
-  glm::vec2 referenceResolution{1920, 1080};
-  UiScaleMode scaleMode = UiScaleMode::ScaleWithScreen;
-  float matchWidthOrHeight = 0;  // 0 width .. 1 height
-  float constantScale = 1;       // ConstantPixelSize: pixels per canvas unit
+  glm::vec2 referenceSize{1920, 1080};
+  UiScaling scaling = UiScaling::FitReference;
+  float fitHeight = 0;      // 0 width .. 1 height
+  float constantScale = 1;  // Pixels: pixels per canvas unit
   int sortOrder = 0;
 
   void VisitFields(FieldVisitor& v) override;

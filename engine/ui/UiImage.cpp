@@ -9,10 +9,10 @@
 
 namespace qm::engine {
 namespace {
-constexpr std::string_view FILL_NAMES[] = {"None", "Horizontal", "Vertical", "Radial"};
+constexpr std::string_view FILL_NAMES[] = {"Whole", "Width", "Height", "Ring"};
 }
 
-std::span<const std::string_view> FieldEnumNames(UiFillMethod) {
+std::span<const std::string_view> FieldEnumNames(UiFill) {
   return FILL_NAMES;
 }
 
@@ -21,7 +21,7 @@ QM_REGISTER_COMPONENT(UiImage)
 void UiImage::VisitFields(FieldVisitor& v) {
   UiGraphic::VisitFields(v);
   v.Field("sprite", sprite);
-  v.Field("fillMethod", fillMethod);
+  v.Field("fill", fill);
   v.Field("fillAmount", fillAmount);
   v.Field("fillFromEnd", fillFromEnd);
   v.Field("sizeToSprite", sizeToSprite);
@@ -59,23 +59,21 @@ void UiImage::BuildOwnMesh(UiMesh& mesh) const {
             tint.a * found->color.a};
   }
   tint.a *= UiGroup::StateOf(object()).alpha;
-  const float fill = std::clamp(fillAmount, 0.0f, 1.0f);
+  const float amount = std::clamp(fillAmount, 0.0f, 1.0f);
   glm::vec2 low = rect.min, high = rect.max, uvLow{0, 0}, uvHigh{1, 1};
-  const int axis = fillMethod == UiFillMethod::Horizontal ? 0
-                   : fillMethod == UiFillMethod::Vertical ? 1
-                                                          : -1;
+  const int axis = fill == UiFill::Width ? 0 : fill == UiFill::Height ? 1 : -1;
   if (axis >= 0) {
-    const float length = (rect.max[axis] - rect.min[axis]) * fill;
+    const float length = (rect.max[axis] - rect.min[axis]) * amount;
     if (fillFromEnd) {
       low[axis] = rect.max[axis] - length;
-      uvLow[axis] = 1 - fill;
+      uvLow[axis] = 1 - amount;
     } else {
       high[axis] = rect.min[axis] + length;
-      uvHigh[axis] = fill;
+      uvHigh[axis] = amount;
     }
   }
   // A radial fill is cut by the window's shader from fillAmount; the mesh stays the full quad.
-  if (fill <= 0 && fillMethod != UiFillMethod::None) return;
+  if (amount <= 0 && fill != UiFill::Whole) return;
   mesh.AddQuad(low, high, tint, uvLow, uvHigh);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A sprite on the UI, tinted by its colour. fillAmount (0..1) shows part of it, cut the way
-// fillMethod says (health bars, cooldown rings); sizeToSprite makes the rect the sprite's
+// `fill` says (health bars, cooldown rings); sizeToSprite makes the rect the sprite's
 // pixel size whenever the sprite is set.
 #include <span>
 #include <string>
@@ -12,16 +12,18 @@ namespace qm::engine {
 
 struct Sprite;
 
-enum class UiFillMethod { None, Horizontal, Vertical, Radial };
-std::span<const std::string_view> FieldEnumNames(UiFillMethod);
+// How fillAmount cuts the sprite: not at all, along its width (from the left), along its
+// height (from the bottom), or round its centre like a clock hand (cooldown rings).
+enum class UiFill { Whole, Width, Height, Ring };
+std::span<const std::string_view> FieldEnumNames(UiFill);
 
 class UiImage : public UiGraphic {
   QM_COMPONENT(UiImage, UiGraphic)
  public:
   std::string sprite;  // a name UiSprites resolves
-  UiFillMethod fillMethod = UiFillMethod::None;
+  UiFill fill = UiFill::Whole;
   float fillAmount = 1;
-  bool fillFromEnd = false;  // horizontal: from the right; vertical: from the top
+  bool fillFromEnd = false;  // Width: from the right; Height: from the top
   bool sizeToSprite = false;
 
   void VisitFields(FieldVisitor& v) override;

@@ -24,17 +24,17 @@ void UiSlider::VisitFields(FieldVisitor& v) {
   v.Field("minValue", minValue);
   v.Field("maxValue", maxValue);
   v.Field("value", value);
-  v.Field("wholeNumbers", wholeNumbers);
+  v.Field("integersOnly", integersOnly);
   v.Field("interactable", interactable);
   v.Field("direction", direction);
   v.Field("fill", fill);
   v.Field("handle", handle);
-  v.Field("onValueChanged", changeBindings);
+  v.Field("onChange", changeBindings);
 }
 
 void UiSlider::DescribeMethods(MethodTable& m) {
   m.Method("SetValue", &UiSlider::SetValue);
-  m.Method("SetNormalizedValue", &UiSlider::SetNormalizedValue);
+  m.Method("SetFraction", &UiSlider::SetFraction);
 }
 
 void UiSlider::OnCreate() {
@@ -49,15 +49,15 @@ bool UiSlider::IsInteractable() const {
 float UiSlider::Fit(float v) const {
   const float low = std::min(minValue, maxValue), high = std::max(minValue, maxValue);
   v = std::clamp(v, low, high);
-  return wholeNumbers ? std::round(v) : v;
+  return integersOnly ? std::round(v) : v;
 }
 
-float UiSlider::normalizedValue() const {
+float UiSlider::fraction() const {
   if (maxValue == minValue) return 0;
   return std::clamp((value - minValue) / (maxValue - minValue), 0.0f, 1.0f);
 }
 
-void UiSlider::SetValueWithoutNotify(float v) {
+void UiSlider::SetValueQuietly(float v) {
   value = Fit(v);
   ShowValue();
 }
@@ -65,9 +65,9 @@ void UiSlider::SetValueWithoutNotify(float v) {
 void UiSlider::SetValue(float v) {
   const float fitted = Fit(v);
   if (fitted == value) return;
-  SetValueWithoutNotify(fitted);
-  onValueChanged.Raise(value);
-  InvokeBindings(changeBindings, Arg(value), object().Path() + " onValueChanged");
+  SetValueQuietly(fitted);
+  onChange.Raise(value);
+  InvokeBindings(changeBindings, Arg(value), object().Path() + " onChange");
 }
 
 void UiSlider::OnPointerPress(const PointerEvent& e) {
@@ -90,11 +90,11 @@ void UiSlider::SetFromPointer(glm::vec2 position) {
   float t = std::clamp((position[axis] - area.min[axis]) / length, 0.0f, 1.0f);
   if (direction == UiSliderDirection::RightToLeft || direction == UiSliderDirection::TopToBottom)
     t = 1 - t;
-  SetNormalizedValue(t);
+  SetFraction(t);
 }
 
 void UiSlider::ShowValue() {
-  const float t = normalizedValue();
+  const float t = fraction();
   const bool vertical =
       direction == UiSliderDirection::BottomToTop || direction == UiSliderDirection::TopToBottom;
   const bool reversed =

@@ -1,7 +1,7 @@
 #pragma once
 // A value between minimum and maximum, set by pressing or dragging along the slider's rect
-// (or by code). A change raises onValueChanged with the new value and runs the
-// "onValueChanged" bindings (a method taking a float or an int gets the value). fill's right
+// (or by code). A change raises onChange with the new value and runs the
+// "onChange" bindings (a method taking a float or an int gets the value). fill's right
 // (or top) anchor and handle's anchors follow the value.
 #include <span>
 #include <string_view>
@@ -25,23 +25,23 @@ class UiSlider : public Component, public UiPointerHandler {
   float minValue = 0;
   float maxValue = 1;
   float value = 0;
-  bool wholeNumbers = false;
+  bool integersOnly = false;
   bool interactable = true;
   UiSliderDirection direction = UiSliderDirection::LeftToRight;
   Ref<UiRect> fill;
   Ref<UiRect> handle;
-  std::vector<UiBinding> changeBindings;  // "onValueChanged" in scene files
+  std::vector<UiBinding> changeBindings;  // "onChange" in scene files
 
-  Event<float> onValueChanged;
+  Event<float> onChange;
 
   void VisitFields(FieldVisitor& v) override;
   static void DescribeMethods(MethodTable& m);
 
-  // Clamped to [minValue, maxValue] and rounded when wholeNumbers is set.
+  // Clamped to [minValue, maxValue] and rounded when integersOnly is set.
   void SetValue(float v);
-  void SetValueWithoutNotify(float v);
-  float normalizedValue() const;
-  void SetNormalizedValue(float t) { SetValue(minValue + (maxValue - minValue) * t); }
+  void SetValueQuietly(float v);
+  float fraction() const;
+  void SetFraction(float t) { SetValue(minValue + (maxValue - minValue) * t); }
   bool IsInteractable() const;
 
   bool HandlesDrag() const override { return true; }

@@ -149,7 +149,7 @@ void UiSystem::Route(const Finger& finger, const std::vector<SceneObject*>& draw
   SceneObject* hit = HitTestIn(drawn, finger.position);
   event.hit = hit;
 
-  if (finger.phase == FingerPhase::Began) {
+  if (finger.phase == FingerPhase::Down) {
     Capture& capture = captures_[finger.id];
     capture = {};
     capture.pressPosition = finger.position;
@@ -189,8 +189,8 @@ void UiSystem::Route(const Finger& finger, const std::vector<SceneObject*>& draw
     if (ending) {
       // Copy what the release needs: the handlers may end the capture's owner.
       const bool dragging = capture.dragging;
-      const bool click = finger.phase == FingerPhase::Ended && hit &&
-                         hit->transform().IsChildOf(owner->transform());
+      const bool click =
+          finger.phase == FingerPhase::Up && hit && hit->transform().IsChildOf(owner->transform());
       Ref<SceneObject> ownerRef = owner;
       Deliver(
           *owner, [&](UiPointerHandler& h) { h.OnPointerRelease(event); }, "OnPointerRelease");

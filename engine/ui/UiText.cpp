@@ -5,9 +5,8 @@
 
 namespace qm::engine {
 namespace {
-constexpr std::string_view ALIGNMENT_NAMES[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
-                                                "MiddleLeft", "MiddleCenter", "MiddleRight",
-                                                "LowerLeft",  "LowerCenter",  "LowerRight"};
+constexpr std::string_view ALIGNMENT_NAMES[] = {
+    "TopLeft", "Top", "TopRight", "Left", "Center", "Right", "BottomLeft", "Bottom", "BottomRight"};
 }
 
 std::span<const std::string_view> FieldEnumNames(UiTextAlignment) {

@@ -11,15 +11,15 @@
 namespace qm::engine {
 
 enum class UiTextAlignment {
-  UpperLeft,
-  UpperCenter,
-  UpperRight,
-  MiddleLeft,
-  MiddleCenter,
-  MiddleRight,
-  LowerLeft,
-  LowerCenter,
-  LowerRight
+  TopLeft,
+  Top,
+  TopRight,
+  Left,
+  Center,
+  Right,
+  BottomLeft,
+  Bottom,
+  BottomRight
 };
 std::span<const std::string_view> FieldEnumNames(UiTextAlignment);
 
@@ -28,7 +28,7 @@ class UiText : public UiGraphic {
  public:
   std::string text;
   float fontSize = 32;  // canvas units
-  UiTextAlignment alignment = UiTextAlignment::MiddleCenter;
+  UiTextAlignment alignment = UiTextAlignment::Center;
   bool inWorld = false;
   float worldScale = 0.01f;  // metres per canvas unit, for a text in the world
 

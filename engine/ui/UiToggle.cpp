@@ -9,14 +9,14 @@ QM_REGISTER_COMPONENT(UiToggle)
 
 void UiToggle::VisitFields(FieldVisitor& v) {
   Component::VisitFields(v);
-  v.Field("isOn", isOn);
+  v.Field("checked", checked);
   v.Field("interactable", interactable);
   v.Field("checkmark", checkmark);
-  v.Field("onValueChanged", changeBindings);
+  v.Field("onChange", changeBindings);
 }
 
 void UiToggle::DescribeMethods(MethodTable& m) {
-  m.Method("SetIsOn", &UiToggle::SetIsOn);
+  m.Method("SetChecked", &UiToggle::SetChecked);
   m.Method("Flip", &UiToggle::Flip);
 }
 
@@ -28,16 +28,16 @@ bool UiToggle::IsInteractable() const {
   return interactable && UiGroup::StateOf(object()).interactable;
 }
 
-void UiToggle::SetIsOnWithoutNotify(bool on) {
-  isOn = on;
+void UiToggle::SetCheckedQuietly(bool on) {
+  checked = on;
   ShowCheckmark();
 }
 
-void UiToggle::SetIsOn(bool on) {
-  if (on == isOn) return;
-  SetIsOnWithoutNotify(on);
-  onValueChanged.Raise(on);
-  InvokeBindings(changeBindings, Arg(on), object().Path() + " onValueChanged");
+void UiToggle::SetChecked(bool on) {
+  if (on == checked) return;
+  SetCheckedQuietly(on);
+  onChange.Raise(on);
+  InvokeBindings(changeBindings, Arg(on), object().Path() + " onChange");
 }
 
 void UiToggle::OnPointerClick(const PointerEvent&) {
@@ -45,7 +45,7 @@ void UiToggle::OnPointerClick(const PointerEvent&) {
 }
 
 void UiToggle::ShowCheckmark() {
-  if (SceneObject* mark = checkmark.get()) mark->SetShown(isOn);
+  if (SceneObject* mark = checkmark.get()) mark->SetShown(checked);
 }
 
 }  // namespace qm::engine

@@ -1,6 +1,6 @@
 #pragma once
-// An on/off switch: a click flips it. A change raises onValueChanged with the new state and
-// runs the "onValueChanged" bindings (a method taking a bool gets the state); checkmark is
+// An on/off switch: a click flips it. A change raises onChange with the new state and
+// runs the "onChange" bindings (a method taking a bool gets the state); checkmark is
 // shown while on.
 #include <vector>
 
@@ -14,19 +14,19 @@ namespace qm::engine {
 class UiToggle : public Component, public UiPointerHandler {
   QM_COMPONENT(UiToggle, Component)
  public:
-  bool isOn = false;
+  bool checked = false;
   bool interactable = true;
   Ref<SceneObject> checkmark;
-  std::vector<UiBinding> changeBindings;  // "onValueChanged" in scene files
+  std::vector<UiBinding> changeBindings;  // "onChange" in scene files
 
-  Event<bool> onValueChanged;
+  Event<bool> onChange;
 
   void VisitFields(FieldVisitor& v) override;
   static void DescribeMethods(MethodTable& m);
 
-  void SetIsOn(bool on);
-  void SetIsOnWithoutNotify(bool on);
-  void Flip() { SetIsOn(!isOn); }
+  void SetChecked(bool on);
+  void SetCheckedQuietly(bool on);
+  void Flip() { SetChecked(!checked); }
   bool IsInteractable() const;
 
   void OnPointerClick(const PointerEvent& e) override;

@@ -5,7 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "enemies/RangeBody.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshView.h"
 #include "tests/enemies/NpcFixture.h"
 
 namespace qm::game::testing {
@@ -15,7 +15,7 @@ using DeathTest = CampaignNpcTest;
 
 bool AllKinematic(const Npc& npc, bool kinematic) {
   for (const Ref<engine::RigidBody>& body : npc.damage->bodies)
-    if (!body || body->isKinematic != kinematic) return false;
+    if (!body || body->kinematic != kinematic) return false;
   return !npc.damage->bodies.empty();
 }
 
@@ -105,7 +105,7 @@ TEST_F(DeathTest, WithoutACorpseTemplateTheBodyStaysStoppedSilentAndNobodysTarge
   Npc npc = Spawn("npc/Guard");
   npc.damage->deadReplacement.Reset();
   SceneObject& flashObject = engine.CreateObject("Flash", npc.root);
-  auto& flash = flashObject.Add<engine::MeshRenderer>();
+  auto& flash = flashObject.Add<engine::MeshView>();
   npc.gun->muzzleFlash = &flash;
   Npc shooter = Spawn("npc/Guard", {2, 0, 10});
   shooter.brain->target = npc.root;

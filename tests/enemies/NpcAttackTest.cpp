@@ -3,7 +3,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshView.h"
 #include "tests/enemies/NpcFixture.h"
 
 namespace qm::game::testing {
@@ -136,7 +136,7 @@ TEST_F(NpcGunTest, ABurstStopsWhenTheTargetIsLost) {
 }
 
 TEST_F(NpcGunTest, TheMuzzleFlashShowsForAThirdOfTheFireRate) {
-  engine::MeshRenderer* flash = shooter.gun->muzzleFlash.get();
+  engine::MeshView* flash = shooter.gun->muzzleFlash.get();
   ASSERT_NE(flash, nullptr);
   shooter.gun->Fire();
   engine.StepFrame();

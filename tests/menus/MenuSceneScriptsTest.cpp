@@ -48,7 +48,7 @@ TEST_F(MenuSceneScriptsTest, TheMainMenuStartsAtNormalSpeedRecordsItsIntroAndFit
     auto* background = run.FindByPath("Canvas/Background")->Get<engine::UiRect>();
     EXPECT_FLOAT_EQ(background->size.x, c.wide ? 1920 * 1.25f : 1920);
     EXPECT_FLOAT_EQ(background->size.y, 1080);
-    EXPECT_FLOAT_EQ(run.FindByPath("Canvas")->Get<engine::UiCanvas>()->matchWidthOrHeight,
+    EXPECT_FLOAT_EQ(run.FindByPath("Canvas")->Get<engine::UiCanvas>()->fitHeight,
                     c.wide ? 0.85f : 0);
   }
 }

@@ -78,9 +78,9 @@ class MotorRig : public ::testing::Test {
 
   // Puts the player's feet at `feet`, facing yaw degrees, at rest, and lets it settle.
   void Place(glm::vec3 feet, float yaw = 0, double settleSeconds = 0.5) {
-    rig->transform().SetRotation(engine::AngleAxis(yaw, {0, 1, 0}));
+    rig->transform().SetRotation(engine::RotationAbout(yaw, {0, 1, 0}));
     player->transform().SetPose(feet + glm::vec3(0, motor->CapsuleHeight() * 0.5f, 0),
-                                engine::AngleAxis(yaw, {0, 1, 0}));
+                                engine::RotationAbout(yaw, {0, 1, 0}));
     body->SetVelocity(glm::vec3(0));
     camera->movingTime = engine.clock().time();
     if (settleSeconds > 0) engine.StepSeconds(settleSeconds);

@@ -291,7 +291,7 @@ TEST_F(PlayerHealthTest, KillZoneHidesLooseBodiesAndLeavesStaticObjectsAlone) {
   zone.Add<InstantDeathZone>();
   SceneObject& crate = engine.CreateObject("Crate");
   crate.Add<engine::Collider>();
-  crate.Add<engine::RigidBody>().useGravity = false;
+  crate.Add<engine::RigidBody>().gravityScale = 0;
   SceneObject& post = engine.CreateObject("Post");
   post.Add<engine::Collider>();
   crate.transform().SetPosition({-20, 0, 0});

@@ -7,7 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/math/Rotation.h"
 #include "engine/prefs/Preferences.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshView.h"
 #include "engine/ui/ImmediateGui.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
@@ -62,11 +62,11 @@ TEST(SmallPropsTest, TurntableTurnsSixtyDegreesPerSecondAndTheScrollerFollowsTim
   SceneObject& gun = engine.CreateObject("Gun");
   gun.Add<WeaponRotation>();
   SceneObject& water = engine.CreateObject("Water");
-  water.Add<engine::MeshRenderer>();
+  water.Add<engine::MeshView>();
   water.Add<UvScroller>();
   engine.StepSeconds(1);
   EXPECT_NEAR(gun.transform().eulerAngles().y, 60, 1e-3f);
-  glm::vec2 offset = water.Get<engine::MeshRenderer>()->material().mainTextureOffset;
+  glm::vec2 offset = water.Get<engine::MeshView>()->material().mainTextureOffset;
   EXPECT_NEAR(offset.x, 0.5f, 1e-4f);
   EXPECT_NEAR(offset.y, 0.5f, 1e-4f);
 }

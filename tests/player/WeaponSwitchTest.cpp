@@ -233,7 +233,7 @@ TEST_F(WeaponSwitchTest, InitializeProjectileResetsAPooledCopy) {
   EXPECT_FALSE(p->hitState);
   EXPECT_EQ(copy->tag, "Untagged");
   EXPECT_TRUE(copy->Get<engine::Collider>()->isTrigger);
-  EXPECT_FALSE(copy->Get<engine::RigidBody>()->isKinematic);
+  EXPECT_FALSE(copy->Get<engine::RigidBody>()->kinematic);
   EXPECT_EQ(copy->transform().parent(), &pool->transform());
   EXPECT_EQ(copy->transform().localScale(), glm::vec3(1, 1, 1));
 }

@@ -99,13 +99,13 @@ TEST_F(ZoneTest, TheLadderClimbsWithoutGravityAndItsTopPullsThePlayerOver) {
     engine.StepFrame();
   ASSERT_TRUE(motor->climbing);
   engine.StepSeconds(0.2);
-  EXPECT_FALSE(body->useGravity);
+  EXPECT_EQ(body->gravityScale, 0);
   EXPECT_GT(body->velocity().y, 0.5f);
   while (Feet().z > -33 && Now() < 20)
     engine.StepFrame();
   engine.StepSeconds(0.5);
   EXPECT_FALSE(motor->climbing);
-  EXPECT_TRUE(body->useGravity);
+  EXPECT_EQ(body->gravityScale, 1);
   EXPECT_NEAR(Feet().y, 4, 0.1f);
   // The top switched its own trigger off when the player left it.
   EXPECT_FALSE(engine.FindByName("LadderTop")->Get<engine::Collider>()->enabled());
@@ -163,7 +163,7 @@ TEST_F(ZoneTest, StandingOnAMovingFloorParentsThePlayerAndSteppingOffReturnsIt) 
     EXPECT_EQ(player->transform().parent(), nullptr);
     EXPECT_EQ(rig->transform().parent(), nullptr);
     EXPECT_FALSE(motor->playerParented);
-    EXPECT_EQ(player->transform().lossyScale(), glm::vec3(1));
+    EXPECT_EQ(player->transform().worldScale(), glm::vec3(1));
   }
 }
 

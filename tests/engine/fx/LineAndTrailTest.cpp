@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
-#include "engine/fx/LineRenderer.h"
-#include "engine/fx/TrailRenderer.h"
+#include "engine/fx/LineStrip.h"
+#include "engine/fx/Trail.h"
 
 namespace qm::engine {
 namespace {
 
-TEST(LineRendererTest, PointsReadBackInWorldSpaceAndBadIndicesChangeNothing) {
+TEST(LineStripTest, PointsReadBackInWorldSpaceAndBadIndicesChangeNothing) {
   Engine engine;
   SceneObject& object = engine.CreateObject("Tracer");
   object.transform().SetPosition({10, 0, 0});
-  LineRenderer& line = object.Add<LineRenderer>();
+  LineStrip& line = object.Add<LineStrip>();
   line.SetPositionCount(2);
   line.SetPosition(1, {0, 0, 5});
   line.SetPosition(2, {9, 9, 9});
@@ -23,10 +23,10 @@ TEST(LineRendererTest, PointsReadBackInWorldSpaceAndBadIndicesChangeNothing) {
   EXPECT_EQ(line.startWidth, line.endWidth);
 }
 
-TEST(TrailRendererTest, TrailDropsPointsWhileEmittingAndForgetsThemAfterItsTime) {
+TEST(TrailTest, TrailDropsPointsWhileEmittingAndForgetsThemAfterItsTime) {
   Engine engine;
   SceneObject& object = engine.CreateObject("Bullet");
-  TrailRenderer& trail = object.Add<TrailRenderer>();
+  Trail& trail = object.Add<Trail>();
   trail.time = 0.5f;
   trail.minVertexDistance = 0.5f;
   for (int i = 0; i < 10; ++i) {

@@ -25,7 +25,7 @@ TEST_F(InputTest, FingerPhasesLastExactlyOneFrameAndRestingHasNoDelta) {
       {[](Input& i) {
          i.FingerDown(4, {100, 100});
        },
-       FingerPhase::Began,
+       FingerPhase::Down,
        {100, 100},
        {0, 0}},
       {[](Input& i) {
@@ -34,7 +34,7 @@ TEST_F(InputTest, FingerPhasesLastExactlyOneFrameAndRestingHasNoDelta) {
        FingerPhase::Moved,
        {110, 95},
        {10, -5}},
-      {[](Input&) {}, FingerPhase::Resting, {110, 95}, {0, 0}},
+      {[](Input&) {}, FingerPhase::Held, {110, 95}, {0, 0}},
       // Two moves queued in one frame merge into one.
       {[](Input& i) {
          i.FingerMove(4, {120, 95});
@@ -46,10 +46,10 @@ TEST_F(InputTest, FingerPhasesLastExactlyOneFrameAndRestingHasNoDelta) {
       {[](Input& i) {
          i.FingerMove(4, {130, 100});
        },
-       FingerPhase::Resting,
+       FingerPhase::Held,
        {130, 100},
        {0, 0}},
-      {[](Input& i) { i.FingerUp(4); }, FingerPhase::Ended, {130, 100}, {0, 0}},
+      {[](Input& i) { i.FingerUp(4); }, FingerPhase::Up, {130, 100}, {0, 0}},
   };
   int frame = 0;
   for (const Step& step : steps) {
@@ -74,11 +74,11 @@ TEST_F(InputTest, DownAndUpQueuedTogetherSpreadOverTwoFrames) {
   input.KeyDown(Key::Space);
   input.KeyUp(Key::Space);
   engine.StepFrame();
-  EXPECT_EQ(input.FindFinger(1)->phase, FingerPhase::Began);
+  EXPECT_EQ(input.FindFinger(1)->phase, FingerPhase::Down);
   EXPECT_TRUE(input.KeyPressed(Key::Space));
   EXPECT_TRUE(input.KeyHeld("space"));
   engine.StepFrame();
-  EXPECT_EQ(input.FindFinger(1)->phase, FingerPhase::Ended);
+  EXPECT_EQ(input.FindFinger(1)->phase, FingerPhase::Up);
   EXPECT_TRUE(input.KeyReleased("Space"));
   EXPECT_FALSE(input.KeyHeld(Key::Space));
   engine.StepFrame();
@@ -105,7 +105,7 @@ TEST_F(InputTest, MouseActsAsFingerZeroWhenNoTouchIsDown) {
   input.MouseButtonDown(0);
   engine.StepFrame();
   ASSERT_NE(input.FindFinger(Input::MOUSE_FINGER_ID), nullptr);
-  EXPECT_EQ(input.FindFinger(0)->phase, FingerPhase::Began);
+  EXPECT_EQ(input.FindFinger(0)->phase, FingerPhase::Down);
   EXPECT_TRUE(input.FindFinger(0)->fromMouse);
   EXPECT_TRUE(input.MousePressed(0));
   input.MouseMove({70, 60});
@@ -114,10 +114,10 @@ TEST_F(InputTest, MouseActsAsFingerZeroWhenNoTouchIsDown) {
   EXPECT_EQ(input.FindFinger(0)->delta, glm::vec2(20, 0));
   EXPECT_EQ(input.mouseDelta(), glm::vec2(20, 0));
   engine.StepFrame();
-  EXPECT_EQ(input.FindFinger(0)->phase, FingerPhase::Resting);
+  EXPECT_EQ(input.FindFinger(0)->phase, FingerPhase::Held);
   input.MouseButtonUp(0);
   engine.StepFrame();
-  EXPECT_EQ(input.FindFinger(0)->phase, FingerPhase::Ended);
+  EXPECT_EQ(input.FindFinger(0)->phase, FingerPhase::Up);
   engine.StepFrame();
   EXPECT_TRUE(input.Fingers().empty());
 

@@ -34,24 +34,24 @@ TEST(Lerp, ClampsTAndHitsBothEndsExactly) {
     EXPECT_FLOAT_EQ(Lerp(c.a, c.b, c.t), c.expected) << c.a << " " << c.b << " " << c.t;
   }
   EXPECT_EQ(Lerp(0.1f, 0.7f, 1.0f), 0.7f);
-  EXPECT_FLOAT_EQ(LerpUnclamped(0, 10, 2), 20);
-  EXPECT_FLOAT_EQ(LerpUnclamped(0, 10, -0.5f), -5);
+  EXPECT_FLOAT_EQ(Extrapolate(0, 10, 2), 20);
+  EXPECT_FLOAT_EQ(Extrapolate(0, 10, -0.5f), -5);
   EXPECT_TRUE(NearVec(Lerp(glm::vec3(0), glm::vec3(2, 4, 6), 0.5f), {1, 2, 3}));
   EXPECT_EQ(Lerp(glm::vec3(0.1f), glm::vec3(0.7f, 3, -2), 5.0f), glm::vec3(0.7f, 3, -2));
   EXPECT_EQ(Lerp(glm::vec3(0.1f), glm::vec3(0.7f, 3, -2), -5.0f), glm::vec3(0.1f));
 }
 
-TEST(InverseLerp, GivesTheClampedFractionAndZeroForAnEmptyRange) {
+TEST(Unlerp, GivesTheClampedFractionAndZeroForAnEmptyRange) {
   struct Case {
     float a, b, v, expected;
   };
   const Case cases[] = {{2, 4, 3, 0.5f}, {2, 4, 5, 1}, {2, 4, 1, 0},
                         {4, 2, 3, 0.5f}, {4, 2, 2, 1}, {3, 3, 3, 0}};
   for (const Case& c : cases)
-    EXPECT_FLOAT_EQ(InverseLerp(c.a, c.b, c.v), c.expected);
+    EXPECT_FLOAT_EQ(Unlerp(c.a, c.b, c.v), c.expected);
 }
 
-TEST(Repeat, WrapsIntoZeroToLengthIncludingNegatives) {
+TEST(Wrap, WrapsIntoZeroToLengthIncludingNegatives) {
   struct Case {
     float t, length, expected;
   };
@@ -60,7 +60,7 @@ TEST(Repeat, WrapsIntoZeroToLengthIncludingNegatives) {
       {5.5f, 2, 1.5f}, {-0.5f, 2, 1.5f}, {-1e-9f, 360, 0}, {725, 360, 5}, {1, 0, 0},
   };
   for (const Case& c : cases) {
-    float r = Repeat(c.t, c.length);
+    float r = Wrap(c.t, c.length);
     EXPECT_FLOAT_EQ(r, c.expected) << c.t << " " << c.length;
     if (c.length > 0) {
       EXPECT_TRUE(r >= 0 && r < c.length) << c.t << " " << c.length;
@@ -88,7 +88,7 @@ TEST(SmoothStep, EasesBetweenTheEndsWithTClamped) {
     EXPECT_FLOAT_EQ(SmoothStep(0, 10, c.t), c.expected) << c.t;
 }
 
-TEST(MoveTowards, StepsByAtMostMaxDeltaAndNeverPassesTheTarget) {
+TEST(StepTowards, StepsByAtMostMaxDeltaAndNeverPassesTheTarget) {
   struct Case {
     float current, target, maxDelta, expected;
   };
@@ -97,12 +97,12 @@ TEST(MoveTowards, StepsByAtMostMaxDeltaAndNeverPassesTheTarget) {
       {5, 5, 1, 5},  {0, 10, 0, 0},  {0, 10, -2, -2},  // a negative step backs off
   };
   for (const Case& c : cases) {
-    EXPECT_FLOAT_EQ(MoveTowards(c.current, c.target, c.maxDelta), c.expected)
+    EXPECT_FLOAT_EQ(StepTowards(c.current, c.target, c.maxDelta), c.expected)
         << c.current << " -> " << c.target << " by " << c.maxDelta;
   }
 }
 
-TEST(MoveTowards, VectorsStepAlongTheLineAndArriveExactly) {
+TEST(StepTowards, VectorsStepAlongTheLineAndArriveExactly) {
   struct Case {
     glm::vec3 current, target;
     float maxDelta;
@@ -114,13 +114,13 @@ TEST(MoveTowards, VectorsStepAlongTheLineAndArriveExactly) {
       {{0, 0, 0}, {0, 0, 1}, -1, {0, 0, -1}},
   };
   for (const Case& c : cases) {
-    EXPECT_TRUE(NearVec(MoveTowards(c.current, c.target, c.maxDelta), c.expected));
+    EXPECT_TRUE(NearVec(StepTowards(c.current, c.target, c.maxDelta), c.expected));
   }
   // Arrival is exact, so callers can test it with ==.
   glm::vec3 position(0.1f, 0.2f, 0.3f);
   const glm::vec3 goal(7.7f, -3.3f, 1.1f);
   for (int i = 0; i < 100 && position != goal; ++i)
-    position = MoveTowards(position, goal, 0.37f);
+    position = StepTowards(position, goal, 0.37f);
   EXPECT_EQ(position, goal);
 }
 
@@ -155,7 +155,7 @@ TEST(DeltaAngle, GivesTheShortestSignedTurnInMinus180To180) {
   }
 }
 
-TEST(LerpAngle, GoesTheShortWayAcross360WithTClamped) {
+TEST(LerpDegrees, GoesTheShortWayAcross360WithTClamped) {
   struct Case {
     float a, b, t, expected;
   };
@@ -164,11 +164,11 @@ TEST(LerpAngle, GoesTheShortWayAcross360WithTClamped) {
       {350, 10, 2, 370},    {350, 10, -1, 350}, {90, 270, 0.5f, 180}, {0, 720, 0.5f, 0},
   };
   for (const Case& c : cases) {
-    EXPECT_FLOAT_EQ(LerpAngle(c.a, c.b, c.t), c.expected) << c.a << " " << c.b << " " << c.t;
+    EXPECT_FLOAT_EQ(LerpDegrees(c.a, c.b, c.t), c.expected) << c.a << " " << c.b << " " << c.t;
   }
 }
 
-TEST(MoveTowardsAngle, TurnsTheShortWayAndReturnsTheTargetOnArrival) {
+TEST(StepTowardsDegrees, TurnsTheShortWayAndReturnsTheTargetOnArrival) {
   struct Case {
     float current, target, maxDelta, expected;
   };
@@ -177,7 +177,7 @@ TEST(MoveTowardsAngle, TurnsTheShortWayAndReturnsTheTargetOnArrival) {
       {0, 180, 10, 10},  {0, -90, 10, -10}, {720, 5, 10, 5},
   };
   for (const Case& c : cases) {
-    EXPECT_FLOAT_EQ(MoveTowardsAngle(c.current, c.target, c.maxDelta), c.expected)
+    EXPECT_FLOAT_EQ(StepTowardsDegrees(c.current, c.target, c.maxDelta), c.expected)
         << c.current << " -> " << c.target << " by " << c.maxDelta;
   }
 }
@@ -188,7 +188,7 @@ struct DampCase {
   float start, target, smoothTime, deltaTime;
 };
 
-TEST(SmoothDamp, ConvergesWithoutEverPassingTheTarget) {
+TEST(Damp, ConvergesWithoutEverPassingTheTarget) {
   const DampCase cases[] = {
       {0, 10, 0.3f, 1 / 60.0f}, {10, 0, 0.3f, 1 / 60.0f}, {0, 10, 0.1f, 0.5f},
       {0, 10, 0.05f, 1.0f},     {-5, 5, 1.0f, 1 / 30.0f}, {3, 3.001f, 0.2f, 0.02f},
@@ -200,7 +200,7 @@ TEST(SmoothDamp, ConvergesWithoutEverPassingTheTarget) {
     float previousGap = std::abs(c.target - c.start);
     int steps = static_cast<int>(10.0f / c.deltaTime);
     for (int i = 0; i < steps; ++i) {
-      value = SmoothDamp(value, c.target, velocity, c.smoothTime, c.deltaTime);
+      value = Damp(value, c.target, velocity, c.smoothTime, c.deltaTime);
       float gap = (c.target - value) * side;
       ASSERT_GE(gap, 0.0f) << "passed the target at step " << i << " from " << c.start;
       ASSERT_LE(gap, previousGap) << "moved away at step " << i << " from " << c.start;
@@ -210,54 +210,53 @@ TEST(SmoothDamp, ConvergesWithoutEverPassingTheTarget) {
   }
 }
 
-TEST(SmoothDamp, APausedClockLeavesValueAndVelocityAlone) {
+TEST(Damp, APausedClockLeavesValueAndVelocityAlone) {
   for (float deltaTime : {0.0f, -0.1f}) {
     float velocity = 3.5f;
-    EXPECT_EQ(SmoothDamp(2.0f, 10.0f, velocity, 0.3f, deltaTime), 2.0f);
+    EXPECT_EQ(Damp(2.0f, 10.0f, velocity, 0.3f, deltaTime), 2.0f);
     EXPECT_EQ(velocity, 3.5f);
 
     glm::vec3 velocity3(1, 2, 3);
-    EXPECT_EQ(SmoothDamp(glm::vec3(1), glm::vec3(5), velocity3, 0.3f, deltaTime), glm::vec3(1));
+    EXPECT_EQ(Damp(glm::vec3(1), glm::vec3(5), velocity3, 0.3f, deltaTime), glm::vec3(1));
     EXPECT_EQ(velocity3, glm::vec3(1, 2, 3));
 
     float angularVelocity = -4.0f;
-    EXPECT_EQ(SmoothDampAngle(350.0f, 10.0f, angularVelocity, 0.3f, deltaTime), 350.0f);
+    EXPECT_EQ(DampDegrees(350.0f, 10.0f, angularVelocity, 0.3f, deltaTime), 350.0f);
     EXPECT_EQ(angularVelocity, -4.0f);
   }
 }
 
-TEST(SmoothDamp, MaxSpeedLimitsHowFastItCloses) {
+TEST(Damp, MaxSpeedLimitsHowFastItCloses) {
   float value = 0;
   float velocity = 0;
   const float maxSpeed = 2.0f;
   const float deltaTime = 1 / 60.0f;
   for (int i = 0; i < 600; ++i) {
     float before = value;
-    value = SmoothDamp(value, 100.0f, velocity, 0.5f, deltaTime, maxSpeed);
+    value = Damp(value, 100.0f, velocity, 0.5f, deltaTime, maxSpeed);
     ASSERT_LE((value - before) / deltaTime, maxSpeed * 1.001f) << "step " << i;
   }
   // Ten seconds at about 2 units per second.
   EXPECT_NEAR(value, 20.0f, 1.0f);
 }
 
-TEST(SmoothDamp, ArrivingFastStopsAtTheTargetInsteadOfPassingIt) {
+TEST(Damp, ArrivingFastStopsAtTheTargetInsteadOfPassingIt) {
   float velocity = 100.0f;
-  EXPECT_EQ(SmoothDamp(0.0f, 1.0f, velocity, 0.3f, 1 / 60.0f), 1.0f);
+  EXPECT_EQ(Damp(0.0f, 1.0f, velocity, 0.3f, 1 / 60.0f), 1.0f);
   EXPECT_EQ(velocity, 0.0f);
 
   glm::vec3 velocity3(0, 0, 100);
-  EXPECT_EQ(SmoothDamp(glm::vec3(0), glm::vec3(0, 0, 1), velocity3, 0.3f, 1 / 60.0f),
-            glm::vec3(0, 0, 1));
+  EXPECT_EQ(Damp(glm::vec3(0), glm::vec3(0, 0, 1), velocity3, 0.3f, 1 / 60.0f), glm::vec3(0, 0, 1));
   EXPECT_EQ(velocity3, glm::vec3(0));
 }
 
-TEST(SmoothDamp, StaysOnTheTargetWhenItStartsThereMoving) {
+TEST(Damp, StaysOnTheTargetWhenItStartsThereMoving) {
   float velocity = 5.0f;
-  EXPECT_EQ(SmoothDamp(4.0f, 4.0f, velocity, 0.3f, 1 / 60.0f), 4.0f);
+  EXPECT_EQ(Damp(4.0f, 4.0f, velocity, 0.3f, 1 / 60.0f), 4.0f);
   EXPECT_EQ(velocity, 0.0f);
 }
 
-TEST(SmoothDamp, VectorsConvergeAlongTheLineWithoutPassingTheTarget) {
+TEST(Damp, VectorsConvergeAlongTheLineWithoutPassingTheTarget) {
   const glm::vec3 start(0, 0, 0);
   const glm::vec3 target(3, -4, 12);
   const glm::vec3 direction = glm::normalize(target - start);
@@ -267,7 +266,7 @@ TEST(SmoothDamp, VectorsConvergeAlongTheLineWithoutPassingTheTarget) {
     value = start;
     velocity = glm::vec3(0);
     for (int i = 0; i < static_cast<int>(10.0f / deltaTime); ++i) {
-      value = SmoothDamp(value, target, velocity, 0.2f, deltaTime);
+      value = Damp(value, target, velocity, 0.2f, deltaTime);
       ASSERT_GE(glm::dot(target - value, direction), 0.0f) << "passed the target at step " << i;
       ASSERT_LT(glm::length(glm::cross(value - start, direction)), 1e-3f) << "left the line";
     }
@@ -277,16 +276,16 @@ TEST(SmoothDamp, VectorsConvergeAlongTheLineWithoutPassingTheTarget) {
   value = start;
   velocity = glm::vec3(0);
   for (int i = 0; i < 60; ++i)
-    value = SmoothDamp(value, target * 100.0f, velocity, 0.5f, 1 / 60.0f, 2.0f);
+    value = Damp(value, target * 100.0f, velocity, 0.5f, 1 / 60.0f, 2.0f);
   EXPECT_LE(glm::length(value - start), 2.0f * 1.001f);
 }
 
-TEST(SmoothDampAngle, TurnsTheShortWayAcross360AndSettles) {
+TEST(DampDegrees, TurnsTheShortWayAcross360AndSettles) {
   float angle = 350;
   float velocity = 0;
   for (int i = 0; i < 600; ++i) {
     float before = angle;
-    angle = SmoothDampAngle(angle, 10, velocity, 0.3f, 1 / 60.0f);
+    angle = DampDegrees(angle, 10, velocity, 0.3f, 1 / 60.0f);
     ASSERT_GE(angle, before) << "turned the long way at step " << i;
     ASSERT_LE(angle, 370.0f) << "passed the target at step " << i;
   }
@@ -317,7 +316,7 @@ TEST(Angle, MeasuresDegreesBetweenDirectionsAndZeroForZeroVectors) {
   EXPECT_NEAR(Angle({1, 0, 0}, {1, 1e-4f, 0}), 0.0057295779f, 1e-7f);
 }
 
-TEST(SignedAngle, IsPositiveForAPositiveTurnAboutTheAxis) {
+TEST(SignedAngleAbout, IsPositiveForAPositiveTurnAboutTheAxis) {
   const glm::vec3 right(1, 0, 0), up(0, 1, 0), forward(0, 0, 1);
   struct Case {
     glm::vec3 from, to, axis;
@@ -329,7 +328,7 @@ TEST(SignedAngle, IsPositiveForAPositiveTurnAboutTheAxis) {
       {forward, {1, 0, 1}, up, 45}, {up, forward, right, 90},
   };
   for (const Case& c : cases) {
-    EXPECT_NEAR(SignedAngle(c.from, c.to, c.axis), c.expected, 1e-3f)
+    EXPECT_NEAR(SignedAngleAbout(c.from, c.to, c.axis), c.expected, 1e-3f)
         << Str(c.from) << " -> " << Str(c.to) << " about " << Str(c.axis);
   }
 }
@@ -341,12 +340,12 @@ TEST(SafeNormalize, GivesUnitLengthOrZeroForTinyVectors) {
   EXPECT_EQ(SafeNormalize({1e-6f, 0, 0}), glm::vec3(0));
 }
 
-TEST(ProjectOnPlane, RemovesTheComponentAlongTheNormal) {
-  EXPECT_TRUE(NearVec(ProjectOnPlane({1, 2, 3}, {0, 5, 0}), {1, 0, 3}));
-  EXPECT_TRUE(NearVec(ProjectOnPlane({1, 1, 0}, {1, 1, 0}), {0, 0, 0}));
-  glm::vec3 onSlope = ProjectOnPlane({0, -9.81f, 0}, {0, 1, 1});
+TEST(AlongPlane, RemovesTheComponentAlongTheNormal) {
+  EXPECT_TRUE(NearVec(AlongPlane({1, 2, 3}, {0, 5, 0}), {1, 0, 3}));
+  EXPECT_TRUE(NearVec(AlongPlane({1, 1, 0}, {1, 1, 0}), {0, 0, 0}));
+  glm::vec3 onSlope = AlongPlane({0, -9.81f, 0}, {0, 1, 1});
   EXPECT_NEAR(glm::dot(onSlope, glm::vec3(0, 1, 1)), 0.0f, 1e-5f);
-  EXPECT_EQ(ProjectOnPlane({1, 2, 3}, glm::vec3(0)), glm::vec3(1, 2, 3));
+  EXPECT_EQ(AlongPlane({1, 2, 3}, glm::vec3(0)), glm::vec3(1, 2, 3));
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST(Random, ASeedReplaysTheSameSequenceOfEveryKindOfDraw) {
       out.push_back(random.Range(-2.5f, 9.0f));
       out.push_back(random.Value());
       out.push_back(random.Percent(40));
-      glm::vec3 p = random.InsideUnitSphere();
+      glm::vec3 p = random.InBall();
       out.insert(out.end(), {p.x, p.y, p.z});
       glm::quat q = random.RandomRotation();
       out.insert(out.end(), {q.w, q.x, q.y, q.z});
@@ -208,13 +208,13 @@ TEST(RandomShapes, PointsLieInsideOrOnTheirShapes) {
   Random random(21);
   glm::vec3 sphereSum(0), surfaceSum(0);
   for (int i = 0; i < 5000; ++i) {
-    glm::vec3 inside = random.InsideUnitSphere();
+    glm::vec3 inside = random.InBall();
     ASSERT_LE(glm::length(inside), 1.0f + 1e-6f);
     sphereSum += inside;
-    glm::vec3 on = random.OnUnitSphere();
+    glm::vec3 on = random.OnSphere();
     ASSERT_NEAR(glm::length(on), 1.0f, 1e-5f);
     surfaceSum += on;
-    ASSERT_LE(glm::length(random.InsideUnitCircle()), 1.0f + 1e-6f);
+    ASSERT_LE(glm::length(random.InDisc()), 1.0f + 1e-6f);
     glm::quat q = random.RandomRotation();
     ASSERT_NEAR(std::sqrt(glm::dot(q, q)), 1.0f, 1e-5f);
   }

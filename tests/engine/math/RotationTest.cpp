@@ -76,8 +76,10 @@ TEST(RotationConvention, PositiveTurnsFollowTheLeftHandRule) {
       {UP, RIGHT, -FORWARD}, {RIGHT, UP, FORWARD}, {FORWARD, RIGHT, UP},
   };
   for (const Case& c : cases) {
-    EXPECT_TRUE(NearVec(Rotate(AngleAxis(90, c.axis), c.from), c.to)) << "about " << Str(c.axis);
-    EXPECT_TRUE(NearVec(Rotate(AngleAxis(-90, c.axis), c.to), c.from)) << "about " << Str(c.axis);
+    EXPECT_TRUE(NearVec(Rotate(RotationAbout(90, c.axis), c.from), c.to))
+        << "about " << Str(c.axis);
+    EXPECT_TRUE(NearVec(Rotate(RotationAbout(-90, c.axis), c.to), c.from))
+        << "about " << Str(c.axis);
   }
 }
 
@@ -86,8 +88,8 @@ TEST(RotationConvention, EulerAnglesApplyRollThenPitchThenYaw) {
   for (int i = 0; i < 200; ++i) {
     glm::vec3 euler(random.Range(-360.0f, 360.0f), random.Range(-360.0f, 360.0f),
                     random.Range(-360.0f, 360.0f));
-    glm::quat composed =
-        AngleAxis(euler.y, UP) * AngleAxis(euler.x, RIGHT) * AngleAxis(euler.z, FORWARD);
+    glm::quat composed = RotationAbout(euler.y, UP) * RotationAbout(euler.x, RIGHT) *
+                         RotationAbout(euler.z, FORWARD);
     ASSERT_TRUE(SameRotation(EulerToQuat(euler), composed)) << Str(euler);
   }
 }
@@ -180,12 +182,12 @@ TEST(EulerConversion, ReadsTheSameFromEitherSignOrAnUnnormalisedQuaternion) {
 
 // ---- Building rotations ----------------------------------------------------------------------
 
-TEST(AngleAxis, ZeroAxisGivesIdentityAndAxisLengthDoesNotMatter) {
-  EXPECT_TRUE(SameRotation(AngleAxis(73, glm::vec3(0)), glm::quat(1, 0, 0, 0)));
-  EXPECT_TRUE(SameRotation(AngleAxis(73, {0, 5, 0}), AngleAxis(73, UP)));
+TEST(RotationAbout, ZeroAxisGivesIdentityAndAxisLengthDoesNotMatter) {
+  EXPECT_TRUE(SameRotation(RotationAbout(73, glm::vec3(0)), glm::quat(1, 0, 0, 0)));
+  EXPECT_TRUE(SameRotation(RotationAbout(73, {0, 5, 0}), RotationAbout(73, UP)));
 }
 
-TEST(LookRotation, TurnsForwardOntoTheDirectionKeepingUpAsCloseAsItCan) {
+TEST(RotationFacing, TurnsForwardOntoTheDirectionKeepingUpAsCloseAsItCan) {
   struct Case {
     glm::vec3 forward;
     glm::vec3 up;
@@ -196,7 +198,7 @@ TEST(LookRotation, TurnsForwardOntoTheDirectionKeepingUpAsCloseAsItCan) {
       {{0, 0, 1}, {0, 1, 1}}, {{1, 1, 1}, {0, 0, 1}},  {{-1, 0.2f, 0}, {0, -3, 0}},
   };
   for (const Case& c : cases) {
-    glm::quat q = LookRotation(c.forward, c.up);
+    glm::quat q = RotationFacing(c.forward, c.up);
     ASSERT_TRUE(IsUnit(q));
     glm::vec3 f = glm::normalize(c.forward);
     EXPECT_TRUE(NearVec(Rotate(q, FORWARD), f)) << Str(c.forward);
@@ -204,27 +206,27 @@ TEST(LookRotation, TurnsForwardOntoTheDirectionKeepingUpAsCloseAsItCan) {
     glm::vec3 expectedUp = glm::normalize(c.up - f * glm::dot(c.up, f));
     EXPECT_TRUE(NearVec(Rotate(q, UP), expectedUp)) << Str(c.forward) << " up " << Str(c.up);
   }
-  EXPECT_TRUE(SameRotation(LookRotation(RIGHT), AngleAxis(90, UP)));
-  EXPECT_TRUE(SameRotation(LookRotation(-UP), AngleAxis(90, RIGHT)));
+  EXPECT_TRUE(SameRotation(RotationFacing(RIGHT), RotationAbout(90, UP)));
+  EXPECT_TRUE(SameRotation(RotationFacing(-UP), RotationAbout(90, RIGHT)));
 }
 
-TEST(LookRotation, ZeroForwardGivesIdentity) {
-  EXPECT_TRUE(SameRotation(LookRotation(glm::vec3(0)), glm::quat(1, 0, 0, 0)));
-  EXPECT_TRUE(SameRotation(LookRotation(glm::vec3(0), RIGHT), glm::quat(1, 0, 0, 0)));
+TEST(RotationFacing, ZeroForwardGivesIdentity) {
+  EXPECT_TRUE(SameRotation(RotationFacing(glm::vec3(0)), glm::quat(1, 0, 0, 0)));
+  EXPECT_TRUE(SameRotation(RotationFacing(glm::vec3(0), RIGHT), glm::quat(1, 0, 0, 0)));
 }
 
-TEST(LookRotation, ForwardAlongUpStillLooksThereWithTheShortestTurn) {
+TEST(RotationFacing, ForwardAlongUpStillLooksThereWithTheShortestTurn) {
   for (glm::vec3 forward : {UP, -UP, glm::vec3(0, 7, 0)}) {
-    glm::quat q = LookRotation(forward, UP);
+    glm::quat q = RotationFacing(forward, UP);
     ASSERT_TRUE(IsUnit(q));
     EXPECT_TRUE(NearVec(Rotate(q, FORWARD), glm::normalize(forward))) << Str(forward);
-    EXPECT_TRUE(SameRotation(q, FromToRotation(FORWARD, forward))) << Str(forward);
+    EXPECT_TRUE(SameRotation(q, RotationBetween(FORWARD, forward))) << Str(forward);
   }
   // A zero up is no up at all.
-  EXPECT_TRUE(NearVec(Rotate(LookRotation(RIGHT, glm::vec3(0)), FORWARD), RIGHT));
+  EXPECT_TRUE(NearVec(Rotate(RotationFacing(RIGHT, glm::vec3(0)), FORWARD), RIGHT));
 }
 
-TEST(FromToRotation, TurnsOneDirectionOntoAnotherByTheShortestArc) {
+TEST(RotationBetween, TurnsOneDirectionOntoAnotherByTheShortestArc) {
   struct Case {
     glm::vec3 from;
     glm::vec3 to;
@@ -234,7 +236,7 @@ TEST(FromToRotation, TurnsOneDirectionOntoAnotherByTheShortestArc) {
       {{0, 0, 10}, {0, 3, 0}}, {{1, 1, 0}, {1, 1.0001f, 0}}, {{1, 0, 0}, {-1, 0.001f, 0}},
   };
   for (const Case& c : cases) {
-    glm::quat q = FromToRotation(c.from, c.to);
+    glm::quat q = RotationBetween(c.from, c.to);
     ASSERT_TRUE(IsUnit(q));
     glm::vec3 a = glm::normalize(c.from), b = glm::normalize(c.to);
     EXPECT_TRUE(NearVec(Rotate(q, a), b, 1e-4f)) << Str(c.from) << " -> " << Str(c.to);
@@ -243,32 +245,32 @@ TEST(FromToRotation, TurnsOneDirectionOntoAnotherByTheShortestArc) {
   }
 }
 
-TEST(FromToRotation, OppositeDirectionsTurnHalfACircle) {
+TEST(RotationBetween, OppositeDirectionsTurnHalfACircle) {
   for (glm::vec3 from : {FORWARD, UP, -UP, RIGHT, glm::vec3(1, 2, 3), glm::vec3(0, 1, 1e-4f)}) {
-    glm::quat q = FromToRotation(from, -from);
+    glm::quat q = RotationBetween(from, -from);
     ASSERT_TRUE(IsUnit(q)) << Str(from);
     EXPECT_TRUE(NearVec(Rotate(q, glm::normalize(from)), -glm::normalize(from), 1e-4f))
         << Str(from);
   }
   // Almost opposite: the small turn away from exactly opposite is kept, not rounded off.
   for (glm::vec3 to : {glm::vec3(-1, 1e-4f, 0), glm::vec3(-1, 0, -3e-4f)}) {
-    EXPECT_TRUE(NearVec(Rotate(FromToRotation(RIGHT, to), RIGHT), glm::normalize(to), 2e-6f))
+    EXPECT_TRUE(NearVec(Rotate(RotationBetween(RIGHT, to), RIGHT), glm::normalize(to), 2e-6f))
         << Str(to);
   }
   // Level directions turn about up, as a yaw would.
-  EXPECT_TRUE(SameRotation(FromToRotation(FORWARD, -FORWARD), AngleAxis(180, UP)));
+  EXPECT_TRUE(SameRotation(RotationBetween(FORWARD, -FORWARD), RotationAbout(180, UP)));
 }
 
-TEST(FromToRotation, ZeroVectorGivesIdentity) {
-  EXPECT_TRUE(SameRotation(FromToRotation(glm::vec3(0), UP), glm::quat(1, 0, 0, 0)));
-  EXPECT_TRUE(SameRotation(FromToRotation(UP, glm::vec3(0)), glm::quat(1, 0, 0, 0)));
+TEST(RotationBetween, ZeroVectorGivesIdentity) {
+  EXPECT_TRUE(SameRotation(RotationBetween(glm::vec3(0), UP), glm::quat(1, 0, 0, 0)));
+  EXPECT_TRUE(SameRotation(RotationBetween(UP, glm::vec3(0)), glm::quat(1, 0, 0, 0)));
 }
 
 // ---- Interpolating rotations -----------------------------------------------------------------
 
 TEST(Slerp, ClampsTAndTakesTheShorterWayRound) {
-  glm::quat a = AngleAxis(20, UP);
-  glm::quat b = AngleAxis(100, UP);
+  glm::quat a = RotationAbout(20, UP);
+  glm::quat b = RotationAbout(100, UP);
   struct Case {
     float t;
     float expectedYaw;
@@ -277,25 +279,25 @@ TEST(Slerp, ClampsTAndTakesTheShorterWayRound) {
   for (const Case& c : cases) {
     glm::quat q = Slerp(a, b, c.t);
     EXPECT_TRUE(IsUnit(q));
-    EXPECT_TRUE(SameRotation(q, AngleAxis(c.expectedYaw, UP), 1e-4f)) << "t " << c.t;
+    EXPECT_TRUE(SameRotation(q, RotationAbout(c.expectedYaw, UP), 1e-4f)) << "t " << c.t;
     // The sign of either end does not change the path.
     EXPECT_TRUE(SameRotation(Slerp(a, -b, c.t), q, 1e-4f)) << "t " << c.t;
   }
   // From 10 to 350 degrees the short way passes through 0, not 180.
-  EXPECT_TRUE(
-      SameRotation(Slerp(AngleAxis(10, UP), AngleAxis(350, UP), 0.5f), glm::quat(1, 0, 0, 0)));
+  EXPECT_TRUE(SameRotation(Slerp(RotationAbout(10, UP), RotationAbout(350, UP), 0.5f),
+                           glm::quat(1, 0, 0, 0)));
 }
 
 TEST(Slerp, UnclampedKeepsTurningAtTheSameRate) {
   glm::quat a(1, 0, 0, 0);
-  glm::quat b = AngleAxis(40, RIGHT);
-  EXPECT_TRUE(SameRotation(SlerpUnclamped(a, b, 2.0f), AngleAxis(80, RIGHT), 1e-4f));
-  EXPECT_TRUE(SameRotation(SlerpUnclamped(a, b, -0.5f), AngleAxis(-20, RIGHT), 1e-4f));
+  glm::quat b = RotationAbout(40, RIGHT);
+  EXPECT_TRUE(SameRotation(SlerpExtrapolate(a, b, 2.0f), RotationAbout(80, RIGHT), 1e-4f));
+  EXPECT_TRUE(SameRotation(SlerpExtrapolate(a, b, -0.5f), RotationAbout(-20, RIGHT), 1e-4f));
 }
 
 TEST(Slerp, NearlyEqualEndsGiveAFiniteUnitResult) {
-  glm::quat a = AngleAxis(30, UP);
-  glm::quat b = AngleAxis(30.0001f, UP);
+  glm::quat a = RotationAbout(30, UP);
+  glm::quat b = RotationAbout(30.0001f, UP);
   glm::quat q = Slerp(a, b, 0.5f);
   EXPECT_TRUE(IsUnit(q));
   EXPECT_TRUE(SameRotation(q, a));
@@ -303,15 +305,16 @@ TEST(Slerp, NearlyEqualEndsGiveAFiniteUnitResult) {
 }
 
 TEST(RotateTowards, TurnsByAtMostTheStepAndStopsExactlyAtTheTarget) {
-  glm::quat from = AngleAxis(10, UP);
-  glm::quat to = AngleAxis(70, UP);
+  glm::quat from = RotationAbout(10, UP);
+  glm::quat to = RotationAbout(70, UP);
   struct Case {
     float step;
     float expectedYaw;
   };
   const Case cases[] = {{0, 10}, {15, 25}, {59.5f, 69.5f}, {60, 70}, {500, 70}, {-10, 0}};
   for (const Case& c : cases) {
-    EXPECT_TRUE(SameRotation(RotateTowards(from, to, c.step), AngleAxis(c.expectedYaw, UP), 1e-4f))
+    EXPECT_TRUE(
+        SameRotation(RotateTowards(from, to, c.step), RotationAbout(c.expectedYaw, UP), 1e-4f))
         << "step " << c.step;
   }
   EXPECT_TRUE(SameRotation(RotateTowards(to, to, 5), to));
@@ -324,12 +327,12 @@ TEST(AngleBetween, MeasuresTheTurnBetweenOrientations) {
     float degrees;
   };
   const Case cases[] = {
-      {AngleAxis(30, UP), AngleAxis(100, UP), 70},
-      {AngleAxis(10, UP), AngleAxis(350, UP), 20},
-      {glm::quat(1, 0, 0, 0), AngleAxis(180, RIGHT), 180},
-      {AngleAxis(50, FORWARD), -AngleAxis(50, FORWARD), 0},
-      {glm::quat(1, 0, 0, 0), AngleAxis(0.01f, UP), 0.01f},
-      {AngleAxis(90, UP), AngleAxis(90, RIGHT), 120},
+      {RotationAbout(30, UP), RotationAbout(100, UP), 70},
+      {RotationAbout(10, UP), RotationAbout(350, UP), 20},
+      {glm::quat(1, 0, 0, 0), RotationAbout(180, RIGHT), 180},
+      {RotationAbout(50, FORWARD), -RotationAbout(50, FORWARD), 0},
+      {glm::quat(1, 0, 0, 0), RotationAbout(0.01f, UP), 0.01f},
+      {RotationAbout(90, UP), RotationAbout(90, RIGHT), 120},
   };
   for (const Case& c : cases)
     EXPECT_NEAR(AngleBetween(c.a, c.b), c.degrees, 1e-3f);

@@ -214,9 +214,9 @@ TEST_F(NavAgentTest, ADrivenAgentTurnsTowardsItsVelocityAtTurnSpeed) {
   NavAgent& agent = MakeAgent({-5, 0, -5});
   agent.turnSpeed = 90;
   agent.MoveTo({-5, 0, 5});  // due north (+Z); the object starts facing +Z already
-  agent.transform().SetRotation(LookRotation({0, 0, -1}));  // facing away
+  agent.transform().SetRotation(RotationFacing({0, 0, -1}));  // facing away
   engine.StepFrames(30);
-  const float turned = AngleBetween(agent.transform().rotation(), LookRotation({0, 0, -1}));
+  const float turned = AngleBetween(agent.transform().rotation(), RotationFacing({0, 0, -1}));
   EXPECT_LE(turned, 90.0f * 30 / 60 + 1);  // no faster than turnSpeed
   EXPECT_GT(turned, 20.0f);
   engine.StepFrames(150);

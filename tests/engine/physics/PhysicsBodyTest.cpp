@@ -1,11 +1,11 @@
-// Rigid bodies: force kinds and explosions against their formulas, kinematic switching, the
-// physics step, damping, sleeping, platforms, spring joints and fast movers.
+// Rigid bodies: pushes and blasts against their formulas, kinematic switching, the
+// physics step, damping, sleeping, platforms, spring links and fast movers.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
 
 #include "PhysicsTestScene.h"
-#include "engine/physics/SpringJoint.h"
+#include "engine/physics/SpringLink.h"
 
 namespace qm::engine::testing {
 namespace {
@@ -17,7 +17,7 @@ class PhysicsBodyTest : public ::testing::Test {
   RigidBody& FloatingBox(glm::vec3 at = {0, 5, 0}) {
     SceneObject& box = MakeBoxBody(engine, "Box", at, {1, 1, 1}, 2);
     RigidBody& body = *box.Get<RigidBody>();
-    body.useGravity = false;
+    body.gravityScale = 0;
     body.angularDamping = 0;
     return body;
   }
@@ -25,29 +25,30 @@ class PhysicsBodyTest : public ::testing::Test {
   Engine engine;
 };
 
-TEST_F(PhysicsBodyTest, EachForceKindChangesVelocityByItsFormulaInOneStep) {
+TEST_F(PhysicsBodyTest, EachPushChangesVelocityByItsFormulaInOneStep) {
   struct Case {
-    ForceKind kind;
+    const char* name;
+    void (RigidBody::*push)(glm::vec3);
     glm::vec3 value;
     float expectedSpeedX;  // for a 2 kg body over one 0.02 s step
   };
   const Case cases[] = {
-      {ForceKind::Force, {10, 0, 0}, 10.0f / 2 * 0.02f},
-      {ForceKind::Acceleration, {10, 0, 0}, 10.0f * 0.02f},
-      {ForceKind::Impulse, {10, 0, 0}, 10.0f / 2},
-      {ForceKind::VelocityChange, {10, 0, 0}, 10.0f},
+      {"ApplyForce", &RigidBody::ApplyForce, {10, 0, 0}, 10.0f / 2 * 0.02f},
+      {"Accelerate", &RigidBody::Accelerate, {10, 0, 0}, 10.0f * 0.02f},
+      {"ApplyImpulse", &RigidBody::ApplyImpulse, {10, 0, 0}, 10.0f / 2},
+      {"ChangeVelocity", &RigidBody::ChangeVelocity, {10, 0, 0}, 10.0f},
   };
   for (const Case& c : cases) {
     Engine local;
     SceneObject& box = MakeBoxBody(local, "Box", {0, 5, 0}, {1, 1, 1}, 2);
     RigidBody& body = *box.Get<RigidBody>();
-    body.useGravity = false;
+    body.gravityScale = 0;
     local.StepFrame();  // settle into the world (one physics step at most)
     const int steps = local.Service<PhysicsWorld>().stepCount();
-    body.AddForce(c.value, c.kind);
+    (body.*c.push)(c.value);
     while (local.Service<PhysicsWorld>().stepCount() == steps)
       local.StepFrame();
-    EXPECT_NEAR(body.velocity().x, c.expectedSpeedX, 1e-4) << "kind " << int(c.kind);
+    EXPECT_NEAR(body.velocity().x, c.expectedSpeedX, 1e-4) << c.name;
     EXPECT_NEAR(body.velocity().y, 0, 1e-5);
   }
 }
@@ -55,24 +56,24 @@ TEST_F(PhysicsBodyTest, EachForceKindChangesVelocityByItsFormulaInOneStep) {
 TEST_F(PhysicsBodyTest, TorqueKindsSpinTheBodyByTheirFormulas) {
   RigidBody& body = FloatingBox();
   engine.StepFrame();
-  body.AddTorque({0, 3, 0}, ForceKind::VelocityChange);
+  body.ChangeAngularVelocity({0, 3, 0});
   EXPECT_NEAR(body.angularVelocity().y, 3, 1e-5);
   body.SetAngularVelocity({0, 0, 0});
-  body.AddTorque({0, 50, 0}, ForceKind::Acceleration);
+  body.ApplyAngularAcceleration({0, 50, 0});
   const int steps = world().stepCount();
   while (world().stepCount() == steps)
     engine.StepFrame();
   EXPECT_NEAR(body.angularVelocity().y, 50 * dt(), 1e-4);
   // Frozen rotation ignores every torque.
   body.SetAngularVelocity({0, 0, 0});
-  body.freezeRotationY = true;
+  body.lockedAxes.turnY = true;
   engine.StepFrame();
-  body.AddTorque({0, 5, 0}, ForceKind::Impulse);
+  body.ApplyAngularImpulse({0, 5, 0});
   engine.StepFrames(3);
   EXPECT_NEAR(body.angularVelocity().y, 0, 1e-6);
 }
 
-TEST_F(PhysicsBodyTest, ExplosionImpulseFallsOffWithDistanceAndLifts) {
+TEST_F(PhysicsBodyTest, BlastFallsOffWithDistanceAndLifts) {
   struct Case {
     glm::vec3 centre;
     float radius;
@@ -93,9 +94,9 @@ TEST_F(PhysicsBodyTest, ExplosionImpulseFallsOffWithDistanceAndLifts) {
     Engine local;
     SceneObject& box = MakeBoxBody(local, "Box", {0, 5, 0}, {1, 1, 1}, 2);
     RigidBody& body = *box.Get<RigidBody>();
-    body.useGravity = false;
+    body.gravityScale = 0;
     local.StepFrame();
-    body.AddExplosionImpulse(20, c.centre, c.radius, c.lift);
+    body.ApplyBlast(20, c.centre, c.radius, c.lift);
     const glm::vec3 v = body.velocity();
     EXPECT_NEAR(v.x, c.expectedVelocity.x, 1e-4) << "radius " << c.radius << " lift " << c.lift;
     EXPECT_NEAR(v.y, c.expectedVelocity.y, 1e-4) << "radius " << c.radius << " lift " << c.lift;
@@ -108,12 +109,12 @@ TEST_F(PhysicsBodyTest, AForceOnASleepingBodyWakesIt) {
   SceneObject& box = MakeBoxBody(engine, "Box", {0, 0.5f, 0});
   RigidBody& body = *box.Get<RigidBody>();
   engine.StepSeconds(0.2);
-  body.Sleep();
-  EXPECT_TRUE(body.IsSleeping());
+  body.PutToSleep();
+  EXPECT_TRUE(body.IsAsleep());
   engine.StepSeconds(0.2);
-  EXPECT_TRUE(body.IsSleeping());
-  body.AddForce({0, 0, 3}, ForceKind::VelocityChange);
-  EXPECT_FALSE(body.IsSleeping());
+  EXPECT_TRUE(body.IsAsleep());
+  body.ChangeVelocity({0, 0, 3});
+  EXPECT_FALSE(body.IsAsleep());
   engine.StepSeconds(0.2);
   EXPECT_GT(box.transform().position().z, 0.2f);
 }
@@ -129,7 +130,7 @@ TEST_F(PhysicsBodyTest, SwitchingKinematicBothWaysKeepsThePoseAndRestoresTheMass
   engine.StepSeconds(0.5);
   EXPECT_FLOAT_EQ(box.transform().position().y, fallen);
   // Kinematic bodies ignore forces.
-  body.AddForce({0, 100, 0}, ForceKind::Impulse);
+  body.ApplyImpulse({0, 100, 0});
   engine.StepFrame();
   EXPECT_FLOAT_EQ(box.transform().position().y, fallen);
   body.SetKinematic(false);
@@ -141,10 +142,10 @@ TEST_F(PhysicsBodyTest, SwitchingKinematicBothWaysKeepsThePoseAndRestoresTheMass
     engine.StepFrame();
   EXPECT_NEAR(body.velocity().y, -9.81f * dt(), 1e-4);
   body.SetVelocity({0, 0, 0});
-  body.AddForce({3, 0, 0}, ForceKind::Impulse);
+  body.ApplyImpulse({3, 0, 0});
   EXPECT_NEAR(body.velocity().x, 1, 1e-5);
   // The field alone switches it too, at the next step.
-  body.isKinematic = true;
+  body.kinematic = true;
   engine.StepFrame();
   const float held = box.transform().position().y;
   engine.StepSeconds(0.2);
@@ -153,7 +154,7 @@ TEST_F(PhysicsBodyTest, SwitchingKinematicBothWaysKeepsThePoseAndRestoresTheMass
 
 TEST_F(PhysicsBodyTest, ThePhysicsStepChangedAtRunTimeIsTheStepTheWorldTakes) {
   RigidBody& body = FloatingBox();
-  body.useGravity = true;
+  body.gravityScale = 1;
   engine.StepFrame();
   body.SetVelocity({0, 0, 0});
   world().SetGravity({0, -10, 0});
@@ -201,7 +202,7 @@ TEST_F(PhysicsBodyTest, ADynamicBodyParentedUnderAMovedObjectRidesAlong) {
   SceneObject& carrier = engine.CreateObject("Carrier");
   SceneObject& box = MakeBoxBody(engine, "Box", {0, 5, 0});
   box.transform().Reparent(&carrier.transform());
-  box.Get<RigidBody>()->useGravity = false;
+  box.Get<RigidBody>()->gravityScale = 0;
   engine.StepFrame();
   carrier.transform().SetPosition({10, 0, 0});
   engine.StepFrame();
@@ -210,7 +211,7 @@ TEST_F(PhysicsBodyTest, ADynamicBodyParentedUnderAMovedObjectRidesAlong) {
   EXPECT_NEAR(box.Get<Collider>()->bounds().Center().x, 10, 1e-3);
 }
 
-TEST_F(PhysicsBodyTest, ASpringJointCarriesABodyAfterAMovingHand) {
+TEST_F(PhysicsBodyTest, ASpringLinkCarriesABodyAfterAMovingHand) {
   SceneObject& hand = engine.CreateObject("Hand");
   hand.transform().SetPosition({0, 2, 0});
   RigidBody& handBody = hand.Add<RigidBody>();
@@ -218,7 +219,7 @@ TEST_F(PhysicsBodyTest, ASpringJointCarriesABodyAfterAMovingHand) {
   SceneObject& crate = MakeBoxBody(engine, "Crate", {0, 2, 0}, {0.5f, 0.5f, 0.5f}, 1);
   RigidBody& crateBody = *crate.Get<RigidBody>();
   crateBody.linearDamping = 1;
-  SpringJoint& joint = crate.Add<SpringJoint>();
+  SpringLink& joint = crate.Add<SpringLink>();
   joint.connectedBody = &handBody;
   joint.spring = 200;
   joint.damper = 5;
@@ -268,7 +269,7 @@ TEST_F(PhysicsBodyTest, AProjectileAt100MetresPerSecondStopsAtACapsuleAndAThinWa
     AddSphere(shot, 0.02f);
     RigidBody& body = shot.Add<RigidBody>();
     body.mass = 0.01f;
-    body.useGravity = false;
+    body.gravityScale = 0;
     body.continuousCollision = true;
     local.StepFrame();
     body.SetVelocity({0, 0, 100});  // 2 m per 0.02 s step, far more than either target's depth
@@ -285,7 +286,7 @@ TEST_F(PhysicsBodyTest, AProjectileAt100MetresPerSecondStopsAtACapsuleAndAThinWa
   shot.transform().SetPosition({0, 0, 0.3f});  // no step ends inside the wall
   AddSphere(shot, 0.02f);
   RigidBody& body = shot.Add<RigidBody>();
-  body.useGravity = false;
+  body.gravityScale = 0;
   bare.StepFrame();
   body.SetVelocity({0, 0, 100});
   bare.StepSeconds(0.5);

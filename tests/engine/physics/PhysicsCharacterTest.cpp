@@ -28,7 +28,7 @@ class TestMotor : public Component {
     RigidBody* body = Get<RigidBody>();
     if (!body) return;
     const glm::vec3 v = body->velocity();
-    if (drive) body->AddForce(glm::vec3(wish.x - v.x, 0, wish.z - v.z), ForceKind::VelocityChange);
+    if (drive) body->ChangeVelocity(glm::vec3(wish.x - v.x, 0, wish.z - v.z));
     if (glm::length(wish) < 1e-3f) return;
     PhysicsWorld& world = engine().Service<PhysicsWorld>();
     const glm::vec3 ahead = glm::normalize(wish);
@@ -55,7 +55,7 @@ class PhysicsCharacterTest : public ::testing::Test {
     capsule = &AddStandingCapsule(*player, 0.4f, 1.8f);
     body = &player->Add<RigidBody>();
     body->mass = 70;
-    body->freezeRotationX = body->freezeRotationY = body->freezeRotationZ = true;
+    body->lockedAxes.turnX = body->lockedAxes.turnY = body->lockedAxes.turnZ = true;
     log = &player->Add<PhysicsLog>();
     engine.StepSeconds(0.5);
   }
@@ -70,8 +70,7 @@ class PhysicsCharacterTest : public ::testing::Test {
 
 TEST_F(PhysicsCharacterTest, TheCapsuleStaysUprightWhenShovedHigh) {
   EXPECT_NEAR(FeetY(), 0, 0.02f);
-  body->AddForceAtPosition({300, 0, 0}, player->transform().position() + glm::vec3(0, 1.7f, 0),
-                           ForceKind::Impulse);
+  body->ApplyImpulseAt({300, 0, 0}, player->transform().position() + glm::vec3(0, 1.7f, 0));
   engine.StepSeconds(2);
   const glm::vec3 up = player->transform().up();
   EXPECT_NEAR(up.y, 1, 1e-5);
@@ -98,18 +97,17 @@ TEST_F(PhysicsCharacterTest, SwitchingTheFrictionCombineAtRunTimeTakesHoldWhileI
   PhysicsMaterial slippery;
   slippery.name = "PlayerSlide";
   slippery.friction = 0;
-  slippery.frictionCombine = CombineMode::Minimum;
+  slippery.frictionMix = SurfaceMix::Least;
   capsule->SetMaterial(slippery);
-  body->AddForce({0, 0, 2}, ForceKind::VelocityChange);
+  body->ChangeVelocity({0, 0, 2});
   engine.StepSeconds(1);
   EXPECT_NEAR(body->velocity().z, 2, 0.01f);  // min(0, 0.6) = 0: it glides
   // The same material switched to Maximum: max(0, 0.6) grips at once.
-  capsule->material.frictionCombine = CombineMode::Maximum;
+  capsule->material.frictionMix = SurfaceMix::Greatest;
   engine.StepSeconds(1);
   EXPECT_NEAR(body->velocity().z, 0, 1e-2);
   EXPECT_EQ(capsule->material.name, "PlayerSlide");
-  EXPECT_EQ(PhysicsMaterial::Combine(0.2f, CombineMode::Average, 0.6f, CombineMode::Multiply),
-            0.2f * 0.6f);
+  EXPECT_EQ(PhysicsMaterial::Mix(0.2f, SurfaceMix::Mean, 0.6f, SurfaceMix::Product), 0.2f * 0.6f);
 }
 
 TEST_F(PhysicsCharacterTest, CrouchingAndStandingResizeTheCapsuleAroundItsFeet) {

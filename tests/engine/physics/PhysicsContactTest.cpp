@@ -48,7 +48,7 @@ TEST_F(PhysicsContactTest, TriggerSeesEnterStayAndLeaveAndADisabledColliderEndsA
   ball.transform().SetPosition({-3, 0, 0});
   Collider& ballCollider = AddSphere(ball, 0.25f);
   RigidBody& body = ball.Add<RigidBody>();
-  body.useGravity = false;
+  body.gravityScale = 0;
   PhysicsLog& ballLog = ball.Add<PhysicsLog>();
   engine.StepFrame();
   body.SetVelocity({5, 0, 0});  // crosses the zone in 0.4 s
@@ -93,7 +93,7 @@ TEST_F(PhysicsContactTest, ATriggerSeesStaticAndKinematicCollidersThatEnterIt) {
   engine.StepFrames(2);
   EXPECT_TRUE(log.lines.empty());
   crate.transform().SetPosition({0.5f, 0, 0});  // teleported in by game code
-  lift.Get<RigidBody>()->MovePosition({-0.5f, 0, 0});
+  lift.Get<RigidBody>()->SetTargetPosition({-0.5f, 0, 0});
   engine.StepFrames(2);
   EXPECT_GE(log.CountOf("TriggerBegin Crate"), 1);
   EXPECT_GE(log.CountOf("TriggerBegin Lift"), 1);

@@ -69,7 +69,7 @@ TEST_F(PhysicsQueryTest, ManyHitsComeNearestFirstWhateverTheCreationOrder) {
   AddBox(far, {1, 1, 1});
   const auto hits = world().RaycastMany({0, 0, 0}, {0, 0, 1}, 100);
   std::vector<std::string> names;
-  for (const RaycastHit& h : hits)
+  for (const QueryHit& h : hits)
     names.push_back(h.object->name);
   EXPECT_EQ(names, (std::vector<std::string>{"Near", "Wall0", "Wall1", "Wall2", "Far"}));
   for (std::size_t i = 1; i < hits.size(); ++i)

@@ -6,7 +6,7 @@
 
 #include "PhysicsTestScene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/physics/SpringJoint.h"
+#include "engine/physics/SpringLink.h"
 
 namespace qm::engine::testing {
 namespace {
@@ -25,7 +25,7 @@ TEST(PhysicsSceneFileTest, ASceneFileDeclaresCollidersBodiesAndJointsThatSimulat
   Collider* ground = level->Get<Collider>();
   EXPECT_EQ(ground->shape, ColliderShape::Mesh);
   EXPECT_EQ(ground->material.name, "Stone");
-  EXPECT_EQ(ground->material.frictionCombine, CombineMode::Maximum);
+  EXPECT_EQ(ground->material.frictionMix, SurfaceMix::Greatest);
   RigidBody* body = crate->Get<RigidBody>();
   ASSERT_TRUE(body);
   EXPECT_FLOAT_EQ(body->mass, 20);
@@ -33,7 +33,7 @@ TEST(PhysicsSceneFileTest, ASceneFileDeclaresCollidersBodiesAndJointsThatSimulat
   ASSERT_TRUE(handle);
   EXPECT_EQ(handle->Get<Collider>()->attachedBody(), body);
   SceneObject* guard = engine.FindByName("Guard");
-  EXPECT_EQ(guard->Get<SpringJoint>()->connectedBody.get(), body);
+  EXPECT_EQ(guard->Get<SpringLink>()->connectedBody.get(), body);
 
   engine.StepSeconds(2);
   // The crate fell onto the mesh floor and kept its yaw.

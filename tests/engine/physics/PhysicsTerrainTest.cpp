@@ -49,8 +49,8 @@ TEST_F(PhysicsTerrainTest, ABallComesToRestOnTheGround) {
   SceneObject& ball = engine.CreateObject("Ball");
   ball.transform().SetPosition({-10, 6, 0});
   ball.Add<Collider>().shape = ColliderShape::Sphere;
-  ball.Add<RigidBody>().freezePositionX = true;  // it would roll down the slope
-  ball.Get<RigidBody>()->freezePositionZ = true;
+  ball.Add<RigidBody>().lockedAxes.moveX = true;  // it would roll down the slope
+  ball.Get<RigidBody>()->lockedAxes.moveZ = true;
   engine.StepSeconds(3.0);
   EXPECT_NEAR(ball.transform().position().y, terrain->HeightAt({-10, 0, 0}) + 0.5f, 0.1f);
 }

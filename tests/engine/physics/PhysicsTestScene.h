@@ -52,7 +52,7 @@ class PhysicsLog : public Component {
   }
 };
 
-// Moves its kinematic body at a constant velocity, one MovePosition per physics step, as a
+// Moves its kinematic body at a constant velocity, one SetTargetPosition per physics step, as a
 // moving-platform script does.
 class StepMover : public Component {
   QM_COMPONENT(StepMover, Component)
@@ -61,7 +61,7 @@ class StepMover : public Component {
  protected:
   void OnPhysicsStep() override {
     if (RigidBody* body = Get<RigidBody>())
-      body->MovePosition(transform().position() + velocity * clock().frameTime());
+      body->SetTargetPosition(transform().position() + velocity * clock().frameTime());
   }
 };
 

@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/math/Rotation.h"
 #include "engine/render/Camera.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshView.h"
 #include "engine/render/RenderState.h"
 #include "engine/render/Screen.h"
 
@@ -140,7 +140,7 @@ TEST_F(CameraTest, AspectFollowsTheScreenAndTheCameraRectangle) {
   EXPECT_EQ(screen.height(), 1);
   EXPECT_TRUE(std::isfinite(camera.WorldToScreen({1, 1, 10}).x));
   screen.SetSize(720, 1280);
-  EXPECT_EQ(screen.orientation(), ScreenOrientation::Portrait);
+  EXPECT_EQ(screen.orientation(), DisplayOrientation::Portrait);
 }
 
 TEST_F(CameraTest, OrthographicRaysAllRunAlongForward) {
@@ -157,22 +157,22 @@ TEST_F(CameraTest, OrthographicRaysAllRunAlongForward) {
 
 TEST_F(CameraTest, CameraSeesRenderersInItsViewAndOnItsLayers) {
   Camera& camera = MakeCamera({0, 0, 0}, {0, 0, 0});
-  camera.cullingMask = ~(1 << 5);
-  auto box = [&](const char* name, glm::vec3 position, int layer) -> MeshRenderer& {
+  camera.drawnLayers = ~(1 << 5);
+  auto box = [&](const char* name, glm::vec3 position, int layer) -> MeshView& {
     SceneObject& object = engine.CreateObject(name);
     object.transform().SetPosition(position);
     object.SetLayer(layer);
-    return object.Add<MeshRenderer>();
+    return object.Add<MeshView>();
   };
-  MeshRenderer& ahead = box("Ahead", {0, 0, 10}, 0);
+  MeshView& ahead = box("Ahead", {0, 0, 10}, 0);
   box("Behind", {0, 0, -10}, 0);
   box("Culled", {0, 0, 10}, 5);
   box("FarOff", {0, 0, 2000}, 0);
-  MeshRenderer& edge = box("Edge", {19.5f, 0, 10}, 0);            // wholly beside the view
-  MeshRenderer& straddling = box("Straddling", {0, 0, 0.2f}, 0);  // through the near plane
+  MeshView& edge = box("Edge", {19.5f, 0, 10}, 0);            // wholly beside the view
+  MeshView& straddling = box("Straddling", {0, 0, 0.2f}, 0);  // through the near plane
   box("Hidden", {0, 0, 10}, 0).SetEnabled(false);
-  const std::vector<MeshRenderer*> seen = camera.VisibleRenderers();
-  EXPECT_EQ(seen, (std::vector<MeshRenderer*>{&ahead, &straddling}));
+  const std::vector<MeshView*> seen = camera.VisibleRenderers();
+  EXPECT_EQ(seen, (std::vector<MeshView*>{&ahead, &straddling}));
   // The view is 10.26 m wide each side at depth 10: this box pokes 0.1 m into it.
   edge.transform().SetPosition({10.264f + 0.4f, 0, 10});
   EXPECT_TRUE(camera.InView(edge.WorldBounds()));

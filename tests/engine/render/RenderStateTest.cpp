@@ -7,8 +7,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/EnvironmentSettings.h"
 #include "engine/render/Material.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderState.h"
+#include "engine/render/SceneAtmosphere.h"
 
 namespace qm::engine {
 namespace {
@@ -56,17 +56,17 @@ TEST(MainCameraTest, MainCameraGoesWithItsObject) {
   EXPECT_EQ(Camera::Main(engine), nullptr);
 }
 
-TEST(RenderSettingsTest, SceneDeclaresFogAndGameCodeChangesAndRestoresIt) {
+TEST(SceneAtmosphereTest, SceneDeclaresFogAndGameCodeChangesAndRestoresIt) {
   Engine engine;
   ASSERT_TRUE(engine.scenes().LoadFile(Media("media_scene.json")));
   RenderState& render = engine.Service<RenderState>();
   EXPECT_TRUE(render.environment.fog);
-  EXPECT_EQ(render.environment.fogMode, FogMode::Linear);
+  EXPECT_EQ(render.environment.fogFalloff, FogFalloff::Linear);
   EXPECT_FLOAT_EQ(render.environment.fogEnd, 15);
   EXPECT_FLOAT_EQ(render.environment.ambientLight.g, 0x66 / 255.0f);
 
   const EnvironmentSettings saved = render.environment;
-  render.environment.fogMode = FogMode::Exponential;
+  render.environment.fogFalloff = FogFalloff::Exponential;
   render.environment.fogDensity = 0.5f;
   render.environment.fogColor = Color::Black;
   EXPECT_NE(render.environment, saved);
@@ -80,13 +80,13 @@ TEST(RenderSettingsTest, SceneDeclaresFogAndGameCodeChangesAndRestoresIt) {
   EXPECT_FALSE(render.environment.fog);
 }
 
-TEST(RenderSettingsTest, SecondRenderSettingsInASceneIsAnErrorAndTheFirstIsKept) {
+TEST(SceneAtmosphereTest, SecondSceneAtmosphereInASceneIsAnErrorAndTheFirstIsKept) {
   Engine engine;
-  RenderSettings& first = engine.CreateObject("A").Add<RenderSettings>();
+  SceneAtmosphere& first = engine.CreateObject("A").Add<SceneAtmosphere>();
   (void)first;
   SceneObject& b = engine.CreateObject("B");
   b.SetShown(false);
-  RenderSettings& second = b.Add<RenderSettings>();
+  SceneAtmosphere& second = b.Add<SceneAtmosphere>();
   second.values.fog = true;
   b.SetShown(true);
   EXPECT_TRUE(engine.log().Contains("'A' and 'B' both declare render settings"));
@@ -94,26 +94,26 @@ TEST(RenderSettingsTest, SecondRenderSettingsInASceneIsAnErrorAndTheFirstIsKept)
 }
 
 struct FogCase {
-  FogMode mode;
+  FogFalloff mode;
   float distance;
   float expected;
 };
 
-TEST(RenderSettingsTest, FogVisibilityFollowsItsMode) {
+TEST(SceneAtmosphereTest, FogVisibilityFollowsItsMode) {
   EnvironmentSettings fog;
   fog.fog = true;
   fog.fogStart = 10;
   fog.fogEnd = 30;
   fog.fogDensity = 0.1f;
   const FogCase cases[] = {
-      {FogMode::Linear, 5, 1},
-      {FogMode::Linear, 20, 0.5f},
-      {FogMode::Linear, 40, 0},
-      {FogMode::Exponential, 10, std::exp(-1.0f)},
-      {FogMode::ExponentialSquared, 20, std::exp(-4.0f)},
+      {FogFalloff::Linear, 5, 1},
+      {FogFalloff::Linear, 20, 0.5f},
+      {FogFalloff::Linear, 40, 0},
+      {FogFalloff::Exponential, 10, std::exp(-1.0f)},
+      {FogFalloff::ExponentialSquared, 20, std::exp(-4.0f)},
   };
   for (const FogCase& c : cases) {
-    fog.fogMode = c.mode;
+    fog.fogFalloff = c.mode;
     EXPECT_NEAR(fog.Visibility(c.distance), c.expected, 1e-6f) << c.distance;
   }
   fog.fog = false;

@@ -6,13 +6,13 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
-#include "engine/fx/LineRenderer.h"
+#include "engine/fx/LineStrip.h"
 #include "engine/fx/ParticleSystem.h"
-#include "engine/fx/TrailRenderer.h"
+#include "engine/fx/Trail.h"
 #include "engine/render/Camera.h"
-#include "engine/render/CharacterMeshRenderer.h"
 #include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshView.h"
+#include "engine/render/SkinnedMeshView.h"
 #include "engine/terrain/Terrain.h"
 
 namespace qm::engine {
@@ -30,7 +30,7 @@ TEST(MediaSceneFilesTest, SceneFileDeclaresEveryMediaComponent) {
   ASSERT_NE(camera, nullptr);
   EXPECT_EQ(camera->object().Path(), "Player/MainCamera");
   EXPECT_EQ(camera->fieldOfView, 65);
-  EXPECT_EQ(camera->clearMode, ClearMode::SolidColor);
+  EXPECT_EQ(camera->clearWith, ClearWith::Color);
   EXPECT_FALSE(camera->SeesLayer(5));
   EXPECT_TRUE(camera->SeesLayer(0));
   EXPECT_NE(camera->Get<AudioListener>(), nullptr);
@@ -43,28 +43,28 @@ TEST(MediaSceneFilesTest, SceneFileDeclaresEveryMediaComponent) {
   EXPECT_FALSE(steps->playOnEnable);
 
   const Camera* weapon = engine.FindByName("WeaponCamera")->Get<Camera>();
-  EXPECT_EQ(weapon->clearMode, ClearMode::DepthOnly);
+  EXPECT_EQ(weapon->clearWith, ClearWith::Depth);
   EXPECT_EQ(weapon->depth, 1);
   EXPECT_FALSE(weapon->main);
 
   const Light* sun = engine.FindByName("Sun")->Get<Light>();
-  EXPECT_EQ(sun->type, LightType::Directional);
+  EXPECT_EQ(sun->type, LightKind::Directional);
   EXPECT_FLOAT_EQ(sun->intensity, 0.85f);
   const Light* flashlight = engine.FindByName("Flashlight")->Get<Light>();
   EXPECT_FALSE(flashlight->enabled());
   EXPECT_EQ(flashlight->projectedTexture, "caustics_01");
 
-  MeshRenderer* crate = engine.FindByName("Crate")->Get<MeshRenderer>();
+  MeshView* crate = engine.FindByName("Crate")->Get<MeshView>();
   ASSERT_EQ(crate->materials.size(), 1u);
   EXPECT_EQ(crate->material().mainTexture, "crate_diffuse");
   EXPECT_EQ(crate->material().mainTextureOffset, glm::vec2(0.5f, 0));
   EXPECT_EQ(crate->material().GetFloat("_Glossiness"), 0.25f);
   EXPECT_EQ(crate->material().GetColor("_Tint").r, 0.5f);
   EXPECT_EQ(crate->WorldBounds().min, glm::vec3(-0.5f, 0, 4.5f));
-  const MeshRenderer* statue = engine.FindByName("Statue")->Get<MeshRenderer>();
+  const MeshView* statue = engine.FindByName("Statue")->Get<MeshView>();
   EXPECT_EQ(statue->WorldBounds().max, glm::vec3(4.5f, 2, 8.5f));
 
-  const auto* body = engine.FindByPath("Player/Body")->Get<CharacterMeshRenderer>();
+  const auto* body = engine.FindByPath("Player/Body")->Get<SkinnedMeshView>();
   ASSERT_NE(body, nullptr);
   EXPECT_EQ(body->primitive, Primitive::Capsule);
   EXPECT_EQ(body->rootBone.get(), &body->object());
@@ -77,11 +77,11 @@ TEST(MediaSceneFilesTest, SceneFileDeclaresEveryMediaComponent) {
   EXPECT_EQ(sparks->maxParticles, 64);
   EXPECT_FALSE(sparks->playing());
 
-  const LineRenderer* tracer = engine.FindByName("Tracer")->Get<LineRenderer>();
+  const LineStrip* tracer = engine.FindByName("Tracer")->Get<LineStrip>();
   EXPECT_FALSE(tracer->enabled());
   EXPECT_EQ(tracer->positionCount(), 2);
   EXPECT_EQ(tracer->GetPosition(1), glm::vec3(0, 1, 50));
-  const TrailRenderer* wake = engine.FindByName("Wake")->Get<TrailRenderer>();
+  const Trail* wake = engine.FindByName("Wake")->Get<Trail>();
   EXPECT_FALSE(wake->emitting);
   EXPECT_FLOAT_EQ(wake->time, 1.5f);
 
@@ -103,10 +103,10 @@ TEST(MediaSceneFilesTest, BadFieldsAreRejectedWithOneLineNamingFileObjectCompone
       {"bad_audio_field.json", "object 'Radio', component AudioSource: unknown field 'volum'"},
       {"bad_roll_off.json", "object 'Radio', component AudioSource: field 'rollOff'"},
       {"bad_camera_field.json", "object 'Rig/Eye', component Camera: field 'fieldOfView'"},
-      {"bad_material.json", "component MeshRenderer: field 'materials[0]"},
-      {"bad_fog_mode.json", "component RenderSettings: field 'fogMode'"},
+      {"bad_material.json", "component MeshView: field 'materials[0]"},
+      {"bad_fog_mode.json", "component SceneAtmosphere: field 'fogFalloff'"},
       {"bad_particle_space.json", "component ParticleSystem: field 'space'"},
-      {"bad_line_positions.json", "component LineRenderer: field 'positions[0]'"},
+      {"bad_line_positions.json", "component LineStrip: field 'positions[0]'"},
       {"bad_terrain_heights.json", "component Terrain: field 'heights[1]'"},
       {"bad_light_type.json", "component Light: field 'type'"},
   };

@@ -116,7 +116,7 @@ TEST_F(UiButtonTest, ReleaseAwayFromTheButtonIsNoClickAndPressSwapsTheSprite) {
 TEST_F(UiButtonTest, SliderDragReportsWholeValuesToListenersAndBindings) {
   UiSlider& slider = *Find("Canvas/Menu/Volume").Get<UiSlider>();
   std::vector<float> heard;
-  slider.onValueChanged.Subscribe([&](float v) { heard.push_back(v); });
+  slider.onChange.Subscribe([&](float v) { heard.push_back(v); });
   // The slider spans x 760..1160 at y 980 on a 1920x1080 screen.
   Input& input = engine.Service<Input>();
   input.FingerDown(3, {760 + 400 * 0.81f, 980});  // 8.1 rounds to 8
@@ -139,7 +139,7 @@ TEST_F(UiButtonTest, ToggleTapFlipsItsStateCheckmarkAndBinding) {
   SceneObject& check = Find("Canvas/Menu/Sound/Check");
   EXPECT_TRUE(check.selfShown());
   Tap("Canvas/Menu/Sound");
-  EXPECT_FALSE(toggle.isOn);
+  EXPECT_FALSE(toggle.checked);
   EXPECT_FALSE(check.selfShown());
   EXPECT_EQ(target->flagCalls, 1);
   EXPECT_FALSE(target->flag);

@@ -20,7 +20,7 @@ class UiLayoutTest : public ::testing::Test {
     engine.Service<Screen>().SetSize(1920, 1080);
     canvasObject = &engine.CreateObject("Canvas");
     canvas = &canvasObject->Add<UiCanvas>();
-    canvas->referenceResolution = {960, 540};
+    canvas->referenceSize = {960, 540};
   }
   UiRect& AddRect(std::string name, SceneObject* parent) {
     SceneObject& object = engine.CreateObject(std::move(name), parent);
@@ -65,24 +65,24 @@ TEST_F(UiLayoutTest, CornersFollowAnchorsPivotOffsetSizeAndScale) {
 
 TEST_F(UiLayoutTest, ScalerMatchesWidthHeightOrABlend) {
   struct Case {
-    UiScaleMode mode;
+    UiScaling mode;
     glm::vec2 reference;
     float match;
     float expected;
   };
   const Case cases[] = {
-      {UiScaleMode::ScaleWithScreen, {960, 1080}, 0, 2},
-      {UiScaleMode::ScaleWithScreen, {960, 1080}, 1, 2},
-      {UiScaleMode::ScaleWithScreen, {1920, 1080}, 0, 1},
-      {UiScaleMode::ScaleWithScreen, {1920, 1080}, 1, 2},
-      {UiScaleMode::ScaleWithScreen, {1920, 1080}, 0.5f, 1.5f},
-      {UiScaleMode::ConstantPixelSize, {960, 1080}, 0, 1},
+      {UiScaling::FitReference, {960, 1080}, 0, 2},
+      {UiScaling::FitReference, {960, 1080}, 1, 2},
+      {UiScaling::FitReference, {1920, 1080}, 0, 1},
+      {UiScaling::FitReference, {1920, 1080}, 1, 2},
+      {UiScaling::FitReference, {1920, 1080}, 0.5f, 1.5f},
+      {UiScaling::Pixels, {960, 1080}, 0, 1},
   };
   engine.Service<Screen>().SetSize(1920, 2160);
   for (const Case& c : cases) {
-    canvas->scaleMode = c.mode;
-    canvas->referenceResolution = c.reference;
-    canvas->matchWidthOrHeight = c.match;
+    canvas->scaling = c.mode;
+    canvas->referenceSize = c.reference;
+    canvas->fitHeight = c.match;
     EXPECT_FLOAT_EQ(canvas->ScaleFactor(), c.expected);
   }
   // The canvas fills the screen whatever the scale: a stretched rect follows the screen.
@@ -97,7 +97,7 @@ TEST_F(UiLayoutTest, GradientModifierTintsTheImageMeshBottomToTop) {
   UiRect& rect = AddRect("Bar", canvasObject);
   UiImage& image = rect.object().Add<UiImage>();
   image.sprite = "#ffffff";
-  image.fillMethod = UiFillMethod::Horizontal;
+  image.fill = UiFill::Width;
   image.fillAmount = 0.25f;
   UiGradient& gradient = rect.object().Add<UiGradient>();
   gradient.from = Color::Red;

@@ -5,7 +5,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshView.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
@@ -120,7 +120,7 @@ SceneObject& WindowTest::AddCamera(glm::vec3 position, Color background) {
   object.transform().SetPosition(position);
   Camera& camera = object.Add<Camera>();
   camera.main = true;
-  camera.clearMode = ClearMode::SolidColor;
+  camera.clearWith = ClearWith::Color;
   camera.backgroundColor = background;
   return object;
 }
@@ -128,7 +128,7 @@ SceneObject& WindowTest::AddCamera(glm::vec3 position, Color background) {
 SceneObject& WindowTest::AddBox(glm::vec3 position, Color color) {
   SceneObject& object = engine_->CreateObject("Box");
   object.transform().SetPosition(position);
-  MeshRenderer& renderer = object.Add<MeshRenderer>();
+  MeshView& renderer = object.Add<MeshView>();
   renderer.primitive = Primitive::Box;
   renderer.material().color = color;
   return object;
@@ -138,7 +138,7 @@ SceneObject& WindowTest::AddSun(glm::vec3 eulerDegrees, float intensity) {
   SceneObject& object = engine_->CreateObject("Sun");
   object.transform().SetEulerAngles(eulerDegrees);
   Light& light = object.Add<Light>();
-  light.type = LightType::Directional;
+  light.type = LightKind::Directional;
   light.intensity = intensity;
   return object;
 }
@@ -146,8 +146,8 @@ SceneObject& WindowTest::AddSun(glm::vec3 eulerDegrees, float intensity) {
 SceneObject& WindowTest::AddCanvas() {
   SceneObject& object = engine_->CreateObject("HUD");
   UiCanvas& canvas = object.Add<UiCanvas>();
-  canvas.referenceResolution = {1920, 1080};
-  canvas.matchWidthOrHeight = 0;
+  canvas.referenceSize = {1920, 1080};
+  canvas.fitHeight = 0;
   return object;
 }
 

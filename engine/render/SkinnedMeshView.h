@@ -1,18 +1,18 @@
 #pragma once
-// A skinned character's renderer: a MeshRenderer that the desktop renderer poses from its
+// A skinned character's renderer: a MeshView that the desktop renderer poses from its
 // bones. Until skinned meshes are drawn it shows as its primitive stand-in (a capsule by
 // default), and headless it holds the same state.
 #include <vector>
 
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshView.h"
 
 namespace qm::engine {
 
-class CharacterMeshRenderer : public MeshRenderer {
-  QM_COMPONENT(CharacterMeshRenderer, MeshRenderer)
+class SkinnedMeshView : public MeshView {
+  QM_COMPONENT(SkinnedMeshView, MeshView)
 
  public:
-  CharacterMeshRenderer() { primitive = Primitive::Capsule; }
+  SkinnedMeshView() { primitive = Primitive::Capsule; }
 
   Ref<SceneObject> rootBone;
   std::vector<Ref<SceneObject>> bones;

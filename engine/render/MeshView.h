@@ -20,8 +20,8 @@ enum class Primitive { Mesh, Box, Sphere, Capsule, Cylinder, Plane, Quad };
 
 std::span<const std::string_view> FieldEnumNames(Primitive);
 
-class MeshRenderer : public Component {
-  QM_COMPONENT(MeshRenderer, Component)
+class MeshView : public Component {
+  QM_COMPONENT(MeshView, Component)
 
  public:
   Primitive primitive = Primitive::Box;

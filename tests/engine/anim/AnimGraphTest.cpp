@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimGraph.h"
 
 namespace qm::engine::testing {
 namespace {
@@ -21,9 +21,9 @@ const std::string PARAMETERS =
 const std::string STATES =
     R"({"name": "Idle", "length": 1, "loop": true}, {"name": "Fire", "length": 0.5})";
 
-TEST(AnimatorControllerTest, AGoodControllerReadsBack) {
+TEST(AnimGraphTest, AGoodControllerReadsBack) {
   std::string error;
-  auto controller = AnimatorController::Parse(
+  auto controller = AnimGraph::Parse(
       Controller(PARAMETERS, STATES + R"(, {"name": "Kick", "length": 0.2, "curves": [
                    {"field": "offset", "keys": [[0, [0, 0, 0]], [0.5, [0, 1, 0]], [1, [0, 0, 0]]]}],
                    "events": [{"time": 0.5, "method": "Hit", "arg": 2.5}]})",
@@ -45,7 +45,7 @@ TEST(AnimatorControllerTest, AGoodControllerReadsBack) {
   EXPECT_EQ(controller->FindParameter("AnimState"), 1);
 }
 
-TEST(AnimatorControllerTest, FaultsAreOneLineNamingTheFileAndThePlace) {
+TEST(AnimGraphTest, FaultsAreOneLineNamingTheFileAndThePlace) {
   struct Case {
     std::string text;
     std::string message;
@@ -110,7 +110,7 @@ TEST(AnimatorControllerTest, FaultsAreOneLineNamingTheFileAndThePlace) {
   };
   for (const Case& c : cases) {
     std::string error;
-    EXPECT_EQ(AnimatorController::Parse(c.text, "bad.json", error), nullptr) << c.message;
+    EXPECT_EQ(AnimGraph::Parse(c.text, "bad.json", error), nullptr) << c.message;
     EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error;
     EXPECT_EQ(error.rfind("bad.json: ", 0), 0u) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;

@@ -1,13 +1,13 @@
-#include "engine/render/CharacterMeshRenderer.h"
+#include "engine/render/SkinnedMeshView.h"
 
 #include "engine/core/SceneObject.h"
 
 namespace qm::engine {
 
-QM_REGISTER_COMPONENT(CharacterMeshRenderer)
+QM_REGISTER_COMPONENT(SkinnedMeshView)
 
-void CharacterMeshRenderer::VisitFields(FieldVisitor& v) {
-  MeshRenderer::VisitFields(v);
+void SkinnedMeshView::VisitFields(FieldVisitor& v) {
+  MeshView::VisitFields(v);
   v.Field("rootBone", rootBone);
   v.Field("bones", bones);
   v.Field("updateWhenHidden", updateWhenHidden);

@@ -1,4 +1,4 @@
-#include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimGraph.h"
 
 #include <fmt/core.h>
 
@@ -51,12 +51,12 @@ int AnimLayerDef::FindState(std::string_view stateName) const {
   return -1;
 }
 
-int AnimatorController::FindParameter(std::string_view name) const {
+int AnimGraph::FindParameter(std::string_view name) const {
   auto it = parameterIndex_.find(name);
   return it == parameterIndex_.end() ? -1 : it->second;
 }
 
-int AnimatorController::FindLayer(std::string_view name) const {
+int AnimGraph::FindLayer(std::string_view name) const {
   for (std::size_t i = 0; i < layers_.size(); ++i) {
     if (layers_[i].name == name) return static_cast<int>(i);
   }
@@ -65,11 +65,11 @@ int AnimatorController::FindLayer(std::string_view name) const {
 
 // Checks a controller document while it builds the controller. The first fault ends the read
 // (thrown inside this file only, caught in Read) with a message naming where it is.
-class AnimatorControllerReader {
+class AnimGraphReader {
  public:
   static constexpr int FORMAT_VERSION = 1;
 
-  explicit AnimatorControllerReader(AnimatorController& out) : out_(out) {}
+  explicit AnimGraphReader(AnimGraph& out) : out_(out) {}
 
   bool Read(std::string_view text, std::string& error) {
     const json document = json::parse(text.begin(), text.end(), nullptr, false);
@@ -409,21 +409,20 @@ class AnimatorControllerReader {
     return condition;
   }
 
-  AnimatorController& out_;
+  AnimGraph& out_;
 };
 
-std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_view text,
-                                                                    const std::string& label,
-                                                                    std::string& error) {
-  auto controller = std::make_shared<AnimatorController>();
+std::shared_ptr<const AnimGraph> AnimGraph::Parse(std::string_view text, const std::string& label,
+                                                  std::string& error) {
+  auto controller = std::make_shared<AnimGraph>();
   controller->source_ = label;
-  AnimatorControllerReader reader(*controller);
+  AnimGraphReader reader(*controller);
   if (!reader.Read(text, error)) return nullptr;
   return controller;
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::LoadFile(
-    const std::filesystem::path& file, std::string& error) {
+std::shared_ptr<const AnimGraph> AnimGraph::LoadFile(const std::filesystem::path& file,
+                                                     std::string& error) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = fmt::format("{}: cannot open the animator controller", file.string());

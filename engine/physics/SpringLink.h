@@ -13,8 +13,8 @@ namespace qm::engine {
 
 class RigidBody;
 
-class SpringJoint : public Component {
-  QM_COMPONENT(SpringJoint, Component)
+class SpringLink : public Component {
+  QM_COMPONENT(SpringLink, Component)
  public:
   Ref<RigidBody> connectedBody;
   glm::vec3 anchor{0, 0, 0};

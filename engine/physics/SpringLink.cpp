@@ -1,4 +1,4 @@
-#include "engine/physics/SpringJoint.h"
+#include "engine/physics/SpringLink.h"
 
 #include <glm/geometric.hpp>
 
@@ -8,9 +8,9 @@
 
 namespace qm::engine {
 
-QM_REGISTER_COMPONENT(SpringJoint)
+QM_REGISTER_COMPONENT(SpringLink)
 
-void SpringJoint::VisitFields(FieldVisitor& v) {
+void SpringLink::VisitFields(FieldVisitor& v) {
   Component::VisitFields(v);
   v.Field("connectedBody", connectedBody);
   v.Field("anchor", anchor);
@@ -21,25 +21,25 @@ void SpringJoint::VisitFields(FieldVisitor& v) {
   v.Field("maxDistance", maxDistance);
 }
 
-glm::vec3 SpringJoint::WorldAnchor() const {
+glm::vec3 SpringLink::WorldAnchor() const {
   return transform().PointToWorld(anchor);
 }
 
-glm::vec3 SpringJoint::WorldConnectedAnchor() const {
+glm::vec3 SpringLink::WorldConnectedAnchor() const {
   if (RigidBody* other = connectedBody.get())
     return other->transform().PointToWorld(connectedAnchor);
   return connectedAnchor;
 }
 
-float SpringJoint::CurrentDistance() const {
+float SpringLink::CurrentDistance() const {
   return glm::length(WorldConnectedAnchor() - WorldAnchor());
 }
 
-void SpringJoint::OnEnabled() {
+void SpringLink::OnEnabled() {
   engine().Service<PhysicsWorld>().AddJoint(*this);
 }
 
-void SpringJoint::OnDisabled() {
+void SpringLink::OnDisabled() {
   if (PhysicsWorld* world = engine().FindService<PhysicsWorld>()) world->RemoveJoint(*this);
 }
 

@@ -1,4 +1,4 @@
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshView.h"
 
 #include <glm/common.hpp>
 
@@ -9,7 +9,7 @@
 
 namespace qm::engine {
 
-QM_REGISTER_COMPONENT(MeshRenderer)
+QM_REGISTER_COMPONENT(MeshView)
 
 std::span<const std::string_view> FieldEnumNames(Primitive) {
   static constexpr std::array<std::string_view, 7> NAMES{"Mesh",     "Box",   "Sphere", "Capsule",
@@ -17,7 +17,7 @@ std::span<const std::string_view> FieldEnumNames(Primitive) {
   return NAMES;
 }
 
-void MeshRenderer::VisitFields(FieldVisitor& v) {
+void MeshView::VisitFields(FieldVisitor& v) {
   Component::VisitFields(v);
   v.Field("primitive", primitive);
   v.Field("mesh", mesh);
@@ -28,7 +28,7 @@ void MeshRenderer::VisitFields(FieldVisitor& v) {
   v.Field("receiveShadows", receiveShadows);
 }
 
-Material& MeshRenderer::material() {
+Material& MeshView::material() {
   if (materials.empty()) materials.emplace_back();
   return materials.front();
 }
@@ -39,7 +39,7 @@ Bounds Box(glm::vec3 center, glm::vec3 size) {
 }
 }  // namespace
 
-Bounds MeshRenderer::LocalBounds() const {
+Bounds MeshView::LocalBounds() const {
   switch (primitive) {
     case Primitive::Mesh:
       return Box(meshCenter, meshSize);
@@ -57,7 +57,7 @@ Bounds MeshRenderer::LocalBounds() const {
   return Box(meshCenter, meshSize);
 }
 
-Bounds MeshRenderer::WorldBounds() const {
+Bounds MeshView::WorldBounds() const {
   const Bounds local = LocalBounds();
   const Transform& t = transform();
   glm::vec3 lo(INFINITY), hi(-INFINITY);

@@ -34,7 +34,7 @@ struct AnimParameterDef {
 enum class AnimTest { Greater, Less, Equals, NotEquals, True, False, Trigger };
 
 struct AnimCondition {
-  int parameter = 0;  // index into AnimatorController::parameters()
+  int parameter = 0;  // index into AnimGraph::parameters()
   AnimTest test = AnimTest::True;
   float value = 0;  // the threshold of greater / less / equals / notEquals
 };
@@ -97,16 +97,15 @@ struct AnimLayerDef {
   int FindState(std::string_view stateName) const;  // -1 when absent
 };
 
-class AnimatorController {
+class AnimGraph {
  public:
   // Reads and checks a controller file. On failure: null, and error holds one line that
   // names the file and what is wrong.
-  static std::shared_ptr<const AnimatorController> LoadFile(const std::filesystem::path& file,
-                                                            std::string& error);
+  static std::shared_ptr<const AnimGraph> LoadFile(const std::filesystem::path& file,
+                                                   std::string& error);
   // The same from text; label names the source in errors.
-  static std::shared_ptr<const AnimatorController> Parse(std::string_view text,
-                                                         const std::string& label,
-                                                         std::string& error);
+  static std::shared_ptr<const AnimGraph> Parse(std::string_view text, const std::string& label,
+                                                std::string& error);
 
   const std::string& source() const { return source_; }
   const std::vector<AnimParameterDef>& parameters() const { return parameters_; }
@@ -117,7 +116,7 @@ class AnimatorController {
   int FindLayer(std::string_view name) const;      // -1 when absent
 
  private:
-  friend class AnimatorControllerReader;
+  friend class AnimGraphReader;
 
   std::string source_;
   std::vector<AnimParameterDef> parameters_;

@@ -3,14 +3,14 @@
 // When the scene's objects are created it hands its values to RenderState, which then holds
 // the live settings (RenderState::environment) that game code changes at run time. A scene
 // without one starts with the defaults of EnvironmentSettings. The fields are those of
-// EnvironmentSettings, flat: {"type": "RenderSettings", "fields": {"fog": true, ...}}.
+// EnvironmentSettings, flat: {"type": "SceneAtmosphere", "fields": {"fog": true, ...}}.
 #include "engine/core/Component.h"
 #include "engine/render/EnvironmentSettings.h"
 
 namespace qm::engine {
 
-class RenderSettings : public Component {
-  QM_COMPONENT(RenderSettings, Component)
+class SceneAtmosphere : public Component {
+  QM_COMPONENT(SceneAtmosphere, Component)
 
  public:
   EnvironmentSettings values;

@@ -1,13 +1,13 @@
-#include "engine/render/RenderSettings.h"
+#include "engine/render/SceneAtmosphere.h"
 
 #include "engine/core/Engine.h"
 #include "engine/render/RenderState.h"
 
 namespace qm::engine {
 
-QM_REGISTER_COMPONENT(RenderSettings)
+QM_REGISTER_COMPONENT(SceneAtmosphere)
 
-void RenderSettings::OnCreate() {
+void SceneAtmosphere::OnCreate() {
   engine().Service<RenderState>().DeclareEnvironment(*this);
 }
 

@@ -1,13 +1,13 @@
-#include "engine/fx/LineRenderer.h"
+#include "engine/fx/LineStrip.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
 namespace qm::engine {
 
-QM_REGISTER_COMPONENT(LineRenderer)
+QM_REGISTER_COMPONENT(LineStrip)
 
-void LineRenderer::VisitFields(FieldVisitor& v) {
+void LineStrip::VisitFields(FieldVisitor& v) {
   Component::VisitFields(v);
   v.Field("positions", positions);
   v.Field("useWorldSpace", useWorldSpace);
@@ -18,27 +18,27 @@ void LineRenderer::VisitFields(FieldVisitor& v) {
   v.Field("material", material);
 }
 
-void LineRenderer::SetPositionCount(int count) {
+void LineStrip::SetPositionCount(int count) {
   positions.resize(static_cast<std::size_t>(count < 0 ? 0 : count), glm::vec3(0, 0, 0));
 }
 
-void LineRenderer::SetPosition(int index, glm::vec3 position) {
+void LineStrip::SetPosition(int index, glm::vec3 position) {
   QM_FAIL_IF(index < 0 || index >= positionCount(), "fx",
-             "LineRenderer on '{}': point {} is out of range (the line has {})", object().Path(),
+             "LineStrip on '{}': point {} is out of range (the line has {})", object().Path(),
              index, positionCount());
   positions[static_cast<std::size_t>(index)] = position;
 }
 
-glm::vec3 LineRenderer::GetPosition(int index) const {
+glm::vec3 LineStrip::GetPosition(int index) const {
   if (index < 0 || index >= positionCount()) return {0, 0, 0};
   return positions[static_cast<std::size_t>(index)];
 }
 
-void LineRenderer::SetPositions(std::span<const glm::vec3> points) {
+void LineStrip::SetPositions(std::span<const glm::vec3> points) {
   positions.assign(points.begin(), points.end());
 }
 
-std::vector<glm::vec3> LineRenderer::WorldPositions() const {
+std::vector<glm::vec3> LineStrip::WorldPositions() const {
   if (useWorldSpace) return positions;
   std::vector<glm::vec3> out;
   out.reserve(positions.size());

@@ -1,4 +1,4 @@
-#include "engine/fx/TrailRenderer.h"
+#include "engine/fx/Trail.h"
 
 #include <glm/geometric.hpp>
 
@@ -7,9 +7,9 @@
 
 namespace qm::engine {
 
-QM_REGISTER_COMPONENT(TrailRenderer)
+QM_REGISTER_COMPONENT(Trail)
 
-void TrailRenderer::VisitFields(FieldVisitor& v) {
+void Trail::VisitFields(FieldVisitor& v) {
   Component::VisitFields(v);
   v.Field("emitting", emitting);
   v.Field("time", time);
@@ -21,7 +21,7 @@ void TrailRenderer::VisitFields(FieldVisitor& v) {
   v.Field("material", material);
 }
 
-void TrailRenderer::OnLateFrame() {
+void Trail::OnLateFrame() {
   const double now = clock().time();
   std::erase_if(points_, [&](const Point& p) { return now - p.bornAt >= time; });
   if (!emitting) return;

@@ -11,8 +11,8 @@
 
 namespace qm::engine {
 
-class TrailRenderer : public Component {
-  QM_COMPONENT(TrailRenderer, Component)
+class Trail : public Component {
+  QM_COMPONENT(Trail, Component)
 
  public:
   struct Point {

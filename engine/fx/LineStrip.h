@@ -12,8 +12,8 @@
 
 namespace qm::engine {
 
-class LineRenderer : public Component {
-  QM_COMPONENT(LineRenderer, Component)
+class LineStrip : public Component {
+  QM_COMPONENT(LineStrip, Component)
 
  public:
   std::vector<glm::vec3> positions;
