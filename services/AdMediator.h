@@ -118,13 +118,13 @@ class AdMediator : public Component {
     double lastLoadTime = 0;  // real seconds
   };
   LoadState bannerState() const {
-    return {isBarLoadError, barFailedCount, Seconds(lastLoadBarTime)};
+    return {isBarLoadError, barFailedCount, TickSeconds(lastLoadBarTime)};
   }
   LoadState interstitialState() const {
-    return {isSpotoLoadError, spotFailedCount, Seconds(lastLoadSpotTime)};
+    return {isSpotoLoadError, spotFailedCount, TickSeconds(lastLoadSpotTime)};
   }
   LoadState videoState() const {
-    return {isVideoLoadError, videoFailedCount, Seconds(lastLoadVideoTime)};
+    return {isVideoLoadError, videoFailedCount, TickSeconds(lastLoadVideoTime)};
   }
   bool interstitialArmed() const { return bShowInterstitial; }
 
@@ -162,7 +162,7 @@ class AdMediator : public Component {
   CallbackFunc onCloseFunc;
   OnCloseAdCallback m_OnCloseAdCallback;
 
-  static double Seconds(std::int64_t ticks) { return engine::Clock::ToSeconds(ticks); }
+  static double TickSeconds(std::int64_t ticks) { return engine::Clock::ToSeconds(ticks); }
 
   // Every time is real time in clock ticks (Clock::TICKS_PER_SECOND), so that "30 s later"
   // and "0.8 s after arming" fall on the exact frame.
