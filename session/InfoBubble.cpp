@@ -40,7 +40,7 @@ void InfoBubble::OnDestroyed() {
 }
 
 void InfoBubble::s_ShowText(std::string_view str) {
-  if (InfoBubble* bubble = Instance.get()) bubble->ShowText(str);
+  if (InfoBubble* bubble = Instance.get()) bubble->ShowText(std::string(str));
 }
 
 void InfoBubble::RunNotice(SceneObject& notice, engine::Component& faded, float seconds,
@@ -59,12 +59,16 @@ void InfoBubble::RunNotice(SceneObject& notice, engine::Component& faded, float 
   StartRoutine(HideAfter(&notice, seconds + HIDE_AFTER_END), std::move(routineName));
 }
 
-void InfoBubble::ShowText(std::string_view str) {
+void InfoBubble::DescribeMethods(MethodTable& m) {
+  m.Method("ShowText", &InfoBubble::ShowText);
+}
+
+void InfoBubble::ShowText(const std::string& str) {
   engine::UiText* text = m_Text.get();
   QM_FAIL_IF(!text, "bubble", "InfoBubble {}: no m_Text", object().Path());
   // Only the earlier text notice's hide stops: an amount notice still hides on its own time.
   StopRoutine(HIDE_TEXT_ROUTINE);
-  text->SetText(std::string(str));
+  text->SetText(str);
   text->SetAlpha(1);
   RunNotice(text->object(), *text, TEXT_SECONDS, std::string(HIDE_TEXT_ROUTINE));
 }

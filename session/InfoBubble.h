@@ -35,12 +35,14 @@ class InfoBubble : public Component {
   static bool bInit();
 
   void VisitFields(FieldVisitor& v) override;
+  // "ShowText" by name (scripts, buttons).
+  static void DescribeMethods(MethodTable& m);
 
   // Instance.ShowText(str), or nothing when there is no bubble.
   static void s_ShowText(std::string_view str);
   // Restarts the text notice from its anchor, fully opaque, and cancels an earlier text
   // notice's hide.
-  void ShowText(std::string_view str);
+  void ShowText(const std::string& str);
   // The amount notice of the first positive entry, reading "+" and the amount; later positive
   // entries are ignored. Nothing when no entry is positive, or (with a log line) when coins
   // has fewer entries than there are notices.
