@@ -501,6 +501,11 @@ void NpcAI::SpeakOneOf(const std::vector<std::string>& clips, float volume) {
   Speak(clips[static_cast<std::size_t>(engine().random().Range(0, int(clips.size())))], volume);
 }
 
+const std::string& NpcAI::OneOfPair(const std::string& first, const std::string& second) {
+  if (first.empty() || second.empty()) return first.empty() ? second : first;
+  return engine().random().Value() > 0.5f ? first : second;
+}
+
 bool NpcAI::JokePlaying(double now) const {
   if (jokeFx.empty()) return false;
   const engine::AudioClip* clip = engine().Service<engine::AudioMixer>().clips().Find(jokeFx);
@@ -520,13 +525,11 @@ void NpcAI::CommandNPC() {
     }
     bool canAnswer = !JokePlaying(now);
     if (followPlayer) {
-      if (canAnswer && !(stayFx1.empty() && stayFx2.empty()))
-        Speak(engine().random().Value() > 0.5f ? stayFx1 : stayFx2, vocalVol);
+      if (canAnswer) Speak(OneOfPair(stayFx1, stayFx2), vocalVol);
       startPosition = transform().position();
       followPlayer = false;
     } else {
-      if (canAnswer && !(followFx1.empty() && followFx2.empty()))
-        Speak(engine().random().Value() > 0.5f ? followFx1 : followFx2, vocalVol);
+      if (canAnswer) Speak(OneOfPair(followFx1, followFx2), vocalVol);
       followPlayer = true;
     }
   }

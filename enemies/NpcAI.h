@@ -185,6 +185,8 @@ class NpcAI : public Component {
   // Whether the target is one that can be seen and shot: the player, the player's lean
   // point, or an NPC whose brain is enabled.
   bool TargetIsValid() const;
+  // One clip of an answer pair, even chances; the one that is set when the other is not.
+  const std::string& OneOfPair(const std::string& first, const std::string& second);
   bool TargetIsPlayer() const;
 
   // --- routines

@@ -85,7 +85,7 @@ void NpcRegistry::MoveFolowingNpcs(glm::vec3 position) {
     npc->GoToPosition(position, true);
     npc->followPlayer = false;
     if (answered || (npc->moveToFx1.empty() && npc->moveToFx2.empty()) || !npc->vocalFx) continue;
-    const std::string& clip = engine().random().Value() > 0.5f ? npc->moveToFx1 : npc->moveToFx2;
+    const std::string& clip = npc->OneOfPair(npc->moveToFx1, npc->moveToFx2);
     npc->vocalFx->pitch = engine().random().Range(0.94f, 1.0f);
     npc->vocalFx->positionalBlend = 0;  // heard at full volume wherever the player is
     if (!clip.empty()) npc->vocalFx->PlayOnce(clip, 1);

@@ -96,6 +96,18 @@ TEST_F(AllyTest, TwoUsesWithinHalfASecondToggleFollowOnceAndBothCountTowardAJoke
 
 // Beyond twice its arrival distance (5 m) a following ally runs; nearer, it keeps running for
 // 2 s after its last run and walks after that.
+// An answer pair with one clip unset answers with the other every time.
+TEST_F(AllyTest, AnAnswerPairWithOneClipSetAlwaysAnswersWithIt) {
+  ally->followFx1 = "beep";
+  ally->stayFx2 = "buttonClick";
+  for (int use = 0; use < 6; ++use) {
+    ally->CommandNPC();
+    engine.StepSeconds(0.6);
+  }
+  EXPECT_EQ(VoiceLines("beep"), 3);
+  EXPECT_EQ(VoiceLines("buttonClick"), 3);
+}
+
 TEST_F(AllyTest, AFollowingAllyRunsWhenFarAndWalksNearerOnceTwoSecondsHavePassed) {
   struct Case {
     double restSeconds;  // from catching up to the player's next few steps

@@ -139,6 +139,21 @@ TEST_F(GuardSightTest, ANpcHitWithinSixSecondsSeeksTargetsSixTimesFarther) {
   EXPECT_FLOAT_EQ(guard.attackRangeAmt, 30);
 }
 
+// Another soldier's aim point (its eye) right at this one's eye: seen, with no direction.
+TEST_F(GuardSightTest, ATargetAtTheEyeIsSeenWithoutALookingDirection) {
+  NpcAI& guard = Brain("Guard1");
+  NpcAI& other = Brain("Guide");
+  engine.StepSeconds(2.5);
+  PlaceNpc(other, guard.transform().position(), 0);
+  guard.target = &other.object();
+  guard.TargetAIComponent = &other;
+  guard.targetEyeHeight = other.eyeHeight;
+  guard.CanSeeTarget();
+  EXPECT_TRUE(guard.targetVisible);
+  EXPECT_EQ(guard.targetDirection, glm::vec3(0));
+  EXPECT_FALSE(guard.playerIsBehind);
+}
+
 TEST_F(GuardSightTest, SightIsNotTestedInTheFirstSecondAfterSpawn) {
   NpcAI& guard = Brain("Guard1");
   engine.StepSeconds(0.5);
