@@ -8,7 +8,7 @@
 
 #include "enemies/RandomSoldierAppearance.h"
 #include "engine/core/TemplateLibrary.h"
-#include "engine/render/CharacterMeshRenderer.h"
+#include "engine/render/SkinnedMeshView.h"
 #include "tests/enemies/Level10Fixture.h"
 
 namespace qm::game::testing {
@@ -25,7 +25,7 @@ class SoldierAppearanceTest : public Level10Test {
     return engine.CreateCopy(*soldier, holder, {-20, 0, -25}, glm::quat(1, 0, 0, 0));
   }
   static std::string SkinOf(const NpcAI& brain) {
-    auto* skin = brain.objectWithAnims->GetInChildren<engine::CharacterMeshRenderer>(true);
+    auto* skin = brain.objectWithAnims->GetInChildren<engine::SkinnedMeshView>(true);
     return skin && !skin->materials.empty() ? skin->materials.front().name : "";
   }
   SceneObject* holder = nullptr;
