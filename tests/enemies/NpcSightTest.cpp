@@ -68,25 +68,37 @@ TEST_F(GuardSightTest, AGuardTurnsOntoAndShootsAPlayerDueNorth) {
   EXPECT_LT(PlayerHealth(), 100);
 }
 
-TEST_F(GuardSightTest, AGuardThatCannotCloseInShootsOnlyWhenNearerThanItsShootRange) {
+// A guard held where it stands (no run) and facing where it faces (a turn reads as under way),
+// its limits kept exactly at the player's distance or angle, or just beyond them.
+TEST_F(GuardSightTest, AGuardShootsOnlyNearerThanItsShootRangeAndWithinItsShootAngle) {
   struct Case {
-    float rangeBeyondDistance;
+    const char* what;
+    float rangeBeyond;  // metres past the distance
+    float angleBeyond;  // degrees past the angle
     bool shoots;
   };
-  for (Case c : {Case{0, false}, Case{0.05f, true}}) {
-    SCOPED_TRACE(c.rangeBeyondDistance);
+  for (Case c :
+       {Case{"exactly at the range", 0, 1, false}, Case{"inside the range", 0.05f, 1, true},
+        Case{"exactly at the angle", 1, 0, false}, Case{"inside the angle", 1, 0.05f, true}}) {
+    SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
     NpcAI& guard = Brain("Guard1");
-    guard.runSpeed = 0;  // stands where it is
-    PlacePlayer({0, 1, -4});
+    guard.runSpeed = 0;
+    PlacePlayer({1.5f, 1, -4});  // a few degrees off its facing
     engine.StepSeconds(0.5);
+    guard.turning = true;
     bool fired = false;
     double before = guard.NPCAttackComponent->shootStartTime;
     for (double t = 0; t < 5; t += FRAME) {
-      // The range follows the distance exactly, as the player settles.
-      guard.shootRange =
-          glm::distance(guard.transform().position(), PlayerAt()) + c.rangeBeyondDistance;
+      // The limits follow the player exactly as the guard measures him.
+      glm::vec3 position = guard.transform().position();
+      glm::vec3 aim = PlayerAt() + gc->fpsPlayer->transform().up() * guard.targetEyeHeight;
+      glm::vec3 toAim = aim - (position + guard.transform().up() * guard.eyeHeight);
+      glm::vec3 facing = guard.transform().forward();
+      guard.shootRange = glm::distance(position, PlayerAt()) + c.rangeBeyond;
+      guard.shootAngle =
+          engine::Angle({facing.x, 0, facing.z}, {toAim.x, 0, toAim.z}) + c.angleBeyond;
       engine.StepFrame();
       fired = fired || guard.NPCAttackComponent->shootStartTime != before;
     }
