@@ -35,6 +35,7 @@ constexpr float AGENT_ACCELERATION = 60;  // metres per second²
 constexpr float VOICE_MAX_DISTANCE = 10;  // metres
 constexpr float SPAWN_DELAY = 1;          // seconds from enable to "innn"
 constexpr float RECENT_HIT = 6;           // seconds a hit keeps the NPC alert
+constexpr float SEARCH_TIME = 6;          // seconds a target is sought after it was last sensed
 constexpr float YAW_SPEED = 180;          // degrees per second of the model's yaw
 constexpr float SIGHT_SETTLE = 1;         // seconds after SpawnNPC before the first look
 constexpr float HEARING_SETTLE = 2.5f;    // seconds after the player's drop before gunfire counts
@@ -45,6 +46,9 @@ constexpr float BEHIND_DOT = -0.45f;      // below this the player is behind an 
 constexpr float COMMAND_LOCK = 0.5f;      // seconds between use commands; also a quick series
 constexpr float TURN_DONE = 1e-4f;        // metres of horizontal direction that end a turn
 constexpr float VOICE_PITCH_LOW = 0.94f;
+constexpr float ATTACK_TURN_SPEED = 20;   // turns onto a target within shooting range
+constexpr float COMMAND_TURN_SPEED = 10;  // turns to the player who gave an order
+constexpr float TURN_TIME = 2;            // seconds a turn may take
 
 engine::AudioSource& MakeVoice(SceneObject& object, float volume) {
   auto& source = object.Add<engine::AudioSource>();
@@ -351,7 +355,7 @@ bool NpcAI::SensePlayer(double now) {
         TargetAIComponent.Reset();
         targetEyeHeight = quarterHeight;
       }
-      timeout = now + RECENT_HIT;
+      timeout = now + SEARCH_TIME;
       heardPlayer = true;
       return true;
     }
@@ -451,7 +455,7 @@ void NpcAI::CanSeeTarget() {
   }
   if (targetBrain && !huntPlayer && targetBrain->attackTime > now &&
       glm::distance(transform().position(), target->transform().position()) < listenRange) {
-    timeout = now + RECENT_HIT;
+    timeout = now + SEARCH_TIME;
     heardTarget = true;
   }
   targetVisible = false;
@@ -521,7 +525,9 @@ void NpcAI::CommandNPC() {
     commandedTime = now;
     if (attackFinished && !turning && playerObj) {
       StopRoutine("RotateTowards");
-      StartRoutine(RotateTowards(playerObj->transform().position(), 10, 2, false), "RotateTowards");
+      StartRoutine(
+          RotateTowards(playerObj->transform().position(), COMMAND_TURN_SPEED, TURN_TIME, false),
+          "RotateTowards");
     }
     bool canAnswer = !JokePlaying(now);
     if (followPlayer) {
@@ -791,13 +797,14 @@ Routine NpcAI::AttackTarget() {
     }
     CanSeeTarget();
     if (target && targetVisible) {
-      timeout = now + RECENT_HIT;
+      timeout = now + SEARCH_TIME;
       if (distance > shootRange) {
         if (!huntPlayer) SearchTarget(lastVisibleTargetPosition);
       } else {
         if (!turning) {
           StopRoutine("RotateTowards");
-          StartRoutine(RotateTowards(lastVisibleTargetPosition, 20, 2, true), "RotateTowards");
+          StartRoutine(RotateTowards(lastVisibleTargetPosition, ATTACK_TURN_SPEED, TURN_TIME, true),
+                       "RotateTowards");
         }
         speedAmt = 0;
         SetSpeed(0);
