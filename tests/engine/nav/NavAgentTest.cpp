@@ -153,6 +153,20 @@ TEST_F(NavAgentTest, TeleportPlacesTheAgentAndPlansFromThere) {
   EXPECT_FALSE(agent.Teleport({50, 0, 0}));
 }
 
+// An agent stands on the mesh from its first crowd update; one made this frame can take its place
+// at once, so a routine started in the same frame finds it there.
+TEST_F(NavAgentTest, AnAgentMadeThisFrameJoinsTheMeshAtOnceWhenAsked) {
+  engine.StepFrame();  // the surface baked and active
+  NavAgent& agent = MakeAgent({-5, 0, 0});
+  EXPECT_FALSE(agent.onMesh());
+  EXPECT_TRUE(agent.JoinNow());
+  EXPECT_TRUE(agent.onMesh());
+  ASSERT_TRUE(agent.MoveTo({5, 0, 0}));
+  EXPECT_GE(StepUntil([&] { return agent.arrived(); }, 60 * 8), 0);
+  NavAgent& stray = MakeAgent({60, 0, 60}, "Stray");  // far off the floor
+  EXPECT_FALSE(stray.JoinNow());
+}
+
 TEST_F(NavAgentTest, ADisabledAgentNoLongerMovesItsObject) {
   NavAgent& agent = MakeAgent({-5, 0, 0});
   agent.MoveTo({-5, 0, 8});
