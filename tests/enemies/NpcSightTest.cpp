@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/math/MathUtil.h"
 #include "tests/enemies/Level10Fixture.h"
 
@@ -149,6 +150,30 @@ TEST_F(GuardSightTest, ANpcHitWithinSixSecondsSeeksTargetsSixTimesFarther) {
   EXPECT_EQ(guard.target->name.substr(0, 5), "Guard");
   engine.StepSeconds(6);
   EXPECT_FLOAT_EQ(guard.attackRangeAmt, 30);
+}
+
+TEST_F(GuardSightTest, AnAttackStartsWithOneAlertThenTauntsNoOftenerThanTheTauntDelay) {
+  NpcAI& guard = Brain("Guard1");
+  guard.alertSnds = {"beep"};
+  guard.tauntSnds = {"buttonClick"};
+  guard.tauntChance = 1;
+  std::vector<double> alerts, taunts;
+  std::size_t seen = 0;
+  for (double t = 0; t < 10; t += FRAME) {
+    engine.StepFrame();
+    if (PlayerHealth() < 30) gc->fpsPlayer->Get<PlayerCharacter>()->hitPoints = 100;
+    const auto& played = engine.Service<engine::AudioMixer>().Played();
+    for (; seen < played.size(); ++seen) {
+      if (played[seen].sourcePath != guard.object().Path()) continue;
+      if (played[seen].clip == "beep") alerts.push_back(engine.clock().time());
+      if (played[seen].clip == "buttonClick") taunts.push_back(engine.clock().time());
+    }
+  }
+  ASSERT_EQ(alerts.size(), 1u);
+  ASSERT_GE(taunts.size(), 2u);
+  EXPECT_GT(taunts.front() - alerts.front(), guard.tauntDelay);
+  for (std::size_t i = 1; i < taunts.size(); ++i)
+    EXPECT_GT(taunts[i] - taunts[i - 1], guard.tauntDelay);
 }
 
 // Another soldier's aim point (its eye) right at this one's eye: seen, with no direction.
