@@ -6,7 +6,9 @@
 #include <charconv>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
+
 #include <string_view>
 #include <vector>
 
@@ -74,6 +76,19 @@ json PreferencesEntry(const Preferences& prefs) {
   return values;
 }
 
+// The services that show something in dumps, by name.
+json ServicesEntry(Engine& engine) {
+  std::map<std::string, json> byName;
+  engine.ForEachService([&](EngineService& service) {
+    const std::string_view name = service.DumpName();
+    if (!name.empty()) byName[std::string(name)] = json(service.DumpEntries());
+  });
+  json entry = json::object();
+  for (auto& [name, entries] : byName)
+    entry[name] = std::move(entries);
+  return entry;
+}
+
 }  // namespace
 
 std::string StateDump::ToText(Engine& engine) {
@@ -100,6 +115,7 @@ std::string StateDump::ToText(Engine& engine) {
   for (std::size_t i = 0; i < objects.size(); ++i)
     out += fmt::format("{}\n    {}", i == 0 ? "" : ",", objects[i]);
   out += objects.empty() ? "],\n" : "\n  ],\n";
+  field("services", ServicesEntry(engine));
   out += fmt::format("  \"preferences\": {}\n}}\n", text(PreferencesEntry(engine.prefs())));
   return out;
 }

@@ -29,6 +29,9 @@ class AnalyticsSdk : public EngineService {
   // The mission events in order: "begin normal_lv_1", "completed normal_lv_1",
   // "failed zombie_lv_2 none".
   const std::vector<std::string>& events() const { return events_; }
+  // Dumps show the mission events under "analytics".
+  std::string_view DumpName() const override { return "analytics"; }
+  std::vector<std::string> DumpEntries() const override { return events_; }
   int Count(std::string_view event) const;
   int sessionsStarted() const { return sessionsStarted_; }
   int sessionsEnded() const { return sessionsEnded_; }

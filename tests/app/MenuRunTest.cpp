@@ -41,6 +41,7 @@ TEST(MenuRunTest, ANewGameBuysTheAkRifleAndStartsLevelOneHoldingIt) {
   const json state = json::parse(ReadFile(dump), nullptr, false);
   ASSERT_FALSE(state.is_discarded());
   EXPECT_EQ(state["scene"], "GamePlay");
+  EXPECT_EQ(state["services"]["analytics"], json({"begin normal_lv_1"}));
   const json& prefs = state["preferences"];
   EXPECT_EQ(prefs["gameMode"], "Campaign");
   EXPECT_EQ(prefs["AK Rifle"], "Purchased");

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/UiImage.h"
@@ -106,7 +107,10 @@ TEST_F(MainMenuTest, LockedZombiesOnlyClickUntilFiveLevelsAreCleared) {
   ShowMainMenuAgain();
   Tap("Canvas/MainMenu/Play");
   EXPECT_TRUE(Shown("Canvas/ModeSelect/Zombies/Locked"));
+  auto* click = Find("Canvas")->Get<engine::AudioSource>();  // the first: the click sound
+  click->Stop();
   Tap("Canvas/ModeSelect/Zombies");
+  EXPECT_TRUE(click->playing());
   EXPECT_EQ(ShownPanels(), std::set<std::string>{"ModeSelect"});
   EXPECT_FALSE(engine.prefs().Has("gameMode"));
 }
