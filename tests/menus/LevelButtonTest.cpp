@@ -25,14 +25,24 @@ class LevelButtonTest : public MenuTest, public ::testing::WithParamInterface<in
   std::string Level(int n) { return "Canvas/LevelSelect/Level" + std::to_string(n); }
   LevelButton& Button(int n) { return *Find(Level(n))->Get<LevelButton>(); }
   float Scale(int n) { return Find(Level(n))->transform().localScale().x; }
+  // The levels that have a button: one per level root of the gameplay scene.
+  std::vector<int> Numbers() {
+    std::vector<int> numbers;
+    MainMenuController* menu = engine.FindFirst<MainMenuController>(true);
+    for (const Ref<LevelButton>& button : menu->levelBtns)
+      if (button) numbers.push_back(button->levelNumber);
+    return numbers;
+  }
 };
 
 TEST_P(LevelButtonTest, ClearedLevelsAreOpenTheNextIsCurrentAndTheRestAreLocked) {
   const int cleared = GetParam();
   Globals::currentLevelNumber = 9;  // whatever the last visit left
   OpenLevelSelection(cleared);
+  ASSERT_GE(Numbers().size(), 7u);
+  EXPECT_EQ(Numbers().front(), 1);
   EXPECT_EQ(Globals::currentLevelNumber, cleared + 1) << "the next level is chosen by default";
-  for (int n = 1; n <= 7; ++n) {
+  for (const int n : Numbers()) {
     SCOPED_TRACE(n);
     LevelButton& button = Button(n);
     const bool locked = n > cleared + 1;
@@ -57,7 +67,7 @@ TEST_P(LevelButtonTest, ClearedLevelsAreOpenTheNextIsCurrentAndTheRestAreLocked)
   // A tap on an open level makes it current and enlarges it alone; a locked one does nothing.
   Tap(Level(1));
   EXPECT_EQ(Globals::currentLevelNumber, 1);
-  for (int n = 1; n <= 7; ++n)
+  for (const int n : Numbers())
     EXPECT_FLOAT_EQ(Scale(n), n == 1 ? LevelButton::CHOSEN_SCALE : LevelButton::NORMAL_SCALE) << n;
   Tap(Level(cleared + 2));
   EXPECT_EQ(Globals::currentLevelNumber, 1);
@@ -68,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Progress, LevelButtonTest, ::testing::Values(0, 3));
 
 TEST_F(LevelButtonTest, WhenEveryLevelIsClearedTheCurrentLevelStaysAsItWas) {
   Globals::currentLevelNumber = 4;
-  OpenLevelSelection(7);
+  OpenLevelSelection(100);
   EXPECT_EQ(Globals::currentLevelNumber, 4);
 }
 
