@@ -398,6 +398,8 @@ SPRITE_SPECS = {
     "btnSwap": (lambda: circle_button(72, (200, 200, 200), g_swap), "HUD weapon-swap button"),
     "btnPause": (lambda: circle_button(56, (200, 200, 200), g_bars), "HUD pause button"),
     "btnPlain": (lambda: circle_button(72, (200, 200, 200), g_none), "HUD button without a glyph"),
+    "soundOn": (lambda: circle_button(96, (80, 175, 90), g_dot), "main menu sound switch, on"),
+    "soundOff": (lambda: circle_button(96, (175, 70, 60), g_none), "main menu sound switch, off"),
     "joystickBase": (lambda: circle_button(160, (160, 160, 170), g_none), "movement joystick ring"),
     "reticle": (lambda: reticle(48), "aiming reticle"),
     "hitMarker": (lambda: hit_marker(40), "hit marker shown on a hit"),
