@@ -10,6 +10,8 @@ QM_REGISTER_COMPONENT(OnScreenButton)
 void OnScreenButton::VisitFields(FieldVisitor& v) {
   Component::VisitFields(v);
   v.Field("buttonName", buttonName);
+  v.Field("onPress", pressBindings);
+  v.Field("onRelease", releaseBindings);
 }
 
 void OnScreenButton::OnPointerPress(const PointerEvent& e) {
@@ -29,6 +31,9 @@ void OnScreenButton::SetHeld(int finger) {
   // FindService: a button going away while the engine shuts down makes no new service.
   Input* input = engine().FindService<Input>();
   if (input && !buttonName.empty()) input->SetVirtualButton(buttonName, finger >= 0);
+  const bool down = finger >= 0;
+  InvokeBindings(down ? pressBindings : releaseBindings, Arg(down),
+                 object().Path() + (down ? " onPress" : " onRelease"));
 }
 
 }  // namespace qm::engine

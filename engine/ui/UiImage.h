@@ -13,7 +13,8 @@ namespace qm::engine {
 struct Sprite;
 
 // How fillAmount cuts the sprite: not at all, along its width (from the left), along its
-// height (from the bottom), or round its centre like a clock hand (cooldown rings).
+// height (from the bottom), or round its centre like a clock hand from the top, clockwise
+// (counter-clockwise with fillFromEnd): cooldown rings.
 enum class UiFill { Whole, Width, Height, Ring };
 std::span<const std::string_view> FieldEnumNames(UiFill);
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -15,6 +16,17 @@
 #include "engine/ui/UiSystem.h"
 
 namespace qm::engine::testing {
+
+// What the fire button's bindings reach: each call's value, in order.
+class HoldRecorder : public Component {
+  QM_COMPONENT(HoldRecorder, Component)
+ public:
+  std::vector<bool> calls;
+  static void DescribeMethods(MethodTable& m) { m.Method("Hold", &HoldRecorder::Hold); }
+  void Hold(bool held) { calls.push_back(held); }
+};
+QM_REGISTER_COMPONENT(HoldRecorder)
+
 namespace {
 
 // On a 1920x1080 screen the stick's centre is (200, 200) with a 100 px radius, the fire
@@ -117,6 +129,31 @@ TEST_F(OnScreenControlsTest, OnScreenButtonIsReadableByNameAndStaysWithItsFinger
   engine.StepFrame();
   EXPECT_TRUE(input.ButtonReleased("Fire"));
   EXPECT_FALSE(input.ButtonHeld("Fire"));
+}
+
+TEST_F(OnScreenControlsTest, PressAndReleaseBindingsRunOnceEachWithTheHeldState) {
+  SceneObject& fire = *engine.FindByPath("HUD/Fire");
+  HoldRecorder& recorder = fire.Add<HoldRecorder>();
+  OnScreenButton& button = *fire.Get<OnScreenButton>();
+  UiBinding hold;
+  hold.component = &recorder;
+  hold.method = "Hold";
+  button.pressBindings = {hold};
+  button.releaseBindings = {hold};
+  input.FingerDown(3, {1720, 200});
+  engine.StepFrames(3);
+  input.FingerDown(4, {1720, 200});  // a second finger on a held button presses nothing
+  engine.StepFrame();
+  EXPECT_EQ(recorder.calls, std::vector<bool>{true});
+  input.FingerUp(3);
+  engine.StepFrame();
+  EXPECT_EQ(recorder.calls, (std::vector<bool>{true, false}));
+  // Switched off while held is a release too.
+  input.FingerUp(4);
+  input.FingerDown(5, {1720, 200});
+  engine.StepFrames(2);
+  fire.SetShown(false);
+  EXPECT_EQ(recorder.calls, (std::vector<bool>{true, false, true, false}));
 }
 
 TEST_F(OnScreenControlsTest, ScriptedPressAndReleaseHoldAControlByPath) {

@@ -1,6 +1,8 @@
 // Rect layout, canvas scaling, meshes and the scene files' field checks.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Screen.h"
@@ -108,6 +110,53 @@ TEST_F(UiLayoutTest, GradientModifierTintsTheImageMeshBottomToTop) {
   EXPECT_EQ(mesh.vertices[1].color, Color::Blue);  // top-left
   // A quarter filled from the left: 200 px wide rect, 50 px shown.
   EXPECT_FLOAT_EQ(mesh.vertices[2].position.x - mesh.vertices[0].position.x, 50);
+}
+
+// The area of a mesh's triangles, in square pixels.
+float MeshArea(const UiMesh& mesh) {
+  float area = 0;
+  for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    const glm::vec2 a = mesh.vertices[mesh.indices[i]].position;
+    const glm::vec2 b = mesh.vertices[mesh.indices[i + 1]].position;
+    const glm::vec2 c = mesh.vertices[mesh.indices[i + 2]].position;
+    area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+  }
+  return area;
+}
+
+TEST_F(UiLayoutTest, RingFillSweepsClockwiseFromTheTopOverTheShownPart) {
+  UiRect& rect = AddRect("Ring", canvasObject);
+  rect.size = {200, 200};
+  UiImage& image = rect.object().Add<UiImage>();
+  image.sprite = "#ffffff";
+  image.fill = UiFill::Ring;
+  const glm::vec2 centre = rect.ScreenRect().center();
+  const glm::vec2 pixels = rect.ScreenRect().size();
+  struct Case {
+    float amount;
+    bool fromEnd;
+    float share;  // of the square's area
+    float sideX;  // where the swept part lies: +1 right of the centre, -1 left, 0 both
+  } cases[] = {
+      {0, false, 0, 0},         {0.125f, false, 0.125f, 1}, {0.25f, false, 0.25f, 1},
+      {0.5f, false, 0.5f, 1},   {0.75f, false, 0.75f, 0},   {1, false, 1, 0},
+      {0.25f, true, 0.25f, -1}, {0.5f, true, 0.5f, -1},
+  };
+  for (const Case& c : cases) {
+    image.fillFromEnd = c.fromEnd;
+    image.SetFillAmount(c.amount);
+    const UiMesh mesh = image.BuildMesh();
+    EXPECT_NEAR(MeshArea(mesh) / (pixels.x * pixels.y), c.share, 1e-4f)
+        << c.amount << (c.fromEnd ? " from the end" : "");
+    for (const UiVertex& v : mesh.vertices) {
+      if (c.sideX > 0) {
+        EXPECT_GE(v.position.x, centre.x - 1e-3f) << c.amount;
+      } else if (c.sideX < 0) {
+        EXPECT_LE(v.position.x, centre.x + 1e-3f) << c.amount;
+      }
+      EXPECT_TRUE(rect.ScreenRect().Contains(v.position)) << c.amount;
+    }
+  }
 }
 
 TEST_F(UiLayoutTest, SpritesResolveByNameAndSizeTheImageOnRequest) {
