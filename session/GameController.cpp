@@ -8,15 +8,20 @@
 #include "enemies/EnemyBase.h"
 #include "enemies/HostageLevelScript.h"
 #include "enemies/NpcAI.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneManager.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Rotation.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
 #include "player/InputControl.h"
+#include "player/IronSights.h"
 #include "player/PlayerCharacter.h"
 #include "player/PlayerWeapons.h"
 #include "player/SmoothLook.h"
@@ -26,6 +31,7 @@
 #include "session/Globals.h"
 #include "session/LevelController.h"
 #include "session/ObjectiveCompletePanel.h"
+#include "session/SecurityMachine.h"
 #include "session/TouchInputController.h"
 
 namespace qm::game {
@@ -39,6 +45,10 @@ constexpr float FREEZE_DELAY = 1.5f;            // scaled seconds from game over
 constexpr float BOMB_SAFE_DISTANCE = 7.0f;      // metres
 constexpr float BOMB_PLAYER_DAMAGE = 200.0f;
 constexpr float BOMB_NPC_DAMAGE = 100.0f;
+constexpr float RELOAD_PRESS_SECONDS = 0.2f;  // scaled seconds the reload request stays up
+constexpr int GRENADE = 1;
+constexpr int FLASHBANG = 2;
+constexpr int THROWABLE_BUTTONS_FROM_LEVEL = 6;  // the throwable buttons come back after a throw
 
 void Show(const Ref<SceneObject>& object, bool shown) {
   if (SceneObject* target = object.get()) target->SetShown(shown);
@@ -79,7 +89,10 @@ void GameController::VisitFields(FieldVisitor& v) {
   v.Field("subsegments", subsegments);
   v.Field("music", music);
   v.Field("deathClips", deathClips);
+  v.Field("allMiniMaps", allMiniMaps);
   v.Field("shootBtn", shootBtn);
+  v.Field("thirdPersonModel", thirdPersonModel);
+  v.Field("thirdPersonCam", thirdPersonCam);
   v.Field("objectivesPanel", objectivesPanel);
   v.Field("radar", radar);
   v.Field("controlsUI", controlsUI);
@@ -88,11 +101,44 @@ void GameController::VisitFields(FieldVisitor& v) {
   v.Field("btn_ObjectiveScreen", btn_ObjectiveScreen);
   v.Field("btn_CloseObjectiveScreen", btn_CloseObjectiveScreen);
   v.Field("txt_CashInhand", txt_CashInhand);
+  v.Field("currentMachine", currentMachine);
+  v.Field("flashSound", flashSound);
   v.Field("_fpsPlayer", _fpsPlayer);
+  v.Field("isIconOnMapCreated", isIconOnMapCreated);
 }
 
 void GameController::DescribeMethods(MethodTable& m) {
   m.Method("startMissionOnClick", &GameController::startMissionOnClick);
+  m.Method("onFireBtnDown", &GameController::onFireBtnDown);
+  m.Method("onFireBtnUp", &GameController::onFireBtnUp);
+  m.Method("onUseBtnDown", &GameController::onUseBtnDown);
+  m.Method("onUseBtnUp", &GameController::onUseBtnUp);
+  m.Method("throughGrenade", &GameController::throughGrenade);
+  m.Method("selectBomb", &GameController::selectBomb);
+  m.Method("reloadWeapon", &GameController::reloadWeapon);
+  m.Method("stopReload", &GameController::stopReload);
+  m.Method("Zooming", &GameController::Zooming);
+  m.Method("Crouch", &GameController::Crouch);
+  m.Method("Jump", &GameController::Jump);
+  m.Method("pauseGameOnClick", &GameController::pauseGameOnClick);
+  m.Method("resumeGameOnclick", &GameController::resumeGameOnclick);
+  m.Method("showHintOnClick", &GameController::showHintOnClick);
+  m.Method("hintGotItOnClick", &GameController::hintGotItOnClick);
+  m.Method("OnObjectiveScreen", &GameController::OnObjectiveScreen);
+  m.Method("OnBack", &GameController::OnBack);
+  m.Method("SetUseButtonSprite", &GameController::SetUseButtonSprite);
+  m.Method("showFlashEffect", &GameController::showFlashEffect);
+  m.Method("CustomFlashBang", &GameController::CustomFlashBang);
+  m.Method("creaateIconOnMap", &GameController::creaateIconOnMap);
+  m.Method("setUpEnvoirment", &GameController::setUpEnvoirment);
+  m.Method("InitGunControls", &GameController::InitGunControls);
+  m.Method("InitObjectivePanel", &GameController::InitObjectivePanel);
+  m.Method("InitPlayerWeapon", &GameController::InitPlayerWeapon);
+  m.Method("Delay", &GameController::Delay);
+  m.Method("EnableSecondaryCamAndPlayer", &GameController::EnableSecondaryCamAndPlayer);
+  m.Method("UnLockTheSecurity", &GameController::UnLockTheSecurity);
+  m.Method("EnableFirstPerson", &GameController::EnableFirstPerson);
+  m.Method("PlayUnlockingSound", &GameController::PlayUnlockingSound);
   m.Method("selectMainGun", &GameController::selectMainGun);
   m.Method("SetUseButton", &GameController::SetUseButton);
   m.Method("SetMap", &GameController::SetMap);
@@ -162,6 +208,10 @@ void GameController::OnCreate() {
 }
 
 void GameController::SetUpCampaignLevel() {
+  if (engine::UiButton* open = btn_ObjectiveScreen.get())
+    open->onClick.Subscribe([this] { OnObjectiveScreen(); });
+  if (engine::UiButton* close = btn_CloseObjectiveScreen.get())
+    close->onClick.Subscribe([this] { OnBack(); });
   for (const Ref<SceneObject>& root : levels)
     Show(root, false);
   int number = Globals::currentLevelNumber;
@@ -271,6 +321,286 @@ Routine GameController::TypeText(Ref<engine::UiText> textComp, std::string messa
     popup.transform().SetLocalScale({0, 0, 0});
     popup.SetShown(false);
   }
+}
+
+// ---- controls ----------------------------------------------------------------------------
+
+void GameController::onFireBtnDown() {
+  InputControl* record = input ? input->input.get() : nullptr;
+  QM_FAIL_IF(!record, "session", "fire: no input record");
+  if (!isGrenadeSelected) {
+    record->fireHold = true;
+    updateAmmoInfo();
+    return;
+  }
+  if (Globals::isFlashSelected) {
+    flashCount -= 1;
+    GamePrefs::SetIntegerGameKeyValue("Flashbang", flashCount);
+    if (ui) ui->updateFlashCounter(flashCount);
+  }
+  isGrenadeSelected = false;
+  input->deselectGrenade();  // the throw leaves the hand
+  // The fire button was shown for the throw; in automatic fire it goes again.
+  Show(shootBtn, GamePrefs::GetStringGameKeyValue("isManualShoot") == "YES");
+  if (Globals::currentLevelNumber >= THROWABLE_BUTTONS_FROM_LEVEL && ui) ui->showGrenadeBtns();
+}
+
+void GameController::onFireBtnUp() {
+  if (input && input->input) input->input->fireHold = false;
+}
+
+void GameController::onUseBtnDown() {
+  if (input && input->input) input->input->PickWeapon(true);
+}
+
+void GameController::onUseBtnUp() {
+  if (input && input->input) input->input->PickWeapon(false);
+}
+
+void GameController::throughGrenade(bool status) {
+  if (GamePrefs::GetIntegerGameKeyValue(GamePrefs::grenadeAmo) <= 0) return;
+  InputControl* record = input ? input->input.get() : nullptr;
+  QM_FAIL_IF(!record, "session", "grenade: no input record");
+  record->grenadeHold = status;
+  if (!status) GamePrefs::SetVariableIntegerGameKeyValue(GamePrefs::grenadeAmo, -1);
+}
+
+void GameController::selectBomb(int index) {
+  QM_FAIL_IF(index != GRENADE && index != FLASHBANG, "session", "selectBomb({}): no such throwable",
+             index);
+  const int left = index == FLASHBANG ? flashCount : grenadeCount;
+  QM_FAIL_IF(left <= 0, "session", "selectBomb({}) refused: none left", index);
+  PlayerWeapons* list = playerWeapons.get();
+  const std::size_t slot = static_cast<std::size_t>(index - 1);
+  WeaponBehaviour* throwable = list && slot < list->grenadeOrder.size() && list->grenadeOrder[slot]
+                                   ? list->grenadeOrder[slot]->Get<WeaponBehaviour>()
+                                   : nullptr;
+  QM_FAIL_IF(!throwable, "session", "selectBomb({}): the weapon list has no such throwable", index);
+  isGrenadeSelected = true;
+  Globals::isFlashSelected = index == FLASHBANG;
+  list->currentGrenade = index - 1;
+  list->GrenadeWeaponBehaviorComponent = throwable;
+  list->grenadeWeapon = throwable->weaponNumber;
+  if (input) input->selectGrenade();
+  Show(shootBtn, true);  // the fire button throws it, in either fire mode
+}
+
+void GameController::reloadWeapon() {
+  PlayClickSound();
+  if (input && input->input) input->input->reloadPress = true;
+  CallLater("stopReload", RELOAD_PRESS_SECONDS);
+}
+
+void GameController::stopReload() {
+  if (input && input->input) input->input->reloadPress = false;
+}
+
+void GameController::Zooming() {
+  IronSights* sights = _fpsPlayer ? _fpsPlayer->Get<IronSights>() : nullptr;
+  if (sights && sights->reloading) return;
+  if (input && input->input) input->input->zoomHold = !input->input->zoomHold;
+}
+
+void GameController::Crouch(bool status) {
+  if (input && input->input) input->input->Crouch(status);
+}
+
+void GameController::Jump(bool status) {
+  if (input && input->input) input->input->jumpPress = status;
+}
+
+void GameController::pauseGameOnClick() {
+  PlayClickSound();
+  clock().SetTimeScale(0);
+  if (ui) ui->showPauseMenu();
+  Log::Debug("session", "Pause call");
+}
+
+void GameController::resumeGameOnclick() {
+  PlayClickSound();
+  clock().SetTimeScale(1);
+  if (ui) ui->hidePauseMenu();
+}
+
+void GameController::showHintOnClick() {
+  PlayClickSound();
+  clock().SetTimeScale(0);
+  if (ui) ui->showHintDetails(level ? level->hintText : std::string());
+}
+
+void GameController::hintGotItOnClick() {
+  clock().SetTimeScale(1);
+  if (!ui) return;
+  Show(ui->hintMenuParent, false);
+  Show(ui->hudParent, true);
+}
+
+void GameController::OnObjectiveScreen() {
+  QM_FAIL_IF(!level, "session", "objective screen with no level");
+  std::vector<LevelObjective>& objectives = level->GetLevelObjectives();
+  for (std::size_t i = 0; i < objectives.size(); ++i) {
+    engine::Transform* row =
+        objectivesPanel ? objectivesPanel->transform().ChildAt(static_cast<int>(i)) : nullptr;
+    engine::Transform* status = row ? row->ChildAt(2) : nullptr;
+    engine::UiText* text = status ? status->object().Get<engine::UiText>() : nullptr;
+    if (!text) {
+      Log::Debug("session", "objective screen: no status text for objective {}", i + 1);
+      continue;
+    }
+    text->SetText(GetStatus(objectives[i].objectiveStatus, *text));
+  }
+  Show(objectiveScreen, true);
+}
+
+std::string GameController::GetStatus(bool status, engine::UiText& textComp) {
+  textComp.color = status ? engine::Color{0, 0, 1, 1} : engine::Color{1, 0, 0, 1};
+  return status ? "COMPLETED." : "INCOMPLETE.";
+}
+
+void GameController::OnBack() {
+  Show(objectiveScreen, false);
+}
+
+void GameController::SetUseButtonSprite(std::string spr) {
+  engine::UiImage* image = useBtn ? useBtn->Get<engine::UiImage>() : nullptr;
+  QM_FAIL_IF(!image, "session", "the use button has no image");
+  image->SetSprite(std::move(spr));
+}
+
+void GameController::showFlashEffect() {
+  Show(falseEffectObj, true);
+}
+
+void GameController::CustomFlashBang() {
+  showFlashEffect();
+  if (!music || flashSound.empty()) return;
+  const int pick = engine().random().Range(0, static_cast<int>(flashSound.size()));
+  music->PlayOnce(flashSound[static_cast<std::size_t>(pick)]);
+}
+
+void GameController::creaateIconOnMap() {
+  if (isIconOnMapCreated) return;
+  isIconOnMapCreated = true;
+  if (!level) return;
+  for (const Ref<NpcAI>& enemy : level->levelEnemies)
+    if (NpcAI* present = enemy.get()) present->object().Broadcast("createIconOnActiveMap");
+}
+
+void GameController::setUpEnvoirment() {
+  const int n = static_cast<int>(segments.size());
+  const auto hideSegment = [this](int i) {
+    if (i >= 0 && i < static_cast<int>(segments.size()))
+      Show(segments[static_cast<std::size_t>(i)], false);
+  };
+  const auto hideSubsegment = [this](int i) {
+    if (i >= 0 && i < static_cast<int>(subsegments.size()))
+      Show(subsegments[static_cast<std::size_t>(i)], false);
+  };
+  const auto hideAllButFirst = [&] {
+    for (int i = 1; i < n; ++i)
+      hideSegment(i);
+  };
+  const int level = Globals::currentLevelNumber;
+  std::vector<int> hidden;
+  if (level == 1) {
+    hideAllButFirst();
+    hideSubsegment(0);
+  } else if (level == 2 || level == 3) {
+    hideAllButFirst();
+  } else if (level == 4 || level == 5) {
+    hideAllButFirst();
+    hideSubsegment(1);
+  } else if (level == 6 || level == 20) {
+    hidden = {2, 3};
+  } else if (level == 7) {
+    hidden = {0, 2, 3};
+  } else if (level == 8 || level == 9) {
+    hidden = {0, 3};
+  } else if (level == 10) {
+    hidden = {0, 1, 3};
+  } else if (level >= 11 && level <= 16) {
+    hidden = {0, 1};
+  } else if (level >= 17 && level <= 19) {
+    hidden = {3, 0};
+  }
+  for (int i : hidden)
+    hideSegment(i);
+}
+
+glm::vec2 GameController::WorldToCanvasPosition(const SceneObject& canvas,
+                                                const engine::Camera& camera, glm::vec3 position,
+                                                float width, float height) {
+  const glm::vec3 viewport = camera.WorldToViewport(position);
+  const engine::UiRect::Layout layout = engine::UiRect::Resolve(canvas);
+  const glm::vec2 size = layout.sizeUnits;
+  const engine::UiRect* rect = canvas.Get<engine::UiRect>();
+  const glm::vec2 pivot = rect ? rect->pivot : glm::vec2(0.5f, 0.5f);
+  // The canvas's own anchored position: its pivot, seen from its bottom-left corner.
+  const glm::vec2 anchored = size * pivot;
+  glm::vec2 point{viewport.x * size.x - size.x * pivot.x, viewport.y * size.y - size.y * pivot.y};
+  const float reachX = std::fabs(anchored.x - width / 2);
+  const float reachY = std::fabs(anchored.y - height / 2);
+  point.x = std::clamp(point.x, -reachX, reachX);
+  point.y = std::clamp(point.y, -reachY, reachY);
+  return point;
+}
+
+// ---- security machines -------------------------------------------------------------------
+
+void GameController::RegisterThisSecurityMachineAttributes(SecurityMachine* machine,
+                                                           SceneObject* camPos,
+                                                           SceneObject* thirdPersonPos,
+                                                           engine::Collider* collider, int count) {
+  currentMachine = machine;
+  if (ui)
+    ui->RegisterEventOnUnlockedSecurityButton(machine, camPos, thirdPersonPos, collider, count);
+}
+
+void GameController::UnRegisterThisSecurityMachine(SecurityMachine* machine) {
+  // Hiding the button releases a hold still on it, while the machine is still current.
+  if (ui) ui->UnRegisterEventOnUnlockedSecurityButton(machine);
+  currentMachine = nullptr;
+}
+
+void GameController::EnableSecondaryCamAndPlayer() {
+  SecurityMachine* machine = currentMachine.get();
+  QM_FAIL_IF(!machine, "session", "third-person view with no machine");
+  Show(controlsUI, false);
+  if (SceneObject* model = thirdPersonModel.get()) {
+    if (SceneObject* pose = machine->GetCharacterTransform()) {
+      model->transform().SetPosition(pose->transform().position());
+      model->transform().SetRotation(pose->transform().rotation());
+    }
+    model->SetShown(true);
+    if (auto* animator = model->Get<engine::Animator>())
+      animator->SetFloat("State", machine->GetAnimOffset());
+  }
+  if (SceneObject* cam = thirdPersonCam.get()) {
+    if (SceneObject* pose = machine->GetCamTransform()) {
+      cam->transform().SetPosition(pose->transform().position());
+      cam->transform().SetRotation(pose->transform().rotation());
+    }
+    cam->SetShown(true);
+  }
+}
+
+void GameController::UnLockTheSecurity() {
+  if (thirdPersonModel)
+    if (auto* animator = thirdPersonModel->Get<engine::Animator>()) animator->SetFloat("State", 0);
+  SecurityMachine* machine = currentMachine.get();
+  QM_FAIL_IF(!machine, "session", "unlock with no machine");
+  machine->UnlockedSecurity();
+}
+
+void GameController::EnableFirstPerson() {
+  Show(thirdPersonModel, false);
+  Show(thirdPersonCam, false);
+  Show(controlsUI, true);
+}
+
+void GameController::PlayUnlockingSound(bool val) {
+  if (SecurityMachine* machine = currentMachine.get())
+    if (auto* sound = machine->Get<engine::AudioSource>()) sound->SetEnabled(val);
 }
 
 // ---- progress ----------------------------------------------------------------------------

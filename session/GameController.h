@@ -16,6 +16,8 @@
 
 namespace qm::engine {
 class AudioSource;
+class Camera;
+class Collider;
 class UiButton;
 class UiText;
 }  // namespace qm::engine
@@ -26,6 +28,7 @@ class GameplayUI;
 class LevelController;
 class PlayerCharacter;
 class PlayerWeapons;
+class SecurityMachine;
 class TouchInputController;
 class WeaponBehaviour;
 
@@ -56,8 +59,11 @@ class GameController : public Component {
   Ref<engine::AudioSource> music;
   std::vector<std::string> deathClips;  // enemy death sounds, played by the level
   static inline Ref<GameController> instance;
+  std::vector<Ref<SceneObject>> allMiniMaps;  // the radar minimap's views
   Ref<SceneObject> shootBtn;
-  Ref<SceneObject> objectivesPanel;
+  Ref<SceneObject> thirdPersonModel;  // animation float "State" while a machine is worked
+  Ref<SceneObject> thirdPersonCam;
+  Ref<SceneObject> objectivesPanel;  // row i is objective i + 1; a row's child 2 its status
   Ref<SceneObject> radar;
   Ref<SceneObject> controlsUI;
   Ref<SceneObject> useBtn;
@@ -65,7 +71,10 @@ class GameController : public Component {
   Ref<engine::UiButton> btn_ObjectiveScreen;
   Ref<engine::UiButton> btn_CloseObjectiveScreen;
   Ref<engine::UiText> txt_CashInhand;
+  Ref<SecurityMachine> currentMachine;  // the machine whose trigger the player is in
+  std::vector<std::string> flashSound;  // flashbang sounds, played on music
   Ref<PlayerCharacter> _fpsPlayer;
+  bool isIconOnMapCreated = false;
 
   void VisitFields(FieldVisitor& v) override;
   static void DescribeMethods(MethodTable& m);
@@ -73,7 +82,53 @@ class GameController : public Component {
   SessionResult result() const { return result_; }
   bool IsZombieScene() const;
 
-  // Controls and HUD.
+  // Controls and HUD, each bound to its control in the scene file.
+  void onFireBtnDown();  // fires, or throws the armed grenade or flashbang
+  void onFireBtnUp();
+  void onUseBtnDown();
+  void onUseBtnUp();
+  // Held (true) pulls a grenade out, released (false) throws it and counts it off "Grenades".
+  void throughGrenade(bool status);
+  // Arms a grenade (1) or a flashbang (2) on the fire button, when one is left.
+  void selectBomb(int index);
+  void reloadWeapon();
+  void stopReload();
+  void Zooming();
+  void Crouch(bool status);
+  void Jump(bool status);
+  void pauseGameOnClick();
+  void resumeGameOnclick();
+  void showHintOnClick();
+  void hintGotItOnClick();
+  void OnObjectiveScreen();
+  // Colours textComp blue or red and returns the objective row's status text.
+  std::string GetStatus(bool status, engine::UiText& textComp);
+  void OnBack();
+  void SetUseButtonSprite(std::string spr);
+  void showFlashEffect();
+  void CustomFlashBang();
+  void creaateIconOnMap();
+  void setUpEnvoirment();
+  // A world position as a point on the canvas, from the canvas's pivot, kept inside the canvas
+  // by half the marker's width and height.
+  static glm::vec2 WorldToCanvasPosition(const SceneObject& canvas, const engine::Camera& camera,
+                                         glm::vec3 position, float width, float height);
+  void InitGunControls() {}
+  bool IsHaveAnyWeapon() const { return true; }
+  void InitObjectivePanel() {}
+  void InitPlayerWeapon() {}
+  void Delay() {}
+
+  // Security machines.
+  void RegisterThisSecurityMachineAttributes(SecurityMachine* machine, SceneObject* camPos,
+                                             SceneObject* thirdPersonPos,
+                                             engine::Collider* collider, int count);
+  void UnRegisterThisSecurityMachine(SecurityMachine* machine);
+  void EnableSecondaryCamAndPlayer();
+  void UnLockTheSecurity();
+  void EnableFirstPerson();
+  void PlayUnlockingSound(bool val);
+
   void startMissionOnClick();
   // The weapon-swap button: alternates the secondary and the primary weapon of the loadout.
   void selectMainGun();

@@ -2,12 +2,22 @@
 
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneManager.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiSlider.h"
+#include "engine/ui/UiSprites.h"
 #include "engine/ui/UiText.h"
+#include "player/InputControl.h"
+#include "player/SmoothLook.h"
 #include "services/AdMediator.h"
 #include "services/AnalyticsSession.h"
 #include "session/CountdownTimer.h"
@@ -16,6 +26,7 @@
 #include "session/Globals.h"
 #include "session/LevelController.h"
 #include "session/ObjectiveCompletePanel.h"
+#include "session/UnlockSecurityButton.h"
 
 namespace qm::game {
 
@@ -28,6 +39,13 @@ void Show(const Ref<SceneObject>& object, bool shown) {
 void Write(const Ref<engine::UiText>& text, std::string value) {
   if (engine::UiText* target = text.get()) target->SetText(std::move(value));
 }
+
+constexpr float DEFAULT_SLIDER_VALUE = 0.5f;
+constexpr float BAR_STEP_SECONDS = 1.0f / 60;  // the unlock bar grows increasingOffset per step
+constexpr float BAR_FULL_MARGIN = 0.5f;        // below the maximum that counts as full
+constexpr int FIRST_LEVEL_WITH_THROWABLES = 6;
+constexpr int FLASHBANG_LESSON_LEVEL = 5;
+constexpr int LEVEL_WITHOUT_THROWABLES = 15;
 
 // Overshoots a little past 1 and settles back: the start button pops in.
 float EaseOutBack(float t) {
@@ -79,10 +97,20 @@ void GameplayUI::VisitFields(FieldVisitor& v) {
   v.Field("doubleRewardBtn", doubleRewardBtn);
   v.Field("sensitivityslider", sensitivityslider);
   v.Field("gc", gc);
+  v.Field("soundsImg", soundsImg);
+  v.Field("soundsOn", soundsOn);
+  v.Field("soundsOff", soundsOff);
+  v.Field("smoothMouseLook", smoothMouseLook);
+  v.Field("inputControl", inputControl);
+  v.Field("autoAimBtn", autoAimBtn);
   v.Field("fireButton", fireButton);
   v.Field("notAutoShoot", notAutoShoot);
   v.Field("isAutoAim", isAutoAim);
   v.Field("enemyCount", enemyCount);
+  v.Field("isSecurityMachineInit", isSecurityMachineInit);
+  v.Field("btn_UnLockSecurity", btn_UnLockSecurity);
+  v.Field("unlockSecurityBar", unlockSecurityBar);
+  v.Field("increasingOffset", increasingOffset);
   v.Field("uiElement", uiElement);
   v.Field("worldSpaceObject", worldSpaceObject);
   v.Field("levelReward", levelReward);
@@ -93,6 +121,18 @@ void GameplayUI::VisitFields(FieldVisitor& v) {
 }
 
 void GameplayUI::DescribeMethods(MethodTable& m) {
+  m.Method("SetSliderValue", &GameplayUI::SetSliderValue);
+  m.Method("AutoAimPress", &GameplayUI::AutoAimPress);
+  m.Method("showGrenadeBtns", &GameplayUI::showGrenadeBtns);
+  m.Method("hideGrenadeBtns", &GameplayUI::hideGrenadeBtns);
+  m.Method("setUpHUdButton", &GameplayUI::setUpHUdButton);
+  m.Method("showFlashBangInstructions", &GameplayUI::showFlashBangInstructions);
+  m.Method("gotFlashBangInstructions", &GameplayUI::gotFlashBangInstructions);
+  m.Method("showPauseMenu", &GameplayUI::showPauseMenu);
+  m.Method("hidePauseMenu", &GameplayUI::hidePauseMenu);
+  m.Method("setUpSound", &GameplayUI::setUpSound);
+  m.Method("soundsBtnOnClick", &GameplayUI::soundsBtnOnClick);
+  m.Method("sensitivitySliderOnClick", &GameplayUI::sensitivitySliderOnClick);
   m.Method("showHintAndTimer", &GameplayUI::showHintAndTimer);
   m.Method("loadMainMenu", &GameplayUI::loadMainMenu);
   m.Method("restartLevel", &GameplayUI::restartLevel);
@@ -111,6 +151,7 @@ void GameplayUI::DescribeMethods(MethodTable& m) {
 void GameplayUI::OnCreate() {
   instanse = this;
   if (uiElement) text_Distance = uiElement->GetInChildren<engine::UiText>(true);
+  Show(btn_UnLockSecurity, false);
 }
 
 void GameplayUI::OnEnabled() {
@@ -119,6 +160,164 @@ void GameplayUI::OnEnabled() {
   Show(notAutoShoot, manual);
   Show(fireButton, manual);
   btnClick = Get<engine::AudioSource>();
+  SetSliderValue();
+  if (engine::UiButton* toggle = autoAimBtn.get(); toggle && autoAimListener_ == 0)
+    autoAimListener_ = toggle->onClick.Subscribe([this] { AutoAimPress(); });
+}
+
+void GameplayUI::OnDisabled() {
+  if (engine::UiButton* toggle = autoAimBtn.get(); toggle && autoAimListener_ != 0)
+    toggle->onClick.Unsubscribe(autoAimListener_);
+  autoAimListener_ = 0;
+}
+
+void GameplayUI::OnFrame() {
+  FollowWorldSpaceObject();
+}
+
+void GameplayUI::FollowWorldSpaceObject() {
+  SceneObject* marker = uiElement.get();
+  SceneObject* target = worldSpaceObject.get();
+  if (!marker || !target || !marker->shownInScene()) return;
+  engine::Camera* camera = engine::Camera::Main(engine());
+  engine::UiRect* rect = marker->Get<engine::UiRect>();
+  engine::UiCanvas* canvas = rect ? rect->canvas() : nullptr;
+  if (!camera || !canvas) return;
+  const glm::vec3 position = target->transform().position();
+  rect->offset = GameController::WorldToCanvasPosition(canvas->object(), *camera, position,
+                                                       rect->size.x, rect->size.y);
+  if (gc && gc->fpsPlayer) {
+    const float metres = glm::distance(gc->fpsPlayer->transform().position(), position);
+    Write(text_Distance, std::to_string(static_cast<int>(metres)) + "m");
+  }
+}
+
+void GameplayUI::SetSliderValue() {
+  if (engine::UiSlider* slider = sensitivityslider.get())
+    slider->SetValueQuietly(engine().prefs().GetFloat("MySliderValue", DEFAULT_SLIDER_VALUE));
+}
+
+void GameplayUI::AutoAimPress() {
+  if (InputControl* record = inputControl.get()) record->WeaponOperateState(isAutoAim);
+  const bool wasManual = GamePrefs::GetStringGameKeyValue("isManualShoot") == "YES";
+  GamePrefs::SetStringGameKeyValue("isManualShoot", wasManual ? "NO" : "YES");
+  engine().prefs().Save();
+  isAutoAim = wasManual;
+  Show(notAutoShoot, !wasManual);
+  Show(fireButton, !wasManual);
+}
+
+void GameplayUI::showGrenadeBtns() {
+  Show(grenadeBtn, true);
+  Show(flashbangBtn, true);
+}
+
+void GameplayUI::hideGrenadeBtns() {
+  Show(grenadeBtn, false);
+  Show(flashbangBtn, false);
+}
+
+void GameplayUI::setUpHUdButton() {
+  const int level = Globals::currentLevelNumber;
+  if (level < FLASHBANG_LESSON_LEVEL || level == LEVEL_WITHOUT_THROWABLES) {
+    hideGrenadeBtns();
+  } else if (level == FLASHBANG_LESSON_LEVEL) {
+    if (engine().prefs().GetInt("isLevel5FailedOnce", 0) == 1) {
+      showFlashBangInstructions();
+      Show(grenadeBtn, false);
+    } else {
+      hideGrenadeBtns();
+    }
+  } else if (level >= FIRST_LEVEL_WITH_THROWABLES) {
+    showGrenadeBtns();
+  }
+}
+
+void GameplayUI::showFlashBangInstructions() {
+  Show(hudParent, false);
+  Show(flashBangInstructionPopup, true);
+}
+
+void GameplayUI::gotFlashBangInstructions() {
+  Show(hudParent, true);
+  Show(flashBangInstructionPopup, false);
+  Show(flashbangBtn, true);
+}
+
+void GameplayUI::showPauseMenu() {
+  Show(hudParent, false);
+  if (engine::UiSlider* slider = sensitivityslider.get())
+    slider->SetValueQuietly(engine().prefs().GetFloat("Sensitivity", DEFAULT_SLIDER_VALUE));
+  setUpSound();
+  Show(pauseMenuParent, true);
+  AdMediator::s_ShowInterstitial(0.5f);
+}
+
+void GameplayUI::hidePauseMenu() {
+  Show(hudParent, true);
+  Show(pauseMenuParent, false);
+}
+
+void GameplayUI::setUpSound() {
+  const bool on = engine().prefs().GetInt("Sound", 1) == 1;
+  engine().Service<engine::AudioMixer>().SetListenerVolume(on ? 1.0f : 0.0f);
+  engine::UiImage* image = soundsImg.get();
+  if (!image) return;
+  image->SetSprite(on ? soundsOn : soundsOff);
+  // The switch takes its sprite's own size.
+  if (const engine::Sprite* sprite = image->FindSprite(); sprite && !sprite->flat())
+    if (auto* rect = image->Get<engine::UiRect>()) rect->size = sprite->size;
+}
+
+void GameplayUI::soundsBtnOnClick() {
+  const bool on = engine().prefs().GetInt("Sound", 1) == 1;
+  engine().prefs().SetInt("Sound", on ? 0 : 1);
+  Log::Debug("ui", "Called");
+  setUpSound();
+}
+
+void GameplayUI::sensitivitySliderOnClick() {
+  engine::UiSlider* slider = sensitivityslider.get();
+  QM_FAIL_IF(!slider, "ui", "no sensitivity slider");
+  engine().prefs().SetFloat("Sensitivity", slider->value);
+  engine().prefs().SetFloat("MySliderValue", slider->value);
+  if (SmoothLook* look = smoothMouseLook.get()) look->updateSensitivity();
+}
+
+void GameplayUI::RegisterEventOnUnlockedSecurityButton(SecurityMachine*, SceneObject*, SceneObject*,
+                                                       engine::Collider*, int count) {
+  if (engine::UiSlider* bar = unlockSecurityBar.get()) bar->maxValue = static_cast<float>(count);
+  Show(btn_UnLockSecurity, true);
+}
+
+void GameplayUI::UnRegisterEventOnUnlockedSecurityButton(SecurityMachine*) {
+  Show(btn_UnLockSecurity, false);
+}
+
+void GameplayUI::UpdateUnlockSecurityBar(UnlockSecurityButton& btn) {
+  engine::UiSlider* bar = unlockSecurityBar.get();
+  QM_FAIL_IF(!bar, "ui", "no unlock bar");
+  if (!isSecurityMachineInit) {
+    if (GameController* controller = GameController::instance.get())
+      controller->EnableSecondaryCamAndPlayer();
+    isSecurityMachineInit = true;
+  }
+  if (!bar->object().selfShown()) bar->object().SetShown(true);
+  // The step is per 1/60 s of scaled time, so a hold lasts as long at any frame rate.
+  bar->SetValueQuietly(bar->value + increasingOffset * (clock().frameTime() / BAR_STEP_SECONDS));
+  if (bar->value < bar->maxValue - BAR_FULL_MARGIN) return;
+  btn.SetIsPressed(false);
+  isSecurityMachineInit = false;
+  if (GameController* controller = GameController::instance.get()) controller->UnLockTheSecurity();
+  Show(btn_UnLockSecurity, false);
+  SetSecurityBarStats(false, 0);
+}
+
+void GameplayUI::SetSecurityBarStats(bool status, float value) {
+  engine::UiSlider* bar = unlockSecurityBar.get();
+  QM_FAIL_IF(!bar, "ui", "no unlock bar");
+  bar->object().SetShown(status);
+  bar->SetValueQuietly(value);
 }
 
 void GameplayUI::PlayClick() {

@@ -1,9 +1,10 @@
 #pragma once
 // The screens of the gameplay scene: the level briefing with its start button, the HUD
 // counters, the hint screen and countdown, the bomb button, the objective popup hook and the
-// level-end panels. It only shows, hides and fills objects; the session controller
-// (GameController, through its field ui) takes the decisions. The pause menu, fire-mode toggle
-// and hold-to-unlock bar come with the controls work.
+// level-end panels, the pause menu with its sound switch, look sensitivity and fire-mode
+// toggle, the flashbang instructions, the hold-to-unlock bar of security machines and the
+// on-screen marker of the level's target. It only shows, hides and fills objects; the session
+// controller (GameController, through its field ui) takes the decisions.
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 namespace qm::engine {
 class AudioSource;
+class Collider;
 class UiButton;
 class UiImage;
 class UiSlider;
@@ -20,7 +22,11 @@ class UiText;
 namespace qm::game {
 
 class GameController;
+class InputControl;
 class ObjectiveCompletePanel;
+class SecurityMachine;
+class SmoothLook;
+class UnlockSecurityButton;
 enum class LevelType;
 
 class GameplayUI : public Component {
@@ -65,11 +71,21 @@ class GameplayUI : public Component {
   Ref<engine::UiButton> doubleRewardBtn;
   Ref<engine::UiSlider> sensitivityslider;
   Ref<GameController> gc;
+  Ref<engine::UiImage> soundsImg;
+  std::string soundsOn;  // sprite names
+  std::string soundsOff;
+  Ref<SmoothLook> smoothMouseLook;
+  Ref<InputControl> inputControl;
+  Ref<engine::UiButton> autoAimBtn;
   Ref<SceneObject> fireButton;
   Ref<SceneObject> notAutoShoot;
   bool isAutoAim = true;
   static inline Ref<GameplayUI> instanse;
   Ref<engine::UiText> enemyCount;
+  bool isSecurityMachineInit = false;  // the third-person unlock view is up
+  Ref<SceneObject> btn_UnLockSecurity;
+  Ref<engine::UiSlider> unlockSecurityBar;
+  float increasingOffset = 1;  // bar units per 1/60 s of scaled time while the button is held
   Ref<SceneObject> uiElement;  // the on-screen marker of a world object (no radar owned)
   Ref<SceneObject> worldSpaceObject;
   Ref<engine::UiText> text_Distance;
@@ -85,6 +101,24 @@ class GameplayUI : public Component {
   // The briefing; run as a routine on the session controller.
   Routine showLevelStartDetails(std::string message, std::vector<std::string> objectives);
   Routine showHud();
+  void SetSliderValue();
+  void AutoAimPress();
+  void showGrenadeBtns();
+  void hideGrenadeBtns();
+  void setUpHUdButton();
+  void showFlashBangInstructions();
+  void gotFlashBangInstructions();
+  void showPauseMenu();
+  void hidePauseMenu();
+  void setUpSound();
+  void soundsBtnOnClick();
+  void sensitivitySliderOnClick();
+  void RegisterEventOnUnlockedSecurityButton(SecurityMachine* machine, SceneObject* camPos,
+                                             SceneObject* thirdPersonPos,
+                                             engine::Collider* collider, int count);
+  void UnRegisterEventOnUnlockedSecurityButton(SecurityMachine* machine);
+  void UpdateUnlockSecurityBar(UnlockSecurityButton& btn);
+  void SetSecurityBarStats(bool status, float value);
   void showHintAndTimer();
   void showHintDetails(std::string hintText);
   void loadMainMenu();
@@ -118,8 +152,14 @@ class GameplayUI : public Component {
  protected:
   void OnCreate() override;
   void OnEnabled() override;
+  void OnDisabled() override;
+  void OnFrame() override;
 
  private:
+  // Places the marker over its world object and writes the distance to it.
+  void FollowWorldSpaceObject();
+
+  int autoAimListener_ = 0;  // the fire-mode toggle's click subscription; 0 none
   bool rewardPaid_ = false;
   bool rewardDoubled_ = false;
 };

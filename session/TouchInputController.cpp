@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 
 #include "engine/core/Clock.h"
 #include "engine/input/Input.h"
@@ -74,18 +73,6 @@ void TouchInputController::OnFrame() {
   InputControl* record = input.get();
   if (!record) return;
   engine::Input& in = engine().Service<engine::Input>();
-  // The HUD's named buttons (held by a finger, or by the desktop's keys and mouse) write the
-  // record at their presses and releases only, so a flag that another writer set is left alone.
-  auto follow = [&in](std::string_view button, bool& flag) {
-    if (in.ButtonPressed(button)) flag = true;
-    if (in.ButtonReleased(button)) flag = false;
-  };
-  follow("Fire", record->fireHold);
-  follow("Reload", record->reloadPress);
-  follow("Jump", record->jumpPress);
-  follow("Crouch", record->crouchHold);
-  if (in.ButtonPressed("Grenade")) selectGrenade();
-  if (in.ButtonReleased("Grenade")) deselectGrenade();
   if (engine::VirtualJoystick* stick = walker.get()) {
     float vertical = stick->vertical();
     record->moveX = JOYSTICK_SCALE * stick->horizontal();

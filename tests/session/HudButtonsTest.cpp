@@ -42,8 +42,9 @@ TEST_F(HudButtonsTest, AHeldButtonSetsItsFlagUntilTheFingerLifts) {
     const char* button;
     bool InputControl::*flag;
   } cases[] = {
-      {"ShootButton", &InputControl::fireHold},      {"ReloadButton", &InputControl::reloadPress},
-      {"JumpButton", &InputControl::jumpPress},      {"CrouchButton", &InputControl::crouchHold},
+      {"ShootButton", &InputControl::fireHold},
+      {"JumpButton", &InputControl::jumpPress},
+      {"CrouchButton", &InputControl::crouchHold},
       {"GrenadeButton", &InputControl::grenadeHold},
   };
   engine::Input& fingers = engine.Service<engine::Input>();
@@ -58,6 +59,22 @@ TEST_F(HudButtonsTest, AHeldButtonSetsItsFlagUntilTheFingerLifts) {
     EXPECT_FALSE(input->*c.flag) << c.button << " lifted";
     engine.StepFrames(2);
   }
+}
+
+TEST_F(HudButtonsTest, TheReloadButtonAsksForAReloadForTwelveFramesHeldOrNot) {
+  engine::Input& fingers = engine.Service<engine::Input>();
+  fingers.FingerDown(FINGER, Centre("ReloadButton"));
+  engine.StepFrame();
+  int frames = 0;
+  while (input->reloadPress && frames < 100) {
+    engine.StepFrame();
+    ++frames;
+  }
+  EXPECT_EQ(frames, 12) << "0.2 s at 60 frames a second";
+  EXPECT_FALSE(input->reloadPress) << "still held, the request is over";
+  fingers.FingerUp(FINGER);
+  engine.StepFrames(2);
+  EXPECT_FALSE(input->reloadPress);
 }
 
 TEST_F(HudButtonsTest, AnUntouchedFireButtonLeavesAnotherWritersFireAlone) {
