@@ -19,6 +19,7 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/UiText.h"
 #include "menus/MainMenuController.h"
+#include "menus/MainMenuPopup.h"
 #include "menus/WeaponStoreManager.h"
 #include "services/AdMediator.h"
 #include "services/AnalyticsSession.h"
@@ -29,7 +30,11 @@ namespace qm::game::testing {
 
 class MenuTest : public ::testing::Test {
  protected:
-  MenuTest() { Globals::Reset(); }
+  // Each test is a fresh run of the game: its launch count is read again.
+  MenuTest() {
+    Globals::Reset();
+    MainMenuPopup::sCounter = 0;
+  }
   ~MenuTest() override { Globals::Reset(); }
 
   // The start-up scene, its persistent objects started, waiting for play.
