@@ -60,6 +60,7 @@ KeyBindings KeyBindings::Defaults() {
   key(Key::G, {"Grenade"});
   key(Key::B, {"Flashbang"});
   key(Key::Escape, {"Pause"});
+  key(Key::E, {"Unlock"});
   b.controls.push_back({Key::None, 0, {"Fire", "Shoot"}});
   b.controls.push_back({Key::None, 1, {"Zoom", "Aim"}});
   b.debug.push_back({Key::F8, "DebugAlert"});
