@@ -13,6 +13,7 @@
 
 #include "enemies/HostageLevelScript.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputInjection.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiRect.h"
@@ -323,6 +324,34 @@ TEST_F(HostageOnFootTest, ShootingThePipeAfterTheHintCompletesTheLevelSixPointSe
   EXPECT_EQ(Dollars(), 300);
   EXPECT_EQ(InterstitialsAsked(), 0);
   EXPECT_EQ(analytics.events(), std::vector<std::string>{"begin normal_lv_6"});
+}
+
+TEST_F(HostageOnFootTest, TheHintAndItsConfirmBringTheHudBackAndTheFireButtonBreaksThePipe) {
+  WalkIntoTheZone();
+  ASSERT_TRUE(StepUntil([&] { return ui->timerObj->selfShown(); }, 3));
+  ASSERT_FALSE(Shown(ui->hudParent));
+  ASSERT_TRUE(engine::InputInjection::TapUi(engine, "Canvas/HintMenu/HintButton"));
+  engine.StepFrames(2);
+  EXPECT_TRUE(Shown(ui->hintDeatilObj));
+  EXPECT_EQ(Text(ui->hintDetailText), level->hintText);
+  EXPECT_FLOAT_EQ(engine.clock().timeScale(), 0);
+  ASSERT_TRUE(engine::InputInjection::TapUi(engine, "Canvas/HintMenu/HintDetails/GotItButton"));
+  engine.StepFrames(2);
+  EXPECT_FLOAT_EQ(engine.clock().timeScale(), 1);
+  EXPECT_FALSE(Shown(ui->hintMenuParent));
+  ASSERT_TRUE(Shown(ui->hudParent));
+  // Aimed at the pipe, the fire button held until it breaks.
+  glm::vec3 d = script->breakablePipObjs[1]->transform().position() - look->transform().position();
+  Face(glm::degrees(std::atan2(d.x, d.z)),
+       glm::degrees(std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z))));
+  engine.StepSeconds(0.5);
+  LetGoOfTheLook();
+  engine.StepFrame();
+  ASSERT_TRUE(engine::InputInjection::PressUi(engine, "Canvas/HUD/Controls/ShootButton"));
+  EXPECT_TRUE(StepUntil([&] { return !script->breakablePipObjs[0]->selfShown(); }, 4));
+  engine::InputInjection::ReleaseUi(engine, "Canvas/HUD/Controls/ShootButton");
+  engine.StepFrame();
+  EXPECT_EQ(gc->result(), SessionResult::MissionComplete);
 }
 
 // The touch controls are hidden from the molotov on, so the way out is the stick alone, as a
