@@ -79,6 +79,8 @@ void Consent::SetAlpha(float val, const Ref<engine::UiGroup>& cg) {
   canvasGroup = cg;
   targetAlpha = val;
   isFading = true;
+  std::erase_if(fades_, [&](const Fade& f) { return f.group.get() == cg.get(); });
+  fades_.push_back({cg, val, 0});
 }
 
 void Consent::destroyMe() {
@@ -90,24 +92,28 @@ bool Consent::IsApproximately(float a, float b, float tolerance) {
 }
 
 void Consent::OnFrame() {
-  if (!isFading) return;
-  engine::UiGroup* group = canvasGroup.get();
-  if (!group) {
-    isFading = false;
-    return;
-  }
+  std::erase_if(fades_, [&](Fade& fade) { return StepFade(fade); });
+  isFading = !fades_.empty();
+  if (!fades_.empty()) currentVelocity = fades_.back().velocity;
+}
+
+bool Consent::StepFade(Fade& fade) {
+  engine::UiGroup* group = fade.group.get();
+  if (!group) return true;
   const engine::Clock& clock = engine().clock();
+  bool ended = false;
   if (clock.timeScale() <= PAUSED_TIME_SCALE) {
-    group->alpha = targetAlpha;
+    group->alpha = fade.target;  // stays running, as the game may resume mid-fade
   } else {
-    group->alpha = engine::Damp(group->alpha, targetAlpha, currentVelocity, timeToFade,
+    group->alpha = engine::Damp(group->alpha, fade.target, fade.velocity, timeToFade,
                                 clock.frameTime(), std::numeric_limits<float>::infinity());
-    if (!IsApproximately(group->alpha, targetAlpha, DONE_WITHIN)) return;
-    group->alpha = targetAlpha;
-    isFading = false;
+    if (!IsApproximately(group->alpha, fade.target, DONE_WITHIN)) return false;
+    group->alpha = fade.target;
+    ended = true;
   }
-  if (targetAlpha == 1) group->catchesInput = true;
-  if (targetAlpha == 0) group->catchesInput = false;
+  if (fade.target == 1) group->catchesInput = true;
+  if (fade.target == 0) group->catchesInput = false;
+  return ended;
 }
 
 QM_REGISTER_COMPONENT(Consent)

@@ -5,8 +5,12 @@
 // the game paused (time scale at most 0.1) a fade jumps to its end at once. Once the age has been
 // given, the popup never asks again: on every later start it removes itself 0.5 s later.
 //
+// Each dialog fades on its own: the age answer fades its dialog out while the consent question
+// fades in, so the faded-out age dialog never stays over the screen catching touches.
+//
 // Times are seconds of game time.
 #include <string>
+#include <vector>
 
 #include "common/GameCommon.h"
 
@@ -59,6 +63,17 @@ class Consent : public Component {
   void OnCreate() override;
   void OnFrame() override;
   void OnDestroyed() override;
+
+ private:
+  struct Fade {
+    Ref<engine::UiGroup> group;
+    float target = 0;
+    float velocity = 0;
+  };
+  // True when the fade has ended this frame.
+  bool StepFade(Fade& fade);
+
+  std::vector<Fade> fades_;
 };
 
 }  // namespace qm::game
