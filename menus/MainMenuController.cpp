@@ -159,6 +159,7 @@ void MainMenuController::showTopBar() {
 void MainMenuController::hideTopBar() {
   if (topBar) topBar->object().SetShown(false);
   Show(mainMenuParent, false);
+  Show(rateDialog, false);  // shown again with the menu, when it runs its rate-us rule again
 }
 
 void MainMenuController::ShowRate() {

@@ -65,6 +65,7 @@ void MainMenuPopup::DescribeMethods(MethodTable& m) {
 }
 
 void MainMenuPopup::OnEnabled() {
+  if (showingForPreset_) return;  // a preset opens it: no rate-us draw
   if (shouldPopup())
     Rateus();
   else if (Dialog && Dialog->selfShown())
@@ -97,6 +98,11 @@ void MainMenuPopup::SetPopUpDetails(std::string popUpName, std::string heading,
                                     std::string positiveButtonText, std::string negativeButtonText,
                                     std::string instruction, Action positiveCall,
                                     Action negativeCall) {
+  if (!object().selfShown()) {  // hidden with the menu: a preset from another screen shows it
+    showingForPreset_ = true;
+    object().SetShown(true);
+    showingForPreset_ = false;
+  }
   ResetPopup();
   object().name = std::move(popUpName);
   if (headingText) headingText->text = std::move(heading);

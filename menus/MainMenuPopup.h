@@ -4,6 +4,9 @@
 // object is shown (the menu shows it with itself) it may ask the player to rate the game: never
 // once rated, never in the first five counted launches, then on about every second showing.
 //
+// The menu hides it with itself; a preset opened from another screen shows it again (without a
+// rate-us draw).
+//
 // Each button holds exactly one action at a time: a preset replaces what the last one left, and
 // the actions of a preset that does two things run in the order the preset names them.
 #include <functional>
@@ -77,6 +80,7 @@ class MainMenuPopup : public Component {
 
   int positiveToken_ = 0;
   int negativeToken_ = 0;
+  bool showingForPreset_ = false;
 };
 
 }  // namespace qm::game

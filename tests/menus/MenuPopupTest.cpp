@@ -29,7 +29,6 @@ class MenuPopupTest : public MenuTest {
   }
   // Leaves the menu for the mode choice and comes back: the popup is shown again with it.
   void ShowMenuAgain() {
-    popup->object().SetShown(false);  // as when the menu is left
     Tap("Canvas/MainMenu/Play");
     Tap("Canvas/ModeSelect/Back");
     engine.StepSeconds(0.3);
