@@ -19,9 +19,10 @@ class ControlsTest : public SessionTest {
   static constexpr double BRIEFING_SECONDS = 4.5;  // until the start button has popped in
 
   // Level n with the given stored values written after the first-run defaults, then started
-  // from its briefing with a tap.
-  template <class Prefs>
-  void PlayLevel(int n, Prefs&& prefs) {
+  // from its briefing with a tap (beforeStart runs while the briefing is up).
+  template <class Prefs, class BeforeStart = void (*)()>
+  void PlayLevel(
+      int n, Prefs&& prefs, BeforeStart&& beforeStart = [] {}) {
     engine.Service<engine::Screen>().SetSize(1920, 1080);
     StartUp();
     prefs();
@@ -32,6 +33,7 @@ class ControlsTest : public SessionTest {
     level = gc->level.get();
     input = gc->fpsPlayer->Get<InputControl>();
     ASSERT_NE(input, nullptr);
+    beforeStart();
     engine.StepSeconds(BRIEFING_SECONDS);
     ASSERT_TRUE(Tap("Canvas/LevelStart/StartMissionButton"));
     engine.StepFrames(2);

@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <glm/geometric.hpp>
+
+#include "enemies/NpcAI.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSlider.h"
@@ -16,6 +21,19 @@
 #include "tests/session/ControlsFixture.h"
 
 namespace qm::game::testing {
+
+// Counts the "createIconOnActiveMap" messages an enemy hears.
+class MapIconProbe : public Component {
+  QM_COMPONENT(MapIconProbe, Component)
+ public:
+  int heard = 0;
+  static void DescribeMethods(MethodTable& m) {
+    m.Method("createIconOnActiveMap", &MapIconProbe::createIconOnActiveMap);
+  }
+  void createIconOnActiveMap() { ++heard; }
+};
+QM_REGISTER_COMPONENT(MapIconProbe)
+
 namespace {
 
 using engine::Key;
@@ -391,6 +409,57 @@ TEST_F(ControlsTest, EnvironmentSegmentsHiddenByLevel) {
     for (std::size_t i = 0; i < c.subsegments.size(); ++i)
       EXPECT_EQ(gc->subsegments[i]->selfShown(), c.subsegments[i]) << "subsegment " << i;
   }
+}
+
+TEST_F(ControlsTest, TheEnemiesHearOfTheMapIconOncePerLevel) {
+  std::vector<MapIconProbe*> probes;
+  PlayLevel(
+      7, [] {},
+      [&] {
+        for (NpcAI* enemy : gc->level->object().GetAllInChildren<NpcAI>()) {
+          gc->level->levelEnemies.emplace_back(enemy);
+          probes.push_back(&enemy->object().Add<MapIconProbe>());
+        }
+      });
+  ASSERT_FALSE(probes.empty());
+  ASSERT_TRUE(gc->isIconOnMapCreated) << "the start button made the icons";
+  gc->creaateIconOnMap();
+  for (MapIconProbe* probe : probes)
+    EXPECT_EQ(probe->heard, 1) << probe->object().Path();
+}
+
+TEST_F(ControlsTest, TheUseButtonWearsTheSpriteItIsGiven) {
+  PlayLevel(1);
+  gc->SetUseButton(true);
+  gc->SetUseButtonSprite("btnSwap");
+  EXPECT_EQ(gc->useBtn->Get<engine::UiImage>()->sprite, "btnSwap");
+}
+
+// Without the radar, the marker of level 2 stays over the radar pickup and tells its distance.
+TEST_F(ControlsTest, TheTargetMarkerFollowsItsWorldObjectWithItsDistance) {
+  PlayLevel(2);
+  SceneObject* marker = ui->uiElement.get();
+  SceneObject* target = ui->worldSpaceObject.get();
+  ASSERT_TRUE(marker && target);
+  ASSERT_TRUE(Shown(ui->uiElement));
+  engine::Camera* camera = engine::Camera::Main(engine);
+  auto* rect = marker->Get<engine::UiRect>();
+  const SceneObject& canvas = rect->canvas()->object();
+  const glm::vec3 at = target->transform().position();
+  engine.StepFrame();
+  EXPECT_EQ(rect->offset,
+            GameController::WorldToCanvasPosition(canvas, *camera, at, rect->size.x, rect->size.y));
+  const float metres = glm::distance(gc->fpsPlayer->transform().position(), at);
+  EXPECT_EQ(Text(ui->text_Distance), std::to_string(static_cast<int>(metres)) + "m");
+
+  // Straight ahead is the canvas's centre; far off to a side stays half a marker inside it.
+  const glm::vec3 ahead = camera->transform().PointToWorld({0, 0, 10});
+  const glm::vec3 right = camera->transform().PointToWorld({1000, 0, 10});
+  const glm::vec2 centre = GameController::WorldToCanvasPosition(canvas, *camera, ahead, 100, 100);
+  EXPECT_NEAR(centre.x, 0, 1e-2f);
+  EXPECT_NEAR(centre.y, 0, 1e-2f);
+  const glm::vec2 edge = GameController::WorldToCanvasPosition(canvas, *camera, right, 100, 100);
+  EXPECT_FLOAT_EQ(edge.x, 1920.0f / 2 - 50);
 }
 
 }  // namespace
