@@ -624,12 +624,14 @@ void GameController::hitEnemy(int damage, SceneObject* enemyObj, glm::vec3 direc
   if (level && !level->allEnemiesActive && !level->isSaperatelyTriggered)
     level->playerEnterInRange(mainPlayer.get());
   if (!enemyObj) return;
+  EnemyBase* enemy = enemyObj->GetInParent<EnemyBase>();
+  // A corpse pays nothing: a hit on a dead enemy counts no head shot.
+  if (enemy && enemy->isDead) return;
   if (enemyObj->tag == "EnemyHead") {
     if (ui) Show(ui->headShotEffect, true);
     headShots += 1;
   }
-  if (EnemyBase* enemy = enemyObj->GetInParent<EnemyBase>())
-    enemy->takeHit(damage, enemyObj, direction);
+  if (enemy) enemy->takeHit(damage, enemyObj, direction);
 }
 
 bool GameController::ClaimResult(SessionResult ending, const char* what) {

@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "enemies/EnemyBase.h"
 #include "enemies/NpcAI.h"
 #include "engine/audio/AudioMixer.h"
 #include "player/InputControl.h"
@@ -34,6 +35,7 @@ void LevelController::VisitFields(FieldVisitor& v) {
   v.Field("isSaperatelyTriggered", isSaperatelyTriggered);
   v.Field("totalEnemiesCount", totalEnemiesCount);
   v.Field("levelEnemies", levelEnemies);
+  v.Field("enemies", enemies);
   v.Field("playerPoints", playerPoints);
   v.Field("playerIndexWise", playerIndexWise);
   v.Field("currentPointIndex", currentPointIndex);
@@ -140,9 +142,14 @@ void LevelController::AddHeadShot() {
   headShotKill += 1;
 }
 
-void LevelController::playerEnterInRange(SceneObject* /*player*/) {
+void LevelController::playerEnterInRange(SceneObject* player) {
   allEnemiesActive = true;
   if (activationTrigger) activationTrigger->SetShown(false);
+  // The level's hit-scan enemies notice the player (each ignores it when dead, blinded or
+  // already aiming).
+  if (!player) return;
+  for (const Ref<EnemyBase>& enemy : enemies)
+    if (enemy && !enemy->isDead) enemy->sawPlayerInRange(&player->transform());
 }
 
 void LevelController::activateCertainEnemies(SceneObject* /*player*/,

@@ -20,6 +20,7 @@ namespace qm::game {
 
 class GameController;
 class InputControl;
+class EnemyBase;
 class NpcAI;
 
 struct LevelObjective {
@@ -56,6 +57,7 @@ class LevelController : public Component {
   Ref<SceneObject> bombParticles;
   bool isSaperatelyTriggered = false;
   int totalEnemiesCount = 0;
+  std::vector<Ref<EnemyBase>> enemies;   // the level's hit-scan enemies, woken in range
   std::vector<Ref<NpcAI>> levelEnemies;  // woken one by one at scripted points, in order
   static inline Ref<LevelController> instance;
   std::vector<Ref<SceneObject>> playerPoints;

@@ -65,6 +65,41 @@ bool EnemyKilled(Transform& enemy) {
   return true;
 }
 
+bool EnemyKilledOn(SceneObject& levelRoot, Transform& enemy) {
+  auto* level = levelRoot.Get<LevelController>();
+  if (!level) return false;
+  level->EnemyKilled(&enemy);
+  return true;
+}
+
+bool IsLevelRoot(const SceneObject& object) {
+  return object.Get<LevelController>() != nullptr;
+}
+
+SceneObject* CurrentLevelRoot() {
+  LevelController* level = LevelController::instance.get();
+  return level ? &level->object() : nullptr;
+}
+
+namespace {
+GameController* SessionOfLevelOrRunning(SceneObject* levelRoot) {
+  GameController* gc = levelRoot ? SessionOfLevel(*levelRoot) : nullptr;
+  return gc ? gc : Session();
+}
+}  // namespace
+
+bool FlashPlayerScreen(SceneObject* levelRoot) {
+  GameController* gc = SessionOfLevelOrRunning(levelRoot);
+  if (!gc) return false;
+  gc->showFlashEffect();
+  return true;
+}
+
+Transform* PlayerOfLevel(SceneObject* levelRoot) {
+  GameController* gc = SessionOfLevelOrRunning(levelRoot);
+  return gc && gc->fpsPlayer ? &gc->fpsPlayer->transform() : nullptr;
+}
+
 void HeadShot() {
   if (GameController* gc = Session()) gc->AddHeadShot();
 }

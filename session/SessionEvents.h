@@ -37,6 +37,17 @@ bool PlayerShotEnemy(int damage, SceneObject& target, glm::vec3 direction);
 // ---- the enemies
 // The enemy on enemy died: the current level counts the kill.
 bool EnemyKilled(Transform& enemy);
+// The level whose root is levelRoot counts the kill of the enemy on enemy.
+bool EnemyKilledOn(SceneObject& levelRoot, Transform& enemy);
+// True when object is a level root (it carries the level's controller).
+bool IsLevelRoot(const SceneObject& object);
+// The current level's root, or null.
+SceneObject* CurrentLevelRoot();
+// A flashbang blinded an enemy: the player's screen flashes white, through the session of the
+// level on levelRoot, else the running one. False without a session.
+bool FlashPlayerScreen(SceneObject* levelRoot);
+// The player an enemy of the level on levelRoot aims at (else the running session's), or null.
+Transform* PlayerOfLevel(SceneObject* levelRoot);
 // A head shot of the player on a live NPC.
 void HeadShot();
 // The player's Dollars changed: the HUD shows the new amount.

@@ -9,6 +9,8 @@
 
 #include "app/checks/DataCheck.h"
 #include "enemies/CharacterDamage.h"
+#include "enemies/EnemyBase.h"
+#include "enemies/EnemyController.h"
 #include "session/GameController.h"
 #include "session/LevelController.h"
 
@@ -21,7 +23,20 @@ int ReportingEnemies(const engine::SceneObject& root) {
   for (const game::CharacterDamage* damage :
        root.GetAllInChildren<game::CharacterDamage>(/*includeInactive=*/true))
     if (!damage->isFriendlyWolf) ++count;
+  count +=
+      static_cast<int>(root.GetAllInChildren<game::EnemyBase>(/*includeInactive=*/true).size());
   return count;
+}
+
+// A hit-scan enemy drives the role its flag names (the stand-alone one drives its own motions).
+void CheckHitScanRoles(DataCheckContext& context, const CheckedFile& file,
+                       const engine::SceneObject& root) {
+  for (game::EnemyBase* enemy : root.GetAllInChildren<game::EnemyBase>(/*includeInactive=*/true)) {
+    if (dynamic_cast<game::EnemyController*>(enemy)) continue;
+    if (!enemy->Role())
+      context.Report(file, *enemy, "isStationary",
+                     "no role flag names a role component of the enemy's object");
+  }
 }
 
 void CheckLevel(DataCheckContext& context, const CheckedFile& file, game::LevelController& level) {
@@ -51,6 +66,7 @@ void CheckLevel(DataCheckContext& context, const CheckedFile& file, game::LevelC
                    "a level won by kills needs at least one enemy");
   if (!level.playerStartingPosition)
     context.Report(file, level, "playerStartingPosition", "the level has no start pose");
+  CheckHitScanRoles(context, file, level.object());
 }
 
 void CheckLevelList(DataCheckContext& context, const CheckedFile& file,

@@ -1,0 +1,7 @@
+#include "enemies/FlashedEnemyMotion.h"
+
+namespace qm::game {
+
+QM_REGISTER_COMPONENT(FlashedEnemyMotion)
+
+}  // namespace qm::game
