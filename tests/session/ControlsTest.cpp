@@ -313,6 +313,18 @@ TEST_F(ControlsTest, TheObjectiveScreenShowsEachObjectivesStatusInItsColour) {
   EXPECT_FALSE(Shown(gc->objectiveScreen));
 }
 
+TEST_F(ControlsTest, TheObjectiveScreenFadesInToItsDesignEachTimeEvenClosedMidFade) {
+  PlayLevel(8);
+  auto* panel = engine.FindByPath("Canvas/ObjectiveScreen/Panel")->Get<engine::UiImage>();
+  const float design = panel->alpha();
+  ASSERT_TRUE(Tap("Canvas/HUD/ObjectiveScreenButton"));
+  EXPECT_LT(panel->alpha(), 0.1f);
+  ASSERT_TRUE(Tap("Canvas/ObjectiveScreen/CloseButton"));  // closed while still faint
+  ASSERT_TRUE(Tap("Canvas/HUD/ObjectiveScreenButton"));
+  engine.StepSeconds(1.1);
+  EXPECT_FLOAT_EQ(panel->alpha(), design);
+}
+
 TEST_F(ControlsTest, TheFlashOverlayAndTheHeadShotNoticeSwitchThemselvesOff) {
   PlayLevel(1);
   struct Case {
