@@ -2,9 +2,9 @@
 
 #include <glm/geometric.hpp>
 
+#include "common/NpcPlayerLink.h"
 #include "enemies/NpcAI.h"
 #include "enemies/NpcAttack.h"
-#include "enemies/NpcPlayerLink.h"
 #include "enemies/NpcRegistry.h"
 #include "enemies/NpcSpawner.h"
 #include "enemies/RangeBody.h"

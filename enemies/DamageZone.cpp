@@ -1,11 +1,10 @@
 #include "enemies/DamageZone.h"
 
 #include "common/Layers.h"
+#include "common/NpcPlayerLink.h"
 #include "enemies/CharacterDamage.h"
-#include "enemies/NpcPlayerLink.h"
 #include "engine/core/Clock.h"
 #include "engine/physics/Collider.h"
-#include "player/PlayerCharacter.h"
 
 namespace qm::game {
 
@@ -32,10 +31,7 @@ void DamageZone::Hurt(engine::Collider& other) {
   if (now < damageTime) return;
   SceneObject& victim = other.object();
   if (victim.tag == "Player") {
-    PlayerCharacter* player = FPSPlayerComponent.get();
-    if (!player) player = victim.Get<PlayerCharacter>();
-    if (!player) return;
-    player->ApplyDamage(damage, nullptr, false);
+    if (!NpcPlayerLink::Hurt(FPSPlayerComponent, victim, damage)) return;
     damageTime = now + delay;
     return;
   }

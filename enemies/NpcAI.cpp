@@ -5,9 +5,9 @@
 
 #include <glm/geometric.hpp>
 
+#include "common/NpcPlayerLink.h"
 #include "enemies/CharacterDamage.h"
 #include "enemies/NpcAttack.h"
-#include "enemies/NpcPlayerLink.h"
 #include "enemies/NpcRegistry.h"
 #include "enemies/WaypointGroup.h"
 #include "engine/anim/Animator.h"
@@ -22,10 +22,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SkinnedMeshView.h"
-#include "player/CameraControl.h"
-#include "player/PlayerMotor.h"
-#include "player/PlayerWeapons.h"
-#include "player/WeaponBehaviour.h"
 
 namespace qm::game {
 
@@ -189,14 +185,7 @@ void NpcAI::FindPlayer() {
   playerObj = player;
   playerTransform = player;
   FPSWalker = NpcPlayerLink::Motor(player);
-  // The weapon list hangs under the view, not under the player's body.
-  PlayerWeaponsComponent.Reset();
-  if (engine::Camera* camera = engine::Camera::Main(engine())) {
-    if (auto* view = camera->object().Get<CameraControl>(); view && view->weaponObj)
-      PlayerWeaponsComponent = view->weaponObj->GetInChildren<PlayerWeapons>(true);
-  }
-  if (!PlayerWeaponsComponent && player)
-    PlayerWeaponsComponent = player->GetInChildren<PlayerWeapons>(true);
+  PlayerWeaponsComponent = NpcPlayerLink::Weapons(engine(), player);
 }
 
 void NpcAI::OnStart() {
@@ -334,19 +323,17 @@ glm::vec3 NpcAI::AimPointOf(const SceneObject& object) const {
 bool NpcAI::SensePlayer(double now) {
   SceneObject* player = playerObj.get();
   if (!player || !NpcPlayerLink::Capsule(player)) return false;
-  PlayerMotor* motor = FPSWalker.get();
   SceneObject* lean = NpcPlayerLink::LeanPoint(player);
   float quarterHeight = NpcPlayerLink::CapsuleHeight(player) * 0.25f;
   float distance = glm::distance(
       Eye(), player->transform().position() + player->transform().up() * quarterHeight);
   bool targetIsLean = lean && target.get() == lean;
   bool targetIsPlayerSide = !target || target.get() == player || targetIsLean;
-  double dropTime = motor ? motor->dropTime : -1e9;
+  double dropTime = NpcPlayerLink::DropTime(FPSWalker);
   if (!heardPlayer && !huntPlayer && now > dropTime + HEARING_SETTLE && distance < listenRange &&
       targetIsPlayerSide && PlayerWeaponsComponent) {
-    WeaponBehaviorComponent = PlayerWeaponsComponent->CurrentWeaponBehaviorComponent;
-    WeaponBehaviour* weapon = WeaponBehaviorComponent.get();
-    if (weapon && now < weapon->shootStartTime + GUNFIRE_HEARD && !weapon->silentShots) {
+    WeaponBehaviorComponent = NpcPlayerLink::CurrentWeapon(PlayerWeaponsComponent);
+    if (NpcPlayerLink::HeardFiring(WeaponBehaviorComponent, now, GUNFIRE_HEARD)) {
       if (targetIsLean) {
         targetEyeHeight = 0;
         pursueTarget = true;
@@ -366,7 +353,7 @@ bool NpcAI::SensePlayer(double now) {
     targetEyeHeight = quarterHeight;
   }
   if (distance < attackRangeAmt) {
-    float leanAmount = motor ? std::abs(motor->leanAmt) : 0;
+    float leanAmount = NpcPlayerLink::LeanAmount(FPSWalker);
     bool recentlyHit = attackedTime + RECENT_HIT > now;
     if (distance > LEAN_NEAR && leanAmount > LEAN_SEEN && target.get() == player && lean &&
         (recentlyHit || heardPlayer)) {

@@ -3,18 +3,16 @@
 #include <glm/geometric.hpp>
 
 #include "common/Layers.h"
+#include "common/NpcPlayerLink.h"
 #include "enemies/CharacterDamage.h"
 #include "enemies/NpcAI.h"
 #include "enemies/NpcHitZone.h"
-#include "enemies/NpcPlayerLink.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Clock.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshView.h"
-#include "player/PlayerCharacter.h"
-#include "player/PlayerMotor.h"
 
 namespace qm::game {
 
@@ -179,8 +177,7 @@ void NpcAttack::DamageHit(SceneObject& hit) {
   switch (hit.layer()) {
     case layer::PLAYER:
     case layer::PLAYER_LEAN:
-      if (auto* player = hit.Get<PlayerCharacter>())
-        player->ApplyDamage(damageAmt, &transform(), isMeleeAttack);
+      NpcPlayerLink::Hurt(hit, damageAmt, &transform(), isMeleeAttack);
       if (Component* relay = hit.GetByTypeName("FallDamage"))
         relay->CallMethod("ApplyDamage", engine::Arg(damageAmt));
       return;

@@ -3,9 +3,9 @@
 #include <glm/geometric.hpp>
 
 #include "common/Layers.h"
+#include "common/NpcPlayerLink.h"
 #include "enemies/CharacterDamage.h"
 #include "enemies/NpcAI.h"
-#include "enemies/NpcPlayerLink.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"

@@ -2,8 +2,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "common/NpcPlayerLink.h"
 #include "enemies/NpcAI.h"
-#include "enemies/NpcPlayerLink.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 

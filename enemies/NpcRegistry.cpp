@@ -4,10 +4,9 @@
 
 #include <glm/geometric.hpp>
 
+#include "common/NpcPlayerLink.h"
 #include "enemies/NpcAI.h"
-#include "enemies/NpcPlayerLink.h"
 #include "engine/audio/AudioSource.h"
-#include "player/PlayerMotor.h"
 
 namespace qm::game {
 

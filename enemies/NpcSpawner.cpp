@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "common/NpcPlayerLink.h"
 #include "enemies/NpcAI.h"
-#include "enemies/NpcPlayerLink.h"
 #include "enemies/WaveManager.h"
 #include "enemies/WaypointGroup.h"
 #include "engine/anim/Animator.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "enemies/NpcPlayerLink.h"
+#include "common/NpcPlayerLink.h"
 #include "engine/core/Clock.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "enemies/NpcPlayerLink.h"
+#include "common/NpcPlayerLink.h"
 
 namespace qm::game {
 

@@ -49,7 +49,8 @@ class Ref {
   T* get() const { return static_cast<T*>(detail::Resolve(handle_)); }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
-  explicit operator bool() const { return get() != nullptr; }
+  // Needs no complete T, so a holder of a forward-declared type can ask whether it is alive.
+  explicit operator bool() const { return detail::Resolve(handle_) != nullptr; }
   bool operator==(const Ref& other) const { return get() == other.get(); }
   bool operator==(const T* other) const { return get() == other; }
   void Reset() { handle_ = {}; }

@@ -1,8 +1,10 @@
 #pragma once
 // The player-side services the NPCs use, reached in one place: the player object (tagged
-// "Player"), its character, motor and capsule, the weapon it holds, its slow motion and the
-// pooled positional sound. Every lookup tolerates a player that lacks a part (a test rig, a
-// scene without a motor): a missing motor reads as standing, a missing capsule as 2 m tall.
+// "Player"), its character, motor, weapon list and capsule, the weapon it holds, hurting it, its
+// slow motion and the pooled positional sound. The player implements them; the enemies include
+// only this header of the player's. Every lookup tolerates a player that lacks a part (a test
+// rig, a scene without a motor): a missing motor reads as standing, a missing capsule as 2 m
+// tall.
 #include <string_view>
 
 #include <glm/vec3.hpp>
@@ -17,12 +19,31 @@ namespace qm::game {
 
 class PlayerCharacter;
 class PlayerMotor;
+class PlayerWeapons;
+class WeaponBehaviour;
 
 class NpcPlayerLink {
  public:
   static SceneObject* Player(Engine& engine);
-  static PlayerCharacter* Character(Engine& engine);
-  static PlayerMotor* Motor(SceneObject* player);
+  static Ref<PlayerCharacter> Character(Engine& engine);
+  static Ref<PlayerMotor> Motor(SceneObject* player);
+  // The weapon list: under the main camera's view (where it hangs), else under the player;
+  // empty without one.
+  static Ref<PlayerWeapons> Weapons(Engine& engine, SceneObject* player);
+  // The list's weapon in the hands; empty without one.
+  static Ref<WeaponBehaviour> CurrentWeapon(const Ref<PlayerWeapons>& weapons);
+  // At now, weapon's last shot is still heard: it is not silent and began less than
+  // audibleSeconds ago (scaled seconds).
+  static bool HeardFiring(const Ref<WeaponBehaviour>& weapon, double now, float audibleSeconds);
+  // When the motor last dropped the player into the level (scaled seconds); long ago without one.
+  static double DropTime(const Ref<PlayerMotor>& motor);
+  // How far the player leans, either way (0..1); 0 without a motor.
+  static float LeanAmount(const Ref<PlayerMotor>& motor);
+  // Hurts the player character on target (what an NPC's shot met) through its damage entry;
+  // false when target carries none.
+  static bool Hurt(SceneObject& target, float damage, Transform* attacker, bool isMeleeAttack);
+  // Hurts character, else the player character on target; false when neither is there.
+  static bool Hurt(const Ref<PlayerCharacter>& character, SceneObject& target, float damage);
   // The player's body capsule (what NPC colliders are told to ignore): the motor's, else the
   // first solid capsule on the player. Null when none.
   static engine::Collider* Capsule(SceneObject* player);

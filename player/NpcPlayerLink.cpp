@@ -1,8 +1,12 @@
-#include "enemies/NpcPlayerLink.h"
+#include "common/NpcPlayerLink.h"
+
+#include <cmath>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Fields.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "player/CameraControl.h"
 #include "player/PlayerCharacter.h"
 #include "player/PlayerMotor.h"
 #include "player/PlayerWeapons.h"
@@ -27,20 +31,67 @@ SceneObject* NpcPlayerLink::Player(Engine& engine) {
   return engine.FindByTag("Player");
 }
 
-PlayerCharacter* NpcPlayerLink::Character(Engine& engine) {
+Ref<PlayerCharacter> NpcPlayerLink::Character(Engine& engine) {
   SceneObject* player = Player(engine);
   if (!player) return nullptr;
   if (auto* character = player->Get<PlayerCharacter>()) return character;
   return player->GetInChildren<PlayerCharacter>();
 }
 
-PlayerMotor* NpcPlayerLink::Motor(SceneObject* player) {
+Ref<PlayerMotor> NpcPlayerLink::Motor(SceneObject* player) {
   return player ? player->Get<PlayerMotor>() : nullptr;
+}
+
+Ref<PlayerWeapons> NpcPlayerLink::Weapons(Engine& engine, SceneObject* player) {
+  if (engine::Camera* camera = engine::Camera::Main(engine)) {
+    if (auto* view = camera->object().Get<CameraControl>(); view && view->weaponObj) {
+      if (auto* weapons = view->weaponObj->GetInChildren<PlayerWeapons>(true)) return weapons;
+    }
+  }
+  return player ? player->GetInChildren<PlayerWeapons>(true) : nullptr;
+}
+
+Ref<WeaponBehaviour> NpcPlayerLink::CurrentWeapon(const Ref<PlayerWeapons>& weapons) {
+  PlayerWeapons* list = weapons.get();
+  return list ? list->CurrentWeaponBehaviorComponent : nullptr;
+}
+
+bool NpcPlayerLink::HeardFiring(const Ref<WeaponBehaviour>& weapon, double now,
+                                float audibleSeconds) {
+  WeaponBehaviour* w = weapon.get();
+  return w && now < w->shootStartTime + audibleSeconds && !w->silentShots;
+}
+
+double NpcPlayerLink::DropTime(const Ref<PlayerMotor>& motor) {
+  PlayerMotor* m = motor.get();
+  return m ? m->dropTime : -1e9;
+}
+
+float NpcPlayerLink::LeanAmount(const Ref<PlayerMotor>& motor) {
+  PlayerMotor* m = motor.get();
+  return m ? std::abs(m->leanAmt) : 0;
+}
+
+bool NpcPlayerLink::Hurt(SceneObject& target, float damage, Transform* attacker,
+                         bool isMeleeAttack) {
+  auto* character = target.Get<PlayerCharacter>();
+  if (!character) return false;
+  character->ApplyDamage(damage, attacker, isMeleeAttack);
+  return true;
+}
+
+bool NpcPlayerLink::Hurt(const Ref<PlayerCharacter>& character, SceneObject& target, float damage) {
+  PlayerCharacter* player = character.get();
+  if (!player) player = target.Get<PlayerCharacter>();
+  if (!player) return false;
+  player->ApplyDamage(damage, nullptr, false);
+  return true;
 }
 
 engine::Collider* NpcPlayerLink::Capsule(SceneObject* player) {
   if (!player) return nullptr;
-  if (PlayerMotor* motor = Motor(player); motor && motor->capsule) return motor->capsule.get();
+  if (PlayerMotor* motor = Motor(player).get(); motor && motor->capsule)
+    return motor->capsule.get();
   for (engine::Collider* collider : player->GetAllInChildren<engine::Collider>())
     if (collider->shape == engine::ColliderShape::Capsule && !collider->isTrigger) return collider;
   return nullptr;
@@ -53,22 +104,22 @@ float NpcPlayerLink::CapsuleHeight(SceneObject* player) {
 }
 
 SceneObject* NpcPlayerLink::LeanPoint(SceneObject* player) {
-  PlayerMotor* motor = Motor(player);
+  PlayerMotor* motor = Motor(player).get();
   return motor ? motor->leanObj.get() : nullptr;
 }
 
 bool NpcPlayerLink::Crouched(SceneObject* player) {
-  PlayerMotor* motor = Motor(player);
+  PlayerMotor* motor = Motor(player).get();
   return motor && motor->crouched;
 }
 
 bool NpcPlayerLink::Prone(SceneObject* player) {
-  PlayerMotor* motor = Motor(player);
+  PlayerMotor* motor = Motor(player).get();
   return motor && motor->prone;
 }
 
 bool NpcPlayerLink::Sprinting(SceneObject* player) {
-  PlayerMotor* motor = Motor(player);
+  PlayerMotor* motor = Motor(player).get();
   return motor && motor->sprintActive;
 }
 
@@ -83,7 +134,7 @@ bool NpcPlayerLink::WieldsMeleeWeapon(Engine& engine) {
 }
 
 void NpcPlayerLink::StartBulletTime(Engine& engine, float seconds) {
-  PlayerCharacter* character = Character(engine);
+  PlayerCharacter* character = Character(engine).get();
   QM_FAIL_IF(!character, "npc", "slow motion asked for with no player character");
   character->StartRoutine("ActivateBulletTime", engine::Arg(seconds));
 }
