@@ -42,6 +42,9 @@ class NpcPlayerLink {
   // Hurts the player character on target (what an NPC's shot met) through its damage entry;
   // false when target carries none.
   static bool Hurt(SceneObject& target, float damage, Transform* attacker, bool isMeleeAttack);
+  // Hurts the player character on part or the nearest one above it (a hit-scan enemy's shot),
+  // with no attacker; false when there is none.
+  static bool HurtAbove(SceneObject& part, float damage);
   // Hurts character, else the player character on target; false when neither is there.
   static bool Hurt(const Ref<PlayerCharacter>& character, SceneObject& target, float damage);
   // The player's body capsule (what NPC colliders are told to ignore): the motor's, else the

@@ -7,9 +7,9 @@
 #include <glm/geometric.hpp>
 
 #include "common/Layers.h"
+#include "common/NpcPlayerLink.h"
 #include "enemies/EnemyRole.h"
 #include "enemies/HidingEnemy.h"
-#include "enemies/NpcPlayerLink.h"
 #include "enemies/RunnerEnemy.h"
 #include "enemies/StationaryEnemy.h"
 #include "enemies/StrafingEnemy.h"
@@ -18,7 +18,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
-#include "player/PlayerCharacter.h"
 #include "session/Globals.h"
 #include "session/SessionEvents.h"
 
@@ -156,8 +155,7 @@ void EnemyBase::fireAtPlayer() {
     if (hit && ShowsShotOnAnyHit()) ShowShot();
     return;
   }
-  if (auto* player = hit->object->GetInParent<PlayerCharacter>())
-    player->ApplyDamage(static_cast<float>(fireStrength), nullptr, false);
+  NpcPlayerLink::HurtAbove(*hit->object, static_cast<float>(fireStrength));
   ShowShot();
 }
 

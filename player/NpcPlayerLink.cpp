@@ -80,6 +80,13 @@ bool NpcPlayerLink::Hurt(SceneObject& target, float damage, Transform* attacker,
   return true;
 }
 
+bool NpcPlayerLink::HurtAbove(SceneObject& part, float damage) {
+  auto* character = part.GetInParent<PlayerCharacter>();
+  if (!character) return false;
+  character->ApplyDamage(damage, nullptr, false);
+  return true;
+}
+
 bool NpcPlayerLink::Hurt(const Ref<PlayerCharacter>& character, SceneObject& target, float damage) {
   PlayerCharacter* player = character.get();
   if (!player) player = target.Get<PlayerCharacter>();
