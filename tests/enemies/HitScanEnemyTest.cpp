@@ -90,18 +90,20 @@ TEST_F(HitScanTest, ThreeHitsOfFortyKillAHundredHitPointGunmanOnceAndPushItsRagd
 }
 
 TEST_F(HitScanTest, AHeadHitOnALiveGunmanCountsAHeadShotButNoHeadShotKill) {
+  const int start = Enemy("Hider").HP;
   gc->hitEnemy(10, &Part("Hider", "Head"), {0, 0, 1});
   EXPECT_EQ(gc->headShots, 1);
   EXPECT_EQ(level->headShotKill, 0);
-  EXPECT_EQ(Enemy("Hider").HP, 90);
+  EXPECT_EQ(Enemy("Hider").HP, start - 10);
 }
 
 TEST_F(HitScanTest, AHitThatLeavesHitPointsChangesOnlyHitPoints) {
   level->isSaperatelyTriggered = true;  // the hit must not wake the level here
   EnemyBase& gunman = Enemy("Hider");
+  const int start = gunman.HP;
   gc->hitEnemy(30, &Part("Hider", "Chest"), {0, 0, 1});
   engine.StepSeconds(3);
-  EXPECT_EQ(gunman.HP, 70);
+  EXPECT_EQ(gunman.HP, start - 30);
   EXPECT_EQ(gunman.target.get(), nullptr) << "still unaware";
   EXPECT_TRUE(gunman.animator->IsInState("IdleUnAware"));
 }
@@ -122,6 +124,7 @@ TEST_F(HitScanTest, GrenadeDamageFollowsTheDistance) {
 
 TEST_F(HitScanTest, AGrenadeAtTheGunmansFeetKillsItAndOneThatLeavesHitPointsDoesNothing) {
   EnemyBase& far = Enemy("Hider");
+  far.HP = 100;
   far.hitByGrenade(0, far.transform().position() + glm::vec3(6, 0, 0));  // 80 of 100
   engine.StepSeconds(1);
   EXPECT_EQ(far.HP, 20);
