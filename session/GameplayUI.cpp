@@ -177,8 +177,13 @@ void GameplayUI::OnFrame() {
 
 void GameplayUI::FollowWorldSpaceObject() {
   SceneObject* marker = uiElement.get();
+  if (!marker || !marker->shownInScene()) return;
   SceneObject* target = worldSpaceObject.get();
-  if (!marker || !target || !marker->shownInScene()) return;
+  // A level with nothing to point at shows no marker.
+  if (auto* image = marker->Get<engine::UiImage>();
+      image && image->enabled() != (target != nullptr))
+    image->SetEnabled(target != nullptr);
+  if (!target) return;
   engine::Camera* camera = engine::Camera::Main(engine());
   engine::UiRect* rect = marker->Get<engine::UiRect>();
   engine::UiCanvas* canvas = rect ? rect->canvas() : nullptr;
