@@ -110,6 +110,8 @@ class MainMenuController : public Component {
   void OnBtnMore();
   void ShowRate();
   void showTopBar();
+  // The button click sound (btnClick).
+  void Click();
   void hideTopBar();
   // Handlers with no effect.
   void watchVideoOnClick() {}
@@ -136,7 +138,6 @@ class MainMenuController : public Component {
   void OnStart() override;
 
  private:
-  void Click();
   void Show(const Ref<SceneObject>& target, bool shown) const;
   void OpenStore(std::string_view mode);
 
