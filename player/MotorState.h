@@ -1,11 +1,12 @@
 #pragma once
-// What the weapons, the weapon list and the sights read of the player's motor each frame, and
-// the flag they write back (hideWeapon): one snapshot per call, so a frame's decisions all see
-// the same motor. lowerGunForClimb reads as "lowered now": the setting and a climb under way.
-
-#include "player/PlayerMotor.h"
+// What the weapons, the weapon list and the sights read of the player's motor each frame
+// (PlayerMotor::State()), and the flag they write back (hideWeapon): one snapshot per call, so
+// a frame's decisions all see the same motor. lowerGunForClimb reads as "lowered now": the
+// setting and a climb under way.
 
 namespace qm::game {
+
+class PlayerMotor;
 
 struct MotorState {
   float inputX = 0;  // strafe input, -1..1
@@ -31,34 +32,7 @@ struct MotorState {
 };
 
 // The motor's state now; a missing motor reads as a player standing still.
-inline MotorState ReadMotor(const PlayerMotor* motor) {
-  MotorState s;
-  if (!motor) return s;
-  const PlayerMotor& m = *motor;
-  s.inputX = m.inputX;
-  s.inputY = m.inputY;
-  s.hideWeapon = m.hideWeapon;
-  s.canRun = m.canRun;
-  s.proneMove = m.proneMove;
-  s.prone = m.prone;
-  s.crouched = m.crouched;
-  s.moving = m.moving;
-  s.sprintActive = m.sprintActive;
-  s.sprintReload = m.sprintReload;
-  s.cancelSprint = m.cancelSprint;
-  s.forwardSprintOnly = m.forwardSprintOnly;
-  s.lowerGunForClimb = m.lowerGunForClimb && m.climbing;
-  s.holdingBreath = m.holdingBreath;
-  s.holdingObject = m.holdingObject;
-  s.jumping = m.jumping;
-  s.grounded = m.grounded;
-  s.fallingDistance = m.fallingDistance;
-  s.airTime = static_cast<float>(m.airTime);
-  s.playerHeightMod = m.playerHeightMod;
-  return s;
-}
-inline void SetMotorHideWeapon(PlayerMotor* motor, bool hide) {
-  if (motor) motor->hideWeapon = hide;
-}
+MotorState ReadMotor(const PlayerMotor* motor);
+void SetMotorHideWeapon(PlayerMotor* motor, bool hide);
 
 }  // namespace qm::game

@@ -299,6 +299,39 @@ void PlayerMotor::PlayLandingEffects() {
   TriggerCamera("CamLand");
 }
 
+MotorState PlayerMotor::State() const {
+  MotorState s;
+  s.inputX = inputX;
+  s.inputY = inputY;
+  s.hideWeapon = hideWeapon;
+  s.canRun = canRun;
+  s.proneMove = proneMove;
+  s.prone = prone;
+  s.crouched = crouched;
+  s.moving = moving;
+  s.sprintActive = sprintActive;
+  s.sprintReload = sprintReload;
+  s.cancelSprint = cancelSprint;
+  s.forwardSprintOnly = forwardSprintOnly;
+  s.lowerGunForClimb = lowerGunForClimb && climbing;
+  s.holdingBreath = holdingBreath;
+  s.holdingObject = holdingObject;
+  s.jumping = jumping;
+  s.grounded = grounded;
+  s.fallingDistance = fallingDistance;
+  s.airTime = static_cast<float>(airTime);
+  s.playerHeightMod = playerHeightMod;
+  return s;
+}
+
+MotorState ReadMotor(const PlayerMotor* motor) {
+  return motor ? motor->State() : MotorState{};
+}
+
+void SetMotorHideWeapon(PlayerMotor* motor, bool hide) {
+  if (motor) motor->hideWeapon = hide;
+}
+
 void PlayerMotor::CalculateFallingDamage(float fallDistance) {
   if (fallDamageMultiplier <= 0 || !FPSPlayerComponent) return;
   FPSPlayerComponent->ApplyDamage(fallDamageMultiplier * fallDistance, nullptr, false);
@@ -308,10 +341,21 @@ void PlayerMotor::CalculateFallingDamage(float fallDistance) {
 
 void PlayerMotor::OnFrame() {
   if (!RigidbodyComponent || !capsule) return;
-  InputControl* input = InputComponent.get();
+  FaceTheView();
+  const InputControl* input = InputComponent.get();
+  if (!input) return;
   const double now = Now();
+  ToggleCrouch(*input, now);
+  StandForJump(*input, now);
+  TrackEyeRise();
+  SetGrip();
+  Land(now);
+  Jump(*input, now);
+  RearmJump(*input, now);
+}
 
-  // 1. The body faces where the view looks (yaw only).
+// The body faces where the view looks (yaw only).
+void PlayerMotor::FaceTheView() {
   capsuleCheckRadius = CapsuleRadius() * 0.9f;
   if (CameraObj) {
     const float yaw = CameraObj->transform().eulerAngles().y;
@@ -320,11 +364,12 @@ void PlayerMotor::OnFrame() {
       transform().SetRotation(facing);
     }
   }
-  if (!input) return;
+}
 
-  // 2. Crouch: a toggle on each new press, gated by the delay and the head room.
+// Crouch: a toggle on each new press, gated by the delay and the head room.
+void PlayerMotor::ToggleCrouch(const InputControl& input, double now) {
   if (allowCrouch) {
-    if (input->crouchHold && !swimming && !climbing) {
+    if (input.crouchHold && !swimming && !climbing) {
       if (!crouchState) {
         crouchState = true;
         if (now - lastCrouchTime > crouchDelay) {
@@ -342,14 +387,19 @@ void PlayerMotor::OnFrame() {
       if ((sprintActive || climbing || swimming) && crouched && HeadRoomToStand()) StandUp();
     }
   }
-  // 3. A jump request while crouched stands the player up when there is room.
-  if (input->jumpPress && (crouched || prone) && HeadRoomToStand()) {
+}
+
+// A jump request while crouched stands the player up when there is room.
+void PlayerMotor::StandForJump(const InputControl& input, double now) {
+  if (input.jumpPress && (crouched || prone) && HeadRoomToStand()) {
     StandUp();
     prone = false;
     landStartTime = now;
   }
+}
 
-  // 4. Whether the view has risen far enough to crouch again.
+// Whether the view has risen far enough to crouch again.
+void PlayerMotor::TrackEyeRise() {
   if (CameraControlComponent) {
     const float eyeAbove =
         CameraControlComponent->transform().position().y - transform().position().y;
@@ -358,9 +408,11 @@ void PlayerMotor::OnFrame() {
   } else {
     crouchRisen = proneRisen = true;
   }
+}
 
-  // 5. Slippery while moving, grippy while standing, so the player neither sticks to walls nor
-  // slides down slopes.
+// Slippery while moving, grippy while standing, so the player neither sticks to walls nor
+// slides down slopes.
+void PlayerMotor::SetGrip() {
   moving = std::abs(inputY) > 0.15f || std::abs(inputX) > 0.15f;
   proneMove = moving && prone;
   if (lowerMoveFriction && (moving != frictionState || capsule->material == playerPhysicMaterial)) {
@@ -370,11 +422,11 @@ void PlayerMotor::OnFrame() {
     m.frictionMix = moving ? engine::SurfaceMix::Least : engine::SurfaceMix::Greatest;
     capsule->SetMaterial(m);
   }
+}
 
-  // 6. Airborne for a while: the next landing plays again.
+// Airborne for a while: the next landing plays again. A landing ends the jump.
+void PlayerMotor::Land(double now) {
   if (!grounded && now - airTime > 0.2) landState = false;
-
-  // 7. Landing after a jump.
   if (grounded && jumping && now - jumpTimer > 0.1) {
     if (!inWater && !landState) {
       PlayAtCamera(landfx, 1);
@@ -386,9 +438,12 @@ void PlayerMotor::OnFrame() {
     jumpBtn = false;
     jumping = false;
   }
+}
 
-  // 8. Jump.
-  if (grounded && !jumping && allowJumping && input->jumpPress) {
+// A jump from the ground, unless aimed, crouched, prone, under water, climbing, on too steep a
+// slope or within the re-jump lock.
+void PlayerMotor::Jump(const InputControl& input, double now) {
+  if (grounded && !jumping && allowJumping && input.jumpPress) {
     const bool ok = !Aimed() && jumpBtn && !crouched && !prone && !belowWater && canWaterJump &&
                     !climbing && now - landStartTime > antiBunnyHopFactor &&
                     (!rayTooSteep || inWater);
@@ -406,9 +461,11 @@ void PlayerMotor::OnFrame() {
       jumping = true;
     }
   }
+}
 
-  // 9. The jump button re-arms once the re-jump lock is over.
-  if (!input->jumpHold && now - landStartTime > antiBunnyHopFactor) jumpBtn = true;
+// The jump button re-arms once the re-jump lock is over.
+void PlayerMotor::RearmJump(const InputControl& input, double now) {
+  if (!input.jumpHold && now - landStartTime > antiBunnyHopFactor) jumpBtn = true;
 }
 
 // ---- once per physics step --------------------------------------------------------------------

@@ -24,6 +24,7 @@
 #include "common/GameCommon.h"
 #include "common/Layers.h"
 #include "engine/physics/PhysicsMaterial.h"
+#include "player/MotorState.h"
 
 namespace qm::engine {
 class Animator;
@@ -254,6 +255,9 @@ class PlayerMotor : public Component {
   // The player's motor when a zone's trigger is entered by a collider tagged "Player".
   static PlayerMotor* OfPlayerCollider(const engine::Collider& collider);
 
+  // What the other components read of the motor this frame, in one snapshot.
+  MotorState State() const;
+
   void CalculateFallingDamage(float fallDistance);
   // Whether a standing capsule fits from 0.75 above the feet up to standing height.
   bool HeadRoomToStand() const;
@@ -285,6 +289,17 @@ class PlayerMotor : public Component {
   void TriggerCamera(const char* trigger);
   void PlayLandingEffects();
 
+  // Once per frame, in this order.
+  void FaceTheView();
+  void ToggleCrouch(const InputControl& input, double now);
+  void StandForJump(const InputControl& input, double now);
+  void TrackEyeRise();
+  void SetGrip();
+  void Land(double now);
+  void Jump(const InputControl& input, double now);
+  void RearmJump(const InputControl& input, double now);
+
+  // Once per physics step.
   void GroundTest();
   void SlopeTest();
   void FilterInput(float dt);

@@ -19,6 +19,7 @@
 #include "player/PlayerMotor.h"
 #include "player/PlayerWeapons.h"
 #include "player/SmoothLook.h"
+#include "player/WeaponAmmo.h"
 #include "player/WeaponLaunch.h"
 
 namespace qm::game {
@@ -261,7 +262,7 @@ void WeaponBehaviour::OnStart() {
 
 void WeaponBehaviour::InitializeWeapon() {
   FindPlayer();
-  firingPauseMinimumTime = fireRate;
+  shotClock_.firingPauseMinimumTime = fireRate;
   CancelWeaponPull(false);
   MotorState m = ReadMotor(motor_.get());
   if (isThrowable() && ammo < 1) SetMotorHideWeapon(motor_.get(), true);
@@ -313,7 +314,7 @@ void WeaponBehaviour::OnFrame() {
   if (engine::AudioSource* alt = Source(2)) alt->pitch = firePitch * scale;
   if (isThrowable() && ammo < 1) SetMotorHideWeapon(motor_.get(), true);
   if (engine::AudioMixer* mixer = engine().FindService<engine::AudioMixer>())
-    oldTime = mixer->audioTime();
+    shotClock_.oldTime = mixer->audioTime();
 }
 
 void WeaponBehaviour::RaiseOrLower(const MotorState& m) {
@@ -568,28 +569,12 @@ void WeaponBehaviour::Fire() {
   // 7. The shot clock.
   engine::AudioMixer& mixer = engine().Service<engine::AudioMixer>();
   double audioNow = mixer.audioTime();
-  bool gameClock = audioNow <= oldTime || fireRate >= GAME_CLOCK_FIRE_RATE;
-  if (gameClock) {
-    if (!audioDisabled) {
-      lastFireTime = 0;
-      nextFireTime = 0;
-      audioDisabled = true;
-    }
-    time = now();
-  } else {
-    if (audioDisabled) {
-      lastFireTime = 0;
-      nextFireTime = 0;
-      audioDisabled = false;
-    }
-    time = audioNow;
-  }
+  bool gameClock = shotClock_.UsesGameClock(audioNow, fireRate, GAME_CLOCK_FIRE_RATE);
+  shotClock_.Read(gameClock, now(), audioNow);
 
   // 8. Rate.
-  if (lastFireTime + 0.8 * fireRate > time) return;
-  if (time - lastFireTime > firingPauseMinimumTime) nextFireTime = time;
   bool scaleOk = clock().timeScale() >= 1 || now() >= shootStartTime + fireRate;
-  if (!(scaleOk && nextFireTime - schedulingTime < time)) return;
+  if (!shotClock_.Due(fireRate, scaleOk)) return;
 
   // 9. Release.
   float pitch = engine().random().Range(0.96f, 1.0f);
@@ -597,14 +582,13 @@ void WeaponBehaviour::Fire() {
     if (engine::AudioSource* s = Source(0); s && !meleeSnd.empty()) s->PlayOnce(meleeSnd, fireVol);
   } else if (clock().timeScale() == 1 && !gameClock && sources_.size() >= 3) {
     firePitch = pitch;
-    PlayerAltAutoFireSources(nextFireTime);
+    PlayerAltAutoFireSources(shotClock_.nextFireTime);
   } else if (engine::AudioSource* s = Source(0); s && !fireSnd.empty()) {
     firePitch = pitch;
     s->pitch = pitch * clock().timeScale();
     s->PlayOnce(fireSnd, fireVol);
   }
-  lastFireTime = nextFireTime;
-  nextFireTime += fireRate;
+  shotClock_.Fired(fireRate);
   if (bulletsToReload != bulletsPerClip && reloading()) AbandonPartReload();
   StopRoutine("FireOneShot");
   StopRoutine("Reload");
@@ -812,13 +796,6 @@ void WeaponBehaviour::HitObject(const engine::QueryHit& hit, glm::vec3 direction
 
 // ---- reloading ---------------------------------------------------------------------------
 
-WeaponBehaviour::Loaded WeaponBehaviour::WholeClipReload(int clip, int reserve, int clipSize) {
-  int needed = clipSize - clip;
-  if (needed <= 0) return {clip, reserve};
-  if (reserve >= needed) return {clipSize, reserve - needed};
-  return {clip + reserve, 0};
-}
-
 void WeaponBehaviour::CompleteWholeClip() {
   bulletsNeeded = bulletsPerClip - bulletsLeft;
   Loaded loaded = WholeClipReload(bulletsLeft, ammo, bulletsPerClip);
@@ -865,13 +842,7 @@ Routine WeaponBehaviour::Reload() {
       bulletsReloaded = 0;
       co_return;
     }
-    int load;
-    if (bulletsNeeded >= bulletsToReload && ammo >= bulletsToReload)
-      load = bulletsToReload;
-    else if (ammo >= bulletsNeeded)
-      load = bulletsNeeded;
-    else
-      load = ammo;
+    int load = PartReloadStep(bulletsNeeded, ammo, bulletsToReload);
     bulletsLeft += load;
     ammo -= load;
     bulletsReloaded += bulletsToReload;

@@ -27,6 +27,7 @@
 #include "common/GameCommon.h"
 #include "common/Layers.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "player/ShotClock.h"
 
 namespace qm::engine {
 class Animator;
@@ -184,13 +185,6 @@ class WeaponBehaviour : public Component {
   double startTime = 0;
   float readyTimeAmt = 0;
   double shootStartTime = -16;
-  double nextFireTime = 0;  // shot clock seconds
-  double lastFireTime = 0;
-  double schedulingTime = 0.1;
-  double firingPauseMinimumTime = 0.05;
-  double time = 0;
-  double oldTime = 0;
-  bool audioDisabled = false;
   bool shooting = false;
   bool canShoot = true;
   bool meleeActive = false;
@@ -244,12 +238,8 @@ class WeaponBehaviour : public Component {
   void PlayerAltAutoFireSources(double scheduledTime);
   void InitWeaponAttributes(bool val);
 
-  // The clip and the reserve after a whole-clip reload of clip and reserve.
-  struct Loaded {
-    int clip;
-    int reserve;
-  };
-  static Loaded WholeClipReload(int clip, int reserve, int clipSize);
+  // The shot schedule (audio or game clock) of this weapon.
+  const ShotClock& shotClock() const { return shotClock_; }
   bool reloading() const;
   bool isThrowable() const { return !unarmed && !doReload && !nonReloadWeapon; }
   bool isMelee() const { return meleeSwingDelay != 0; }
@@ -260,6 +250,7 @@ class WeaponBehaviour : public Component {
   void OnFrame() override;
 
  private:
+  ShotClock shotClock_;
   void FindPlayer();
   void RaiseOrLower(const MotorState& m);
   void ThrowableFrame(const MotorState& m);

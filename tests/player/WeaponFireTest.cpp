@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "player/WeaponAmmo.h"
 #include "tests/player/WeaponRig.h"
 
 namespace qm::game::testing {
@@ -93,7 +94,7 @@ TEST_F(WeaponFireTest, SlowWeaponsFireOnTheGameClockAtTheirRate) {
   int fired = 30 - rifle->bulletsLeft;
   EXPECT_GE(fired, 4);
   EXPECT_LE(fired, 5);
-  EXPECT_TRUE(rifle->audioDisabled);
+  EXPECT_TRUE(rifle->shotClock().audioDisabled);
 }
 
 struct WholeClipCase {
@@ -106,7 +107,7 @@ TEST(WeaponReload, WholeClipReloadTakesWhatTheReserveCovers) {
       {30, 90, 30, 30, 90}, {0, 30, 30, 30, 0},
   };
   for (const WholeClipCase& c : cases) {
-    WeaponBehaviour::Loaded got = WeaponBehaviour::WholeClipReload(c.clip, c.reserve, c.clipSize);
+    Loaded got = WholeClipReload(c.clip, c.reserve, c.clipSize);
     EXPECT_EQ(got.clip, c.wantClip) << c.clip << "/" << c.reserve;
     EXPECT_EQ(got.reserve, c.wantReserve) << c.clip << "/" << c.reserve;
   }
