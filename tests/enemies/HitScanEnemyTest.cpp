@@ -354,9 +354,10 @@ TEST_F(HitScanTest, AStandaloneGunmanAboveGroundShowsItsShotOnAWallWithoutHurtin
     EnemyController& gunman = Standalone();
     gunman.cantMove = true;
     gunman.isAboveGround = c.aboveGround;
-    Wall({14, 1.5f, 20}, {4, 3, 1});
+    const float x = gunman.transform().position().x;
+    Wall({x, 1.5f, 20}, {4, 3, 1});
     const float before = PlayerHealth();
-    PlacePlayer({14, 1, 5});
+    PlacePlayer({x, 1, 5});
     level->playerEnterInRange(gc->fpsPlayer.get());
     const std::vector<double> flashes = FlashTimes("Standalone", Now(), 2.5);
     EXPECT_EQ(!flashes.empty(), c.flashes);
