@@ -251,6 +251,7 @@ TEST_F(HitScanTest, ARunnerRunsStartThenPointOneThenTwoThenBackAtFourUnitsASecon
 
 TEST_F(HitScanTest, ARunnerThatStopsAtTheLastPointStaysThereFiring) {
   OnlyShooter("Runner");
+  Enemy("Runner").fireSpeed = 2;
   auto& runner = *Find("Runner")->Get<RunnerEnemy>();
   runner.stopAtLast = true;
   const glm::vec3 last = runner.moveToPoints.back();
@@ -265,6 +266,7 @@ TEST_F(HitScanTest, ARunnerThatStopsAtTheLastPointStaysThereFiring) {
 
 TEST_F(HitScanTest, ARunnerWithNoPointsFiresInPlace) {
   OnlyShooter("Runner");
+  Enemy("Runner").fireSpeed = 2;
   auto& runner = *Find("Runner")->Get<RunnerEnemy>();
   runner.moveToPoints.clear();
   const glm::vec3 start = runner.transform().position();
@@ -302,6 +304,7 @@ TEST_F(HitScanTest, AStraferFlashedWhileStandingFiresInPlaceAfterAndNeverStrafes
   OnlyShooter("Strafer");
   auto& strafer = *Find("Strafer")->Get<StrafingEnemy>();
   EnemyBase& gunman = Enemy("Strafer");
+  gunman.fireSpeed = 2;
   WalkIntoRange();
   ASSERT_TRUE(StepUntil([&] { return strafer.canMove; }, 1));
   ASSERT_TRUE(StepUntil([&] { return !strafer.canMove; }, strafer.strafIntervalMax + 0.1));
@@ -359,7 +362,7 @@ TEST_F(HitScanTest, AStandaloneGunmanAboveGroundShowsItsShotOnAWallWithoutHurtin
     const float before = PlayerHealth();
     PlacePlayer({x, 1, 5});
     level->playerEnterInRange(gc->fpsPlayer.get());
-    const std::vector<double> flashes = FlashTimes("Standalone", Now(), 2.5);
+    const std::vector<double> flashes = FlashTimes("Standalone", Now(), gunman.fireSpeed + 0.5);
     EXPECT_EQ(!flashes.empty(), c.flashes);
     EXPECT_FLOAT_EQ(PlayerHealth(), before);
   }
