@@ -70,17 +70,12 @@ class PlayerMotor : public Component {
   Ref<engine::RigidBody> RigidbodyComponent;
   Ref<SceneObject> PlayerCharacterObj;  // third-person body, optional
   Ref<engine::Collider> capsule;
-  Ref<engine::Collider> sphereCol;
   Ref<SceneObject> leanObj;
   Ref<engine::Collider> leanCol;
 
   // --- axes
   float inputX = 0;  // filtered strafe request
   float inputY = 0;  // filtered forward request
-  float inputXSmoothed = 0;
-  float inputYSmoothed = 0;
-  float InputXLerpSpeed = 12;
-  float InputYLerpSpeed = 12;
   float InputLerpSpeed = 12;
 
   // --- speeds
@@ -90,29 +85,21 @@ class PlayerMotor : public Component {
   float jumpSpeed = 4;  // rescaled to the capsule at creation
   float climbSpeed = 4;
   float moveSpeedMult = 1;
-  float limitStrafeSpeed = 1;
   float diagonalStrafeAmt = 0.7071f;
   float backwardSpeedPercentage = 0.6f;
   float crouchSpeedPercentage = 0.55f;
-  float crouchSpeedAmt = 1;
   float proneSpeedPercentage = 0.45f;
-  float proneSpeedAmt = 1;
   float strafeSpeedPercentage = 0.8f;
-  float speedAmtY = 1;
-  float speedAmtX = 1;
   bool zoomSpeed = false;  // aimed: the sights set it
   float zoomSpeedPercentage = 0.6f;
-  float zoomSpeedAmt = 1;
   float speed = 0;
 
   // --- sprint
   bool allowSprinting = true;
   sprintType sprintMode = sprintType::both;
-  float sprintDelay = 0.4f;
   bool limitedSprint = true;
   bool sprintRegenWait = true;
-  float sprintRegenTime = 3;  // seconds after a full depletion
-  bool breathFxState = false;
+  float sprintRegenTime = 3;   // seconds after a full depletion
   float staminaForSprint = 5;  // seconds of running
   float staminaForSprintAmt = 5;
   bool catchBreathSound = true;
@@ -122,12 +109,8 @@ class PlayerMotor : public Component {
   bool jumpCancelsSprint = false;
   bool canRun = false;
   bool sprintActive = false;
-  bool sprintBtnState = false;
-  double sprintStartTime = 0;
-  double sprintStart = -2;
   bool cancelSprint = false;
   double sprintStopTime = 0;
-  bool sprintStopState = true;
 
   // --- permissions
   bool allowProne = true;
@@ -147,7 +130,6 @@ class PlayerMotor : public Component {
   bool holdingObject = false;  // the object dragger carries something
   double dropTime = 0;
   bool hideWeapon = false;
-  bool hideState = false;
 
   // --- water (the water zone writes most of these)
   float holdBreathDuration = 15;  // seconds
@@ -157,51 +139,31 @@ class PlayerMotor : public Component {
   bool belowWater = false;
   bool swimming = false;
   bool canWaterJump = true;
-  float swimmingVerticalSpeed = 0;
   double swimStartTime = 0;
   double diveStartTime = 0;
   bool drowning = false;
-  double drownStartTime = 0;
 
   // --- ground
   int slopeLimit = 40;  // degrees
   float maxStepHeight = 0.8f;
-  float stepHeight = 0.17f;
   float stepDelay = 0.1f;  // seconds between step lifts
-  double lastStepTime = -64;
-  float stepDist = 0;
-  float cameraSmoothSpeedAmt = 0.075f;
   bool lowerMoveFriction = true;
-  bool frictionState = false;
   float verticalSpeedLimit = 9;
   bool grounded = false;
   bool rayTooSteep = false;
-  bool capsuleTooSteep = false;
-  glm::vec3 velocity{0, 0, 0};
-  bool parentState = false;
   bool playerParented = false;
-  float lowpos = 0;
   int clipMask = layer::AsField(layer::PLAYER_CLIP_MASK);  // what the casts see: not the player
-  engine::PhysicsMaterial playerPhysicMaterial;
-  std::string groundTag;  // tag of the ground under the feet
 
   // --- air
   double airTime = 0;
-  bool airTimeState = false;
   float fallDamageThreshold = 5.5f;
   float fallDamageMultiplier = 2;
-  float fallStartLevel = 0;
   float fallingDistance = 0;
-  bool falling = false;
-  float verticalSpeedAmt = 4;
   float antiBunnyHopFactor = 0.35f;  // seconds after landing before the next jump
   bool jumping = false;
   double jumpTimer = 0;
-  bool jumpfxstate = true;
   bool jumpBtn = true;
   double landStartTime = 0;
-  std::string landfx;  // landing clip for the ground under the feet
-  bool landState = false;
   // Player sounds (clip names) until the player character carries them.
   std::string jumpfx, catchBreath, gasp;
 
@@ -212,43 +174,29 @@ class PlayerMotor : public Component {
   // --- stance
   float midPos = 0.9f;  // eye height target above the capsule's centre
   bool crouched = false;
-  bool crouchRisen = true;
   bool crouchState = false;
-  double lastCrouchTime = 0;
   float crouchDelay = 0.57f;
   bool prone = false;
-  bool proneRisen = true;
-  bool proneState = false;
   bool proneMove = false;
-  double lastProneTime = 0;
   float proneDelay = 0.8f;
   bool moving = false;
   float camDampSpeed = 0.1f;
 
   // --- heights
-  float eyeHeight = -0.4f;
   glm::vec3 eyePos{0, 0, 0};
   float standingCamHeight = 0.89f;
   float crouchingCamHeight = 0.45f;
   float proneCamHeight = -0.2f;
   float standingCapsuleheight = 2;
   float crouchingCapsuleHeight = 1.25f;
-  float capsuleCastHeight = 0.75f;
-  float capsuleCastDist = 0.4f;
-  float rayCastHeight = 2.6f;
   float playerHeightMod = 0;
-  float capsuleCheckRadius = 0.5f;
 
   // --- motion
   int maxVelocityChange = 5;
-  glm::vec3 moveDirection{0, 0, 0};
-  glm::vec3 velocityChange{0, 0, 0};
-  glm::vec3 lastPosition{0, 0, 0};
 
   // --- footstep pacing: one step sound per stride walked on the ground, metres
   float footstepStride = 1.8f;
   float footstepRunStride = 2.7f;
-  float strideDistance = 0;
 
   void VisitFields(FieldVisitor& v) override;
   static void DescribeMethods(MethodTable& m);
@@ -314,6 +262,61 @@ class PlayerMotor : public Component {
   void PaceFootsteps();
   void ApplyPendingParent();
   void TouchContact(const engine::Contact& contact);
+
+  // Runtime state of the steps above, not saved and read by no other component (the others
+  // read State()).
+  Ref<engine::Collider> sphereCol;
+  float inputXSmoothed = 0;
+  float inputYSmoothed = 0;
+  float InputXLerpSpeed = 12;
+  float InputYLerpSpeed = 12;
+  float limitStrafeSpeed = 1;
+  float crouchSpeedAmt = 1;
+  float proneSpeedAmt = 1;
+  float speedAmtY = 1;
+  float speedAmtX = 1;
+  float zoomSpeedAmt = 1;
+  float sprintDelay = 0.4f;
+  bool breathFxState = false;
+  bool sprintBtnState = false;
+  double sprintStartTime = 0;
+  double sprintStart = -2;
+  bool sprintStopState = true;
+  bool hideState = false;
+  float swimmingVerticalSpeed = 0;
+  double drownStartTime = 0;
+  float stepHeight = 0.17f;
+  double lastStepTime = -64;
+  float stepDist = 0;
+  float cameraSmoothSpeedAmt = 0.075f;
+  bool frictionState = false;
+  bool capsuleTooSteep = false;
+  glm::vec3 velocity{0, 0, 0};
+  bool parentState = false;
+  float lowpos = 0;
+  engine::PhysicsMaterial playerPhysicMaterial;
+  std::string groundTag;  // tag of the ground under the feet
+  bool airTimeState = false;
+  float fallStartLevel = 0;
+  bool falling = false;
+  float verticalSpeedAmt = 4;
+  bool jumpfxstate = true;
+  std::string landfx;  // landing clip for the ground under the feet
+  bool landState = false;
+  bool crouchRisen = true;
+  double lastCrouchTime = 0;
+  bool proneRisen = true;
+  bool proneState = false;
+  double lastProneTime = 0;
+  float eyeHeight = -0.4f;
+  float capsuleCastHeight = 0.75f;
+  float capsuleCastDist = 0.4f;
+  float rayCastHeight = 2.6f;
+  float capsuleCheckRadius = 0.5f;
+  glm::vec3 moveDirection{0, 0, 0};
+  glm::vec3 velocityChange{0, 0, 0};
+  glm::vec3 lastPosition{0, 0, 0};
+  float strideDistance = 0;
 
   bool wasHidingWeapon_ = false;
   float groundHitY_ = 0;  // height of the ground point the last ground test found
