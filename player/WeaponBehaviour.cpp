@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/Damage.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -20,6 +19,7 @@
 #include "player/PlayerWeapons.h"
 #include "player/SmoothLook.h"
 #include "player/WeaponAmmo.h"
+#include "player/WeaponHits.h"
 #include "player/WeaponLaunch.h"
 
 namespace qm::game {
@@ -775,22 +775,11 @@ void WeaponBehaviour::HitObject(const engine::QueryHit& hit, glm::vec3 direction
     hit.body->ApplyImpulseAt(directionArg * (static_cast<float>(force) / 100.0f), hit.point);
   // 2. The damage of this hit.
   damageAmt = meleeActive && !isMelee() ? offhandMeleeDamage : static_cast<float>(damage);
-  // 3. Whatever can be hurt takes the hit, each behind its own gate (an NPC only while its
-  // brain runs); the hit-scan enemies' bodies take the hits of their parts.
-  Hit shot{.amount = damageAmt,
-           .direction = directionArg,
-           .from = cameraPosition(),
-           .attacker = &transform(),
-           .byPlayer = true,
-           .head = target->tag == "EnemyHead"};
-  bool damaged = DeliverHit(*target, shot) > 0;
-  // 4. World objects (breakable and usable items, explosives and mines) take it by name.
-  int hitLayer = target->layer();
-  if (hitLayer == layer::WORLD || hitLayer == layer::TRANSPARENT_WORLD) {
-    if (target->Send("ApplyDamage", engine::Arg(damageAmt)) > 0) damaged = true;
-  }
-  if (damaged && player_) RaiseHitMarker(*player_);
-  // 5. Effects: flesh counts toward the first three impacts of a shot.
+  // 3. Whatever can be hurt takes it, each behind its own gate (an NPC only while its brain
+  // runs); the hit-scan enemies' bodies take the hits of their parts; world objects by name.
+  Hit shot = PlayerShot(*target, damageAmt, directionArg, cameraPosition(), &transform());
+  if (DamageStruck(*target, shot) && player_) RaiseHitMarker(*player_);
+  // 4. Effects: flesh counts toward the first three impacts of a shot.
   if (!isSecondCast && target->tag == "Flesh") ++hitCount;
 }
 

@@ -1,8 +1,11 @@
 // The weapon's own helpers, without a scene: the shot schedule and the reload arithmetic.
 #include <gtest/gtest.h>
 
+#include "common/Layers.h"
+#include "engine/core/Engine.h"
 #include "player/ShotClock.h"
 #include "player/WeaponAmmo.h"
+#include "player/WeaponHits.h"
 
 namespace qm::game::testing {
 namespace {
@@ -79,6 +82,47 @@ TEST(WeaponAmmo, APartReloadStepLoadsAPartWhatTheClipNeedsOrWhatIsLeft) {
   for (const Case& c : cases)
     EXPECT_EQ(PartReloadStep(c.needed, c.reserve, c.part), c.loaded)
         << c.needed << " needed, " << c.reserve << " in reserve, parts of " << c.part;
+}
+
+// A world prop that takes damage by name, as breakable items and explosives do.
+class Crate : public Component {
+  QM_COMPONENT(Crate, Component)
+ public:
+  std::vector<float> hits;
+  static void DescribeMethods(MethodTable& m) { m.Method("ApplyDamage", &Crate::ApplyDamage); }
+  void ApplyDamage(float amount) { hits.push_back(amount); }
+};
+
+TEST(WeaponHits, WorldPropsTakeTheShotByNameOnlyOnTheWorldLayers) {
+  struct Case {
+    int layer;
+    bool taken;
+  };
+  const Case cases[] = {{layer::WORLD, true},
+                        {layer::TRANSPARENT_WORLD, true},
+                        {layer::CHARACTERS, false},
+                        {layer::PLAYER, false}};
+  Engine engine;
+  for (const Case& c : cases) {
+    SceneObject& prop = engine.CreateObject("Crate");
+    prop.SetLayer(c.layer);
+    Crate& crate = prop.Add<Crate>();
+    engine.StepFrame();
+    Hit shot = PlayerShot(prop, 25, {0, 0, 1}, {0, 1, 0}, nullptr);
+    EXPECT_EQ(DamageStruck(prop, shot), c.taken) << "layer " << c.layer;
+    EXPECT_EQ(crate.hits, c.taken ? std::vector<float>{25} : std::vector<float>{})
+        << "layer " << c.layer;
+  }
+}
+
+TEST(WeaponHits, APlayersShotCarriesTheHeadFlagOfTheStruckTag) {
+  Engine engine;
+  SceneObject& head = engine.CreateObject("Head");
+  head.tag = "EnemyHead";
+  SceneObject& chest = engine.CreateObject("Chest");
+  EXPECT_TRUE(PlayerShot(head, 10, {}, {}, nullptr).head);
+  EXPECT_FALSE(PlayerShot(chest, 10, {}, {}, nullptr).head);
+  EXPECT_TRUE(PlayerShot(chest, 10, {}, {}, nullptr).byPlayer);
 }
 
 }  // namespace
