@@ -409,5 +409,15 @@ TEST_F(HitScanTest, EveryGunmanOfTheLevelIsListedForTheRangeTrigger) {
   }
 }
 
+TEST_F(HitScanTest, AMuzzleFlashSwitchedOnAgainWhileOnStillGoesOffATenthAfterTheFirst) {
+  SceneObject& flash = Flash("Stationary");
+  flash.SetShown(true);
+  const double on = Now();
+  engine.StepSeconds(0.05);
+  flash.SetShown(true);
+  ASSERT_TRUE(StepUntil([&] { return !flash.selfShown(); }, 0.5));
+  EXPECT_NEAR(Now() - on, 0.1, FRAME_SLACK);
+}
+
 }  // namespace
 }  // namespace qm::game::testing
