@@ -82,7 +82,6 @@ class WeaponBehaviour : public Component {
   int force = 200;
   float range = 100;  // metres
   int bulletMask = layer::AsField(layer::DEFAULT_BULLET_MASK);
-  int liquidMask = 0;  // bulletMask without layer 18, set at start
   int projectileCount = 1;
   int projectilePoolIndex = 0;
   float projSpawnForward = 0.5f;  // metres ahead of the camera
@@ -99,12 +98,9 @@ class WeaponBehaviour : public Component {
   float offhandThrowReadyMod = 0.4f;
   float reloadTime = 1.75f;
   float reloadLastTime = 1.2f;
-  double recoveryTime = 0;
-  float recoveryTimeAmt = 0;
 
   // --- fire modes
   bool semiAuto = false;
-  bool semiState = false;
   bool burstFire = false;
   int burstShots = 3;
   bool burstAndAuto = false;
@@ -117,7 +113,6 @@ class WeaponBehaviour : public Component {
 
   // --- spread and recoil
   float shotSpread = 0;  // view-space units at distance 1
-  float shotSpreadAmt = 0;
   bool useRecoilIncrease = false;
   int shotsBeforeRecoil = 4;
   float aimDirRecoilIncrease = 2;
@@ -188,37 +183,15 @@ class WeaponBehaviour : public Component {
   bool shooting = false;
   bool canShoot = true;
   bool meleeActive = false;
-  int hitCount = 0;
   int bulletsJustFired = 0;
   float damageAmt = 0;
-  float rangeAmt = 0;
   glm::vec3 direction{0, 0, 1};
   glm::vec3 weaponLookDirection{0, 0, 1};
-  int bulletsNeeded = 0;
   int bulletsReloaded = 0;
-  double reloadStartTime = -16;
-  double reloadEndTime = -16;
-  double reloadLastStartTime = -16;
-  bool sprintReloadState = false;
   bool sprintState = true;
   bool sprintAnimState = false;
-  bool hideAnimState = false;
-  bool cantFireState = false;
-  bool waterFireState = false;
   bool isOffhandThrow = false;
-  bool burstState = false;
-  bool burstHold = false;
-  int burstShotsFired = 0;
-  bool fireModeState = true;
   // throwables
-  bool fireOnReleaseState = false;
-  bool doReleaseFire = false;
-  bool pullAnimState = false;
-  bool releaseAnimState = false;
-  double pullTimer = 0.5;
-  double releaseTimer = 0.5;
-  float fireHoldTimer = 0;
-  float fireHoldMult = 0;
 
   void VisitFields(FieldVisitor& v) override;
   static void DescribeMethods(MethodTable& m);
@@ -250,6 +223,34 @@ class WeaponBehaviour : public Component {
   void OnFrame() override;
 
  private:
+  // Runtime state of the frame and the shot, not saved and read by no other component.
+  int liquidMask = 0;  // bulletMask without layer 18, set at start
+  double recoveryTime = 0;
+  float recoveryTimeAmt = 0;
+  bool semiState = false;
+  float shotSpreadAmt = 0;
+  int hitCount = 0;
+  float rangeAmt = 0;
+  int bulletsNeeded = 0;
+  double reloadStartTime = -16;
+  double reloadEndTime = -16;
+  double reloadLastStartTime = -16;
+  bool sprintReloadState = false;
+  bool hideAnimState = false;
+  bool cantFireState = false;
+  bool waterFireState = false;
+  bool burstState = false;
+  bool burstHold = false;
+  int burstShotsFired = 0;
+  bool fireModeState = true;
+  bool fireOnReleaseState = false;
+  bool doReleaseFire = false;
+  bool pullAnimState = false;
+  bool releaseAnimState = false;
+  double pullTimer = 0.5;
+  double releaseTimer = 0.5;
+  float fireHoldTimer = 0;
+  float fireHoldMult = 0;
   ShotClock shotClock_;
   void FindPlayer();
   void RaiseOrLower(const MotorState& m);
