@@ -12,11 +12,13 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 #include "menus/AttentionPulse.h"
+#include "menus/AxisSpinner.h"
+#include "menus/ConstantRotation.h"
 #include "menus/OrbitAroundTarget.h"
-#include "menus/Spinners.h"
 #include "menus/UIElementSlideIn.h"
 #include "menus/UIVerticalGradient.h"
 #include "menus/WaypointFlyCamera.h"
+#include "menus/ZSpinner.h"
 
 namespace qm::game::testing {
 namespace {
