@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "enemies/EnemyReturnToPlace.h"
 #include "enemies/HidingEnemy.h"
 #include "enemies/RunnerEnemy.h"
 #include "enemies/StrafingEnemy.h"
@@ -417,6 +418,29 @@ TEST_F(HitScanTest, AMuzzleFlashSwitchedOnAgainWhileOnStillGoesOffATenthAfterThe
   flash.SetShown(true);
   ASSERT_TRUE(StepUntil([&] { return !flash.selfShown(); }, 0.5));
   EXPECT_NEAR(Now() - on, 0.1, FRAME_SLACK);
+}
+
+TEST_F(HitScanTest, AStandaloneGunmanSentToAPlaceWalksThereAndThenFiresInPlace) {
+  OnlyShooter("Standalone");
+  EnemyController& gunman = Standalone();
+  gunman.enemyMovement = nullptr;
+  auto& walk = gunman.object().Add<EnemyReturnToPlace>();
+  const glm::vec3 place = gunman.transform().position() + glm::vec3(-2, 0, 0);
+  walk.positionToTake = place;
+  walk.movementSpeed = 2;
+  walk.startWaitTime = 0.5f;
+  WalkIntoRange();
+  gunman.CancelCalls("fireAtPlayer");  // only the walk's end starts the fire here
+  walk.StartRoutine(walk.moveToTargetPosition());
+  engine.StepSeconds(0.4);
+  EXPECT_EQ(gunman.transform().position(), place + glm::vec3(2, 0, 0)) << "still waiting";
+  engine.StepSeconds(0.3);
+  EXPECT_TRUE(gunman.animator->GetBool("walkLeftWhileAiming"));
+  EXPECT_FALSE(gunman.IsCallPending("fireAtPlayer"));
+  ASSERT_TRUE(StepUntil([&] { return gunman.IsCallPending("fireAtPlayer"); }, 2));
+  EXPECT_LE(glm::distance(gunman.transform().position(), place),
+            EnemyReturnToPlace::ARRIVE_DISTANCE);
+  EXPECT_FALSE(gunman.animator->GetBool("walkLeftWhileAiming"));
 }
 
 }  // namespace
