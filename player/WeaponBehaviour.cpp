@@ -529,19 +529,27 @@ void WeaponBehaviour::CancelWeaponPull(bool neutralAnim) {
 // ---- firing ------------------------------------------------------------------------------
 
 void WeaponBehaviour::Fire() {
-  PlayerWeapons* holder = weapons_.get();
   MotorState m = ReadMotor(motor_.get());
+  if (!MayFire(m)) return;
+  bool gameClock = false;
+  if (!ShotDue(gameClock)) return;
+  Release(m, gameClock);
+}
+
+// Steps 1 to 6 of a shot: whether anything keeps the weapon from firing now.
+bool WeaponBehaviour::MayFire(const MotorState& m) {
+  PlayerWeapons* holder = weapons_.get();
   bool releasing = fireOnRelease && doReleaseFire;
   bool thirdPerson = player_ && player_->CameraControlComponent &&
                      player_->CameraControlComponent->thirdPersonActive;
   // 1. Something to fire.
   if (!meleeActive && !isMelee()) {
-    if (doReload ? bulletsLeft < 1 : ammo < 1) return;
-    if (semiAuto && semiState) return;
+    if (doReload ? bulletsLeft < 1 : ammo < 1) return false;
+    if (semiAuto && semiState) return false;
   }
   // 2. Not while the camera turns between views.
   if (player_ && player_->CameraControlComponent && player_->CameraControlComponent->rotating)
-    return;
+    return false;
   // 3. Under water.
   if (m.holdingBreath) {
     if (!cantFireState) {
@@ -549,7 +557,7 @@ void WeaponBehaviour::Fire() {
       cantFireState = true;
     }
     waterFireState = true;
-    return;
+    return false;
   }
   cantFireState = false;
   waterFireState = false;
@@ -557,26 +565,31 @@ void WeaponBehaviour::Fire() {
   if (reloading()) {
     bool partReload = bulletsToReload != bulletsPerClip;
     if (!(partReload && bulletsLeft >= 2 * bulletsToReload && now() - reloadEndTime > reloadTime))
-      return;
+      return false;
   }
   // 5. Switching, lowered, recovering from a sprint.
   bool exempt = releasing || meleeActive;
-  if (!exempt && ((holder && holder->switching) || !canShoot)) return;
-  if (!exempt && !thirdPerson && now() < recoveryTime + recoveryTimeAmt) return;
+  if (!exempt && ((holder && holder->switching) || !canShoot)) return false;
+  if (!exempt && !thirdPerson && now() < recoveryTime + recoveryTimeAmt) return false;
   // 6. Ready.
-  if (!ready()) return;
+  return ready();
+}
 
+// Steps 7 and 8: reads the shot clock (gameClock tells which) and whether a shot is due now.
+bool WeaponBehaviour::ShotDue(bool& gameClock) {
   // 7. The shot clock.
   engine::AudioMixer& mixer = engine().Service<engine::AudioMixer>();
   double audioNow = mixer.audioTime();
-  bool gameClock = shotClock_.UsesGameClock(audioNow, fireRate, GAME_CLOCK_FIRE_RATE);
+  gameClock = shotClock_.UsesGameClock(audioNow, fireRate, GAME_CLOCK_FIRE_RATE);
   shotClock_.Read(gameClock, now(), audioNow);
 
   // 8. Rate.
   bool scaleOk = clock().timeScale() >= 1 || now() >= shootStartTime + fireRate;
-  if (!shotClock_.Due(fireRate, scaleOk)) return;
+  return shotClock_.Due(fireRate, scaleOk);
+}
 
-  // 9. Release.
+// Step 9: the shot leaves, with its sound, clip count, flash, casing and cast.
+void WeaponBehaviour::Release(const MotorState& m, bool gameClock) {
   float pitch = engine().random().Range(0.96f, 1.0f);
   if (isMelee() || meleeActive) {
     if (engine::AudioSource* s = Source(0); s && !meleeSnd.empty()) s->PlayOnce(meleeSnd, fireVol);

@@ -223,6 +223,10 @@ class WeaponBehaviour : public Component {
   void OnFrame() override;
 
  private:
+  // The shot, in its order: what may keep it back, whether it is due, its release.
+  bool MayFire(const MotorState& m);
+  bool ShotDue(bool& gameClock);
+  void Release(const MotorState& m, bool gameClock);
   // Runtime state of the frame and the shot, not saved and read by no other component.
   int liquidMask = 0;  // bulletMask without layer 18, set at start
   double recoveryTime = 0;
