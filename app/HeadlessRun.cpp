@@ -61,6 +61,7 @@ bool CheckPaths(const RunOptions& options) {
 bool LoadFirstScene(Engine& engine, const RunOptions& options) {
   // A campaign level starts as the game starts it: the persistent objects first, then the
   // mode and level as the main menu sets them, then the gameplay scene.
+  if (options.level > 0 && options.zombies) return game::StartZombieLevel(engine, options.level);
   if (options.level > 0) return game::StartCampaignLevel(engine, options.level);
   // The scene manager logs one line naming the scene or the file and what is wrong.
   if (!options.sceneFile.empty()) return engine.scenes().LoadFile(options.sceneFile);

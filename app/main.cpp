@@ -93,6 +93,10 @@ int main(int argc, char** argv) {
                      "Play this campaign level, starting as the main menu starts it")
           ->check(CLI::Range(1, 1000));
   levelOption->excludes(sceneOption)->excludes(sceneFileOption);
+  std::string mode;
+  app.add_option("--mode", mode, "With --level: the game mode, Campaign (default) or Zombies")
+      ->check(CLI::IsMember({"Campaign", "Zombies"}))
+      ->needs(levelOption);
   auto* framesOption =
       app.add_option("--frames", frames, "Run this many frames of 1/60 s, then quit")
           ->check(NotNegative(static_cast<double>(MAX_FRAMES), "FRAMES >= 0"));
@@ -132,6 +136,7 @@ int main(int argc, char** argv) {
   if (framesOption->count() > 0) options.frames = frames;
   if (secondsOption->count() > 0) options.seconds = seconds;
   options.sceneFile = sceneFile;
+  options.zombies = mode == "Zombies";
   options.scriptFile = scriptFile;
   options.dumpStateFile = dumpStateFile;
   options.screenshotFile = screenshotFile;

@@ -26,10 +26,13 @@
 #include "player/PlayerWeapons.h"
 #include "player/SmoothLook.h"
 #include "player/WeaponBehaviour.h"
+#include "services/AdMediator.h"
 #include "session/GamePrefs.h"
 #include "session/GameplayUI.h"
 #include "session/Globals.h"
 #include "session/LevelController.h"
+#include "session/LootBoxScreen.h"
+#include "session/MysteryChest.h"
 #include "session/ObjectiveCompletePanel.h"
 #include "session/SecurityMachine.h"
 #include "session/TouchInputController.h"
@@ -49,6 +52,7 @@ constexpr float RELOAD_PRESS_SECONDS = 0.2f;  // scaled seconds the reload reque
 constexpr int GRENADE = 1;
 constexpr int FLASHBANG = 2;
 constexpr int THROWABLE_BUTTONS_FROM_LEVEL = 6;  // the throwable buttons come back after a throw
+constexpr float NOT_ENOUGH_CASH_TIME = 3.0f;  // scaled seconds the notice stays
 
 void Show(const Ref<SceneObject>& object, bool shown) {
   if (SceneObject* target = object.get()) target->SetShown(shown);
@@ -105,6 +109,10 @@ void GameController::VisitFields(FieldVisitor& v) {
   v.Field("flashSound", flashSound);
   v.Field("_fpsPlayer", _fpsPlayer);
   v.Field("isIconOnMapCreated", isIconOnMapCreated);
+  v.Field("notCash", notCash);
+  v.Field("currentChestBox", currentChestBox);
+  v.Field("btn_OpenChestBox", btn_OpenChestBox);
+  v.Field("txt_ChestPrice", txt_ChestPrice);
 }
 
 void GameController::DescribeMethods(MethodTable& m) {
@@ -164,6 +172,12 @@ void GameController::DescribeMethods(MethodTable& m) {
   m.Method("clearBombLevel", &GameController::clearBombLevel);
   m.Method("doubleRewardOnClick", &GameController::doubleRewardOnClick);
   m.Method("doubltTheReward", &GameController::doubltTheReward);
+  m.Method("OnOpenChestBox", &GameController::OnOpenChestBox);
+  m.Method("ResponOnOpen", &GameController::ResponOnOpen);
+  m.Method("NotEnoughCash", &GameController::NotEnoughCash);
+  m.Method("DelayCash", &GameController::DelayCash);
+  m.Method("OnOpenBox", &GameController::OnOpenBox);
+  m.Method("OnWatchVideo", &GameController::OnWatchVideo);
   m.Routine("fadeInMusic", &GameController::fadeInMusic);
   m.Routine("fadeOutMusic", &GameController::fadeOutMusic);
 }
@@ -196,6 +210,7 @@ void GameController::OnCreate() {
   if (playerWeapons) playerWeapons->firstWeapon = mainGunIndex;
   clock().SetTimeScale(1);
   if (IsZombieScene()) {
+    SetUpChestButton();
     InitCashInHand();
   } else {
     SetUpCampaignLevel();
@@ -795,6 +810,88 @@ void GameController::doubleRewardOnClick() {
 
 void GameController::doubltTheReward() {
   if (ui) ui->doubleReward();
+}
+
+// ---- mystery chests ----------------------------------------------------------------------
+
+void GameController::SetUpChestButton() {
+  QM_FAIL_IF(!btn_OpenChestBox, "session", "the zombie scene has no open-chest button");
+  engine::UiBinding open;
+  open.component = this;
+  open.method = "OnOpenChestBox";
+  btn_OpenChestBox->clickBindings.push_back(open);
+  if (engine::Transform* label = btn_OpenChestBox->transform().ChildAt(0))
+    txt_ChestPrice = label->object().Get<engine::UiText>();
+}
+
+void GameController::RegisterChestBox(MysteryChest* box) {
+  QM_FAIL_IF(!box, "session", "no chest to register");
+  currentChestBox = box;
+  if (txt_ChestPrice)
+    txt_ChestPrice->SetText("Open Mystery Box \n[cost: " + std::to_string(box->openPrice) + "]");
+  if (btn_OpenChestBox) btn_OpenChestBox->object().SetShown(true);
+}
+
+void GameController::UnRegisterChestBox(MysteryChest* /*box*/) {
+  currentChestBox = nullptr;
+  if (btn_OpenChestBox) btn_OpenChestBox->object().SetShown(false);
+  if (txt_ChestPrice) txt_ChestPrice->SetText("");
+}
+
+void GameController::OnOpenChestBox() {
+  Log::Debug("session", "onOpen");
+  MysteryChest* chest = currentChestBox.get();
+  if (!chest) return;
+  Log::Debug("session", "havingBox");
+  chest->OpenBox([this] { ResponOnOpen(); });
+}
+
+void GameController::ResponOnOpen() {
+  if (btn_OpenChestBox) btn_OpenChestBox->object().SetShown(false);
+}
+
+void GameController::NotEnoughCash() {
+  Show(notCash, true);
+  CallLater("DelayCash", NOT_ENOUGH_CASH_TIME);
+}
+
+void GameController::DelayCash() {
+  Show(notCash, false);
+}
+
+// ---- loot boxes --------------------------------------------------------------------------
+
+void GameController::OnEnabled() {
+  Ref<GameController> self(this);
+  openBoxToken_ = LootBoxScreen::OpenBoxButton.Subscribe([self] {
+    if (GameController* gc = self.get()) gc->OnOpenBox();
+  });
+}
+
+void GameController::OnDisabled() {
+  LootBoxScreen::OpenBoxButton.Unsubscribe(openBoxToken_);
+  openBoxToken_ = -1;
+}
+
+void GameController::OnOpenBox() {
+  // Cancel hides the screen's own object, so it is looked for among hidden objects too.
+  LootBoxScreen* screen = engine().FindFirst<LootBoxScreen>(true);
+  QM_FAIL_IF(!screen, "session", "the open-box button was pressed but there is no loot-box screen");
+  Ref<GameController> self(this);
+  screen->InitWatchVideoPanel(true, [self] {
+    if (GameController* gc = self.get()) gc->OnWatchVideo();
+  });
+}
+
+void GameController::OnWatchVideo() {
+  AdMediator::s_ShowRewardVideo(AdMediator::ForScreen(*this, &GameController::OnRewardVideoClosed));
+}
+
+void GameController::OnRewardVideoClosed(bool finished) {
+  QM_FAIL_IF(!finished, "session", "the reward video was not watched to the end: no gift");
+  LootBoxScreen* screen = engine().FindFirst<LootBoxScreen>(true);
+  QM_FAIL_IF(!screen, "session", "video finished but there is no loot-box screen");
+  screen->VideoCompleted();
 }
 
 QM_REGISTER_COMPONENT(GameController)

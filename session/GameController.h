@@ -26,6 +26,7 @@ namespace qm::game {
 
 class GameplayUI;
 class LevelController;
+class MysteryChest;
 class PlayerCharacter;
 class PlayerWeapons;
 class SecurityMachine;
@@ -75,6 +76,12 @@ class GameController : public Component {
   std::vector<std::string> flashSound;  // flashbang sounds, played on music
   Ref<PlayerCharacter> _fpsPlayer;
   bool isIconOnMapCreated = false;
+  // Zombie scene: the mystery chest the player stands at, its open button and price label,
+  // and the notice that the Dollars do not cover it.
+  Ref<SceneObject> notCash;
+  Ref<MysteryChest> currentChestBox;
+  Ref<engine::UiButton> btn_OpenChestBox;
+  Ref<engine::UiText> txt_ChestPrice;
 
   void VisitFields(FieldVisitor& v) override;
   static void DescribeMethods(MethodTable& m);
@@ -169,17 +176,35 @@ class GameController : public Component {
   void doubltTheReward();
   void PlayClickSound();
 
+  // Mystery chests (zombie scene).
+  void RegisterChestBox(MysteryChest* box);
+  void UnRegisterChestBox(MysteryChest* box);
+  void OnOpenChestBox();
+  void ResponOnOpen();
+  void NotEnoughCash();
+  void DelayCash();
+
+  // Loot boxes: the open button's event brings the watch-video panel; a video watched to the
+  // end brings the collect panel.
+  void OnOpenBox();
+  void OnWatchVideo();
+  void OnRewardVideoClosed(bool finished);
+
  protected:
   void OnCreate() override;
   void OnFrame() override;
+  void OnEnabled() override;
+  void OnDisabled() override;
 
  private:
   // The first ending claims the session; false (and a log line) for every later one.
   bool ClaimResult(SessionResult ending, const char* what);
   void SetUpCampaignLevel();
+  void SetUpChestButton();
 
   SessionResult result_ = SessionResult::Running;
   bool bombPlanted_ = false;
+  int openBoxToken_ = -1;  // the loot-box screen's OpenBoxButton subscription while enabled
 };
 
 }  // namespace qm::game

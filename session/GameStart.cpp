@@ -39,6 +39,25 @@ bool StartCampaignLevel(Engine& engine, int level) {
   return true;
 }
 
+bool StartZombieLevel(Engine& engine, int level) {
+  if (!StartPersistentObjects(engine)) return false;
+  GamePrefs::SetStringGameKeyValue(GamePrefs::gameModeKey, "Zombies");
+  Globals::currentLevelNumber = level;
+  Globals::levelsFailedOnTrot = 0;
+  if (!engine.scenes().Load(ZOMBIE_MODE_SCENE)) {
+    Log::Error("session", "cannot load the zombie scene {}", ZOMBIE_MODE_SCENE);
+    return false;
+  }
+  const std::string arena = "Arenas/Arena" + std::to_string(level);
+  if (level < 1 || !engine.FindByPath(arena)) {
+    Log::Error("session", "{} has no zombie arena {} (no object {})", ZOMBIE_MODE_SCENE, level,
+               arena);
+    return false;
+  }
+  AnalyticsSession::MissionBegin(AnalyticsSession::MissionId(true, level));
+  return true;
+}
+
 namespace {
 
 // The end-of-run line names the session's result, the kills, the head shots and the Dollars.

@@ -12,6 +12,7 @@ namespace qm::game {
 // The scene that carries the persistent objects (GamePrefs first).
 inline constexpr std::string_view STARTUP_SCENE = "Startup";
 inline constexpr std::string_view CAMPAIGN_SCENE = "GamePlay";
+inline constexpr std::string_view ZOMBIE_MODE_SCENE = "GamePlayZombies";
 
 // Loads the start-up scene unless a GamePrefs is already alive, and runs one frame if it has
 // not started yet. False (with a log line) when the scene cannot be loaded.
@@ -22,5 +23,11 @@ bool StartPersistentObjects(Engine& engine);
 // then the gameplay scene. Call it between frames. False (with a log line) when a scene
 // cannot be loaded or the level number is below 1.
 bool StartCampaignLevel(Engine& engine, int level);
+
+// Zombie arena `level` (1-based), as the main menu's zombie mode starts it: persistent
+// objects, "gameMode" = "Zombies", the current level, the mission-begin report, then the zombie
+// scene. False (with one error line) when the scene cannot be loaded or has no arena `level`
+// (the object "Arenas/ArenaN").
+bool StartZombieLevel(Engine& engine, int level);
 
 }  // namespace qm::game

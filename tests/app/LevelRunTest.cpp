@@ -40,5 +40,28 @@ TEST(LevelRunTest, ALevelGoesWithNeitherASceneNorASceneFile) {
   EXPECT_EQ(result.ErrLines().size(), 1u) << result.err;
 }
 
+TEST(LevelRunTest, TheZombieModeStartsItsArenaAndAnArenaItLacksIsOneLineAndExitTwo) {
+  TempFolder folder;
+  const std::string data = (folder / "data").string();
+  const ProcessResult arena = RunQuellmark(
+      {"--headless", "--mode", "Zombies", "--level", "1", "--frames", "60", "--data-dir", data},
+      folder.path());
+  ASSERT_EQ(arena.exitCode, 0) << arena.err;
+  EXPECT_NE(arena.out.find("scene=GamePlayZombies"), std::string::npos) << arena.out;
+  EXPECT_NE(arena.out.find("level=1"), std::string::npos) << arena.out;
+  struct Case {
+    std::vector<std::string> args;
+  } cases[] = {{{"--mode", "Zombies", "--level", "2"}},
+               {{"--mode", "Zombies"}},
+               {{"--mode", "Survival", "--level", "1"}}};
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"--headless", "--frames", "10", "--data-dir", data};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProcessResult result = RunQuellmark(args, folder.path());
+    EXPECT_EQ(result.exitCode, 2) << c.args.back();
+    EXPECT_EQ(result.ErrLines().size(), 1u) << result.err;
+  }
+}
+
 }  // namespace
 }  // namespace qm::app::testing

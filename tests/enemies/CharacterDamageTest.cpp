@@ -132,12 +132,12 @@ TEST_F(CharacterDamageTest, OnDieBindingsRunOnceAtDeath) {
   npc.damage->onDie.push_back(binding);
   npc.damage->ApplyDamage(
       Hit{.amount = 60, .from = PlayerPosition(), .attacker = PlayerTransform(), .byPlayer = true});
-  EXPECT_TRUE(probe.deaths.empty());
+  EXPECT_TRUE(ReportedDeaths(engine).empty());
   npc.damage->ApplyDamage(
       Hit{.amount = 60, .from = PlayerPosition(), .attacker = PlayerTransform(), .byPlayer = true});
   npc.damage->ApplyDamage(
       Hit{.amount = 60, .from = PlayerPosition(), .attacker = PlayerTransform(), .byPlayer = true});
-  EXPECT_EQ(probe.deaths, std::vector<std::string>{"guard"});
+  EXPECT_EQ(ReportedDeaths(engine), std::vector<std::string>{"guard"});
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/physics/RigidBody.h"
 #include "player/PlayerCharacter.h"
 #include "player/WeaponBehaviour.h"
+#include "session/ZombieWaveController.h"
 #include "tests/session/SessionFixture.h"
 
 namespace qm::game::testing {
@@ -52,16 +53,15 @@ inline Npc MakeNpc(Engine& engine, std::string_view templateName, SceneObject* p
   return npc;
 }
 
-// The zombie wave controller as the NPC body reaches it: by name, EnemyDie(identity).
-class ZombieWaveController : public Component {
-  QM_COMPONENT(ZombieWaveController, Component)
- public:
+// The identities the zombie wave controller was told of, in order, read from its log lines.
+inline std::vector<std::string> ReportedDeaths(Engine& engine) {
+  const std::string prefix = "death reported: ";
   std::vector<std::string> deaths;
-  static void DescribeMethods(MethodTable& m) {
-    m.Method("EnemyDie", &ZombieWaveController::EnemyDie);
-  }
-  void EnemyDie(std::string identity) { deaths.push_back(identity); }
-};
+  for (const auto& line : engine.log().Lines())
+    if (line.category == "waves" && line.message.rfind(prefix, 0) == 0)
+      deaths.push_back(line.message.substr(prefix.size()));
+  return deaths;
+}
 
 // The gameplay scene, campaign level 1 (kill all 12), with NPCs from the templates added to
 // the level root.

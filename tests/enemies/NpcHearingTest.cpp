@@ -110,7 +110,7 @@ TEST_F(HearingTest, SixSecondsAfterLosingThePlayerTheGuardStopsAndGoesBackToItsP
 using ZombieTest = Level10Test;
 
 TEST_F(ZombieTest, AHuntingZombieFromTheSpawnerRunsAtThePlayerAttacksAndItsRagdollDeathIsReported) {
-  auto& waves = level->object().Add<ZombieWaveController>();
+  level->object().Add<ZombieWaveController>();
   StandClear();
   engine.StepSeconds(1);
   NpcSpawner* spawner = Find("ZombieSpawner")->Get<NpcSpawner>();
@@ -131,7 +131,7 @@ TEST_F(ZombieTest, AHuntingZombieFromTheSpawnerRunsAtThePlayerAttacksAndItsRagdo
                                                    .byPlayer = true,
                                                    .part = hips->object().Get<engine::RigidBody>(),
                                                    .force = 1});
-  EXPECT_EQ(waves.deaths, std::vector<std::string>{"Zombie"});
+  EXPECT_EQ(ReportedDeaths(engine), std::vector<std::string>{"Zombie"});
   EXPECT_TRUE(spawner->Npcs.empty());
 }
 

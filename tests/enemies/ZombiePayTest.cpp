@@ -109,7 +109,7 @@ TEST_F(ZombieSceneTest, OnlyTheRagdollDeathTellsTheWaveControllerItsIdentity) {
   KillWithSeed("npc/Zombie", 1);
   KillWithSeed("npc/Boss", 1);
   KillWithSeed("npc/Guard", 1);  // replacement body: never told
-  EXPECT_EQ(waves->deaths, (std::vector<std::string>{"Zombie", "Boss"}));
+  EXPECT_EQ(ReportedDeaths(engine), (std::vector<std::string>{"Zombie", "Boss"}));
 }
 
 using CampaignPayTest = CampaignNpcTest;
