@@ -99,6 +99,8 @@ Renderer::~Renderer() {
     if (mesh.buffer) gl::DeleteBuffers(1, &mesh.buffer);
   if (streamBuffer_) gl::DeleteBuffers(1, &streamBuffer_);
   if (fontTexture_) gl::DeleteTextures(1, &fontTexture_);
+  for (auto& [name, gpu] : sharedTextures_)
+    if (gpu.id) gl::DeleteTextures(1, &gpu.id);
   if (vertexArray_) gl::DeleteVertexArrays(1, &vertexArray_);
 }
 
@@ -216,8 +218,24 @@ void Renderer::DrawCamera(Camera& camera, int width, int height, const SceneLigh
   gl::Disable(GL_DEPTH_TEST);
 }
 
+unsigned Renderer::SharedTexture(const std::string& name) {
+  const RenderState* state = engine_.FindService<RenderState>();
+  const Texture* texture = state ? state->SharedTexture(name) : nullptr;
+  if (!texture || texture->rgba.empty() ||
+      texture->rgba.size() != static_cast<std::size_t>(texture->width) * texture->height * 4)
+    return 0;
+  SharedGpuTexture& gpu = sharedTextures_[name];
+  if (!gpu.id || gpu.version != texture->version) {
+    if (gpu.id) gl::DeleteTextures(1, &gpu.id);
+    gpu.id = TextureCache::Upload(texture->rgba.data(), texture->width, texture->height, true);
+    gpu.version = texture->version;
+  }
+  return gpu.id;
+}
+
 unsigned Renderer::MaterialTexture(const Material& material) {
   if (material.mainTexture.empty()) return textures_.White();
+  if (const unsigned shared = SharedTexture(material.mainTexture)) return shared;
   // A texture by name when its image exists; otherwise the flat colour (one line, once).
   std::filesystem::path file = engine_.config().assetsDir / "textures" / material.mainTexture;
   if (!file.has_extension()) file += ".png";

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,6 +93,9 @@ class Renderer {
   void FlushUnlit();
   SceneLights GatherLights() const;
   unsigned MaterialTexture(const Material& material);
+  // The GPU copy of a texture shared through RenderState, uploaded again when it changes; 0 if
+  // there is none with pixels.
+  unsigned SharedTexture(const std::string& name);
 
   Engine& engine_;
   bool legacyGl_ = false;
@@ -99,6 +103,11 @@ class Renderer {
   ShaderProgram lit_;
   ShaderProgram unlit_;
   TextureCache textures_;
+  struct SharedGpuTexture {
+    unsigned id = 0;
+    std::uint64_t version = 0;
+  };
+  std::map<std::string, SharedGpuTexture> sharedTextures_;
   FontAtlas font_;
   unsigned fontTexture_ = 0;
   unsigned vertexArray_ = 0;

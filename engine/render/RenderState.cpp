@@ -1,5 +1,7 @@
 #include "engine/render/RenderState.h"
 
+#include <utility>
+
 #include <algorithm>
 
 #include "engine/core/Engine.h"
@@ -82,8 +84,25 @@ void RenderState::SceneActivated(Scene& scene) {
   }
 }
 
+std::vector<std::shared_ptr<ScreenCapture>> RenderState::TakeCapturesAwaitingPixels() {
+  return std::exchange(awaitingPixels_, {});
+}
+
+void RenderState::ShareTexture(const std::string& name, std::shared_ptr<const Texture> texture) {
+  if (texture)
+    sharedTextures_[name] = std::move(texture);
+  else
+    sharedTextures_.erase(name);
+}
+
+const Texture* RenderState::SharedTexture(const std::string& name) const {
+  const auto it = sharedTextures_.find(name);
+  return it == sharedTextures_.end() ? nullptr : it->second.get();
+}
+
 void RenderState::FrameEnd() {
   ++renderedFrames_;
+  awaitingPixels_.clear();
   if (captures_.empty()) return;
   const Screen& screen = engine_.Service<Screen>();
   for (const auto& capture : captures_) {
@@ -92,6 +111,7 @@ void RenderState::FrameEnd() {
     capture->frame = engine_.clock().frame();
     capture->ready = true;
   }
+  awaitingPixels_ = std::move(captures_);
   captures_.clear();
 }
 

@@ -9,7 +9,9 @@
 // cameras main is an error: when the scene is activated one error line names the file and both
 // cameras, the first stays main and the others' flag is cleared. (The check runs when the
 // scene is activated because the scene loader does not know components.)
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/EngineService.h"
@@ -43,6 +45,13 @@ class RenderState : public EngineService {
   // asked between frames). The texture has the screen's size.
   std::shared_ptr<ScreenCapture> CaptureScreen();
   std::int64_t renderedFrames() const { return renderedFrames_; }
+  // The captures made ready by the last frame, for the window to fill with the pixels it drew
+  // (headless nothing takes them and they keep no pixels).
+  std::vector<std::shared_ptr<ScreenCapture>> TakeCapturesAwaitingPixels();
+
+  // Textures made at run time that materials name in mainTexture; null clears the name.
+  void ShareTexture(const std::string& name, std::shared_ptr<const Texture> texture);
+  const Texture* SharedTexture(const std::string& name) const;
 
   // Components.
   void AddCamera(Camera& camera);
@@ -57,6 +66,8 @@ class RenderState : public EngineService {
   Engine& engine_;
   std::vector<Ref<Camera>> cameras_;
   std::vector<std::shared_ptr<ScreenCapture>> captures_;
+  std::vector<std::shared_ptr<ScreenCapture>> awaitingPixels_;
+  std::map<std::string, std::shared_ptr<const Texture>> sharedTextures_;
   EnvironmentSettings sceneEnvironment_;
   Ref<SceneAtmosphere> declaredBy_;
   std::int64_t renderedFrames_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // A texture made at run time (a screen capture). Headless it has its size and no pixels; the
-// desktop renderer fills `rgba` (width × height × 4 bytes, rows from the bottom).
+// desktop window fills `rgba` (width × height × 4 bytes, rows from the bottom) from the frame it
+// drew, and counts each fill in `version`.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@ struct Texture {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> rgba;
+  std::uint64_t version = 0;  // raised each time the pixels change
 };
 
 // A capture of the screen requested from RenderState; ready once the frame's cameras have

@@ -330,7 +330,22 @@ bool DesktopWindow::PumpEvents() {
 void DesktopWindow::Render() {
   if (!renderer_) return;
   renderer_->Render(width_, height_);
+  FillCaptures();
   audio_.Update();
+}
+
+void DesktopWindow::FillCaptures() {
+  RenderState* state = engine_.FindService<RenderState>();
+  if (!state) return;
+  const auto captures = state->TakeCapturesAwaitingPixels();
+  if (captures.empty()) return;
+  const std::vector<std::uint8_t> pixels = ReadPixels();
+  for (const auto& capture : captures) {
+    capture->texture.width = width_;
+    capture->texture.height = height_;
+    capture->texture.rgba = pixels;
+    ++capture->texture.version;
+  }
 }
 
 void DesktopWindow::Present() {

@@ -87,6 +87,8 @@ class DesktopWindow {
   static std::string NoDisplayMessage(const std::string& reason);
 
  private:
+  // Hands the frame just drawn to the screen captures the frame asked for.
+  void FillCaptures();
   bool CreateWindowAndContext(const WindowOptions& options, bool legacy, std::string& error);
   void DestroyWindow();
   void RefreshSize();

@@ -8,6 +8,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/math/Rotation.h"
+#include "engine/render/MeshView.h"
+#include "engine/render/RenderState.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
@@ -15,6 +19,7 @@
 #include "menus/AxisSpinner.h"
 #include "menus/ConstantRotation.h"
 #include "menus/OrbitAroundTarget.h"
+#include "menus/ScreenBlurCapture.h"
 #include "menus/UIElementSlideIn.h"
 #include "menus/UIVerticalGradient.h"
 #include "menus/WaypointFlyCamera.h"
@@ -201,6 +206,34 @@ TEST_F(DecorationsTest, AVerticalGradientReplacesTheColoursFromBottomToTop) {
   gradient.SetEnabled(false);
   mesh = image.BuildMesh();
   EXPECT_EQ(mesh.vertices[0].color, (engine::Color{0.5f, 0.5f, 0.5f, 1}));
+}
+
+TEST_F(DecorationsTest, AScreenBlurShowsItsQuadWithTheNextFrameAndHidesItOnRequest) {
+  SceneObject& quad = engine.CreateObject("BlurQuad");
+  auto& view = quad.Add<engine::MeshView>();
+  quad.SetShown(false);
+  SceneObject& o = engine.CreateObject("Blur");
+  o.SetShown(false);
+  auto& blur = o.Add<ScreenBlurCapture>();
+  blur.quadObj = &quad;
+  blur.quadMat = &view;
+  o.SetShown(true);
+  EXPECT_EQ(view.material().mainTexture, blur.textureName());
+  EXPECT_EQ(engine.Service<engine::RenderState>().SharedTexture(blur.textureName()),
+            blur.outputTexture.get());
+  blur.blurScreen();
+  engine.StepFrame();
+  EXPECT_FALSE(quad.selfShown()) << "the picture is taken at the end of the frame";
+  engine.StepFrame();
+  EXPECT_TRUE(quad.selfShown());
+  EXPECT_FALSE(blur.updateTexture);
+  EXPECT_EQ(blur.outputTexture->width, engine.Service<engine::Screen>().width());
+  blur.disableBlur();
+  EXPECT_FALSE(quad.selfShown());
+  const std::string name = blur.textureName();
+  engine.Destroy(&o);
+  engine.StepFrame();
+  EXPECT_EQ(engine.Service<engine::RenderState>().SharedTexture(name), nullptr);
 }
 
 }  // namespace

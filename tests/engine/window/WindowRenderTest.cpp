@@ -6,6 +6,8 @@
 
 #include "WindowTestScene.h"
 #include "engine/platform/AdUnitSdk.h"
+#include "engine/render/MeshView.h"
+#include "engine/render/RenderState.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UiRect.h"
 
@@ -143,6 +145,42 @@ TEST_F(WindowTest, AnAdOnTheScreenCoversEverythingUntilItEnds) {
   Frame(static_cast<int>(AdUnitSdk::DEFAULT_VIDEO_SECONDS * 60));
   EXPECT_THAT(PixelAt(2, 2), NearColor(Rgba{0, 0, 51, 255}, 2));
   EXPECT_THAT(PixelAt(80, 60), NearColor(Rgba{0, 255, 0, 255}, 2));
+}
+
+}  // namespace
+}  // namespace qm::engine::testing
+
+namespace qm::engine::testing {
+namespace {
+
+// A screen capture holds the frame the window drew, and a material that names it shows it: a
+// white box textured with the capture of the red box still shows red at its centre once the red
+// box is gone, and the background at its edges.
+TEST_F(WindowTest, AScreenCaptureHoldsTheDrawnFrameAndAMaterialCanShowIt) {
+  ASSERT_TRUE(OpenWindow(SmallWindow()));
+  AddCamera({0, 0, -5}, {0, 0, 0.2f, 1});
+  SceneObject& red = AddBox({0, 0, 0}, Color::Red);
+  AddSun({0, 0, 0});
+  RenderState& state = engine_->Service<RenderState>();
+  const std::shared_ptr<ScreenCapture> capture = state.CaptureScreen();
+  Frame();
+  ASSERT_TRUE(capture->ready);
+  ASSERT_EQ(capture->texture.rgba.size(), std::size_t{320} * 240 * 4);
+  EXPECT_EQ(capture->texture.version, 1u);
+  const std::size_t centre = (std::size_t{120} * 320 + 160) * 4;
+  EXPECT_THAT((Rgba{capture->texture.rgba[centre], capture->texture.rgba[centre + 1],
+                    capture->texture.rgba[centre + 2], 255}),
+              NearColor(Rgba{255, 0, 0, 255}, 2));
+
+  red.SetShown(false);
+  state.ShareTexture("BlurCapture", std::shared_ptr<const Texture>(capture, &capture->texture));
+  SceneObject& quad = AddBox({0, 0, 0}, Color::White);
+  quad.transform().SetLocalScale({3, 3, 1});
+  quad.Get<MeshView>()->material().mainTexture = "BlurCapture";
+  Frame();
+  EXPECT_THAT(PixelAt(160, 120), NearColor(Rgba{255, 0, 0, 255}, 8));
+  EXPECT_THAT(PixelAt(2, 2), NearColor(Rgba{0, 0, 51, 255}, 2)) << "outside the quad";
+  state.ShareTexture("BlurCapture", nullptr);
 }
 
 }  // namespace
