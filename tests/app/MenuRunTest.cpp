@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
+
 #include "QuellmarkProcess.h"
 #include "engine/prefs/TempFolder.h"
 
@@ -56,6 +58,35 @@ TEST(MenuRunTest, ANewGameBuysTheAkRifleAndStartsLevelOneHoldingIt) {
       if (component["type"] == "WeaponBehaviour" && object["shownInScene"] == true)
         shownWeapons.push_back(object["path"]);
   EXPECT_EQ(shownWeapons, std::vector<std::string>{"PlayerLook/MainCamera/Weapons/AssaultRifleAK"});
+}
+
+// The locked zombies mode tells the player why, the store's third grenade finds too few
+// Dollars, and a video watched to the end in the no-cash panel pays 300.
+TEST(MenuRunTest, TheLockedZombiesExplainThemselvesAndAVideoPaysForTheNextGrenades) {
+  TempFolder folder;
+  const std::string dump = (folder / "dump.json").string();
+  const std::string script = std::string(QM_SOURCE_ASSETS_DIR) +
+                             "/../tests/app/scripts/LockedZombiesAndAVideoForCash.jsonl";
+  const ProcessResult result =
+      RunQuellmark({"--headless", "--script", script, "--seconds", "15", "--data-dir",
+                    (folder / "data").string(), "--dump-state", dump},
+                   folder.path());
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.out.find("summary scene=MainMenu"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("script=12/12"), std::string::npos) << result.out;
+
+  const json state = json::parse(ReadFile(dump), nullptr, false);
+  ASSERT_FALSE(state.is_discarded());
+  const json& prefs = state["preferences"];
+  EXPECT_EQ(prefs["gameMode"], "Campaign") << "the locked mode opened no store";
+  EXPECT_EQ(prefs["Grenades"], 7) << "the first-run 5 and two bought";
+  EXPECT_EQ(prefs["Dollars"], 300) << "600 spent on grenades, 300 for the video";
+  std::map<std::string, bool> shown;
+  for (const json& object : state["objects"])
+    shown[object["path"]] = object["shownInScene"];
+  EXPECT_EQ(shown.count("Canvas/Sorry/Dialog"), 1u) << "the popup took the notice's name";
+  EXPECT_FALSE(shown["Canvas/Sorry/Dialog"]);
+  EXPECT_FALSE(shown["Canvas/Store/NoCash"]);
 }
 
 }  // namespace
