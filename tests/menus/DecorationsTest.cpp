@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/math/Rotation.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/MeshView.h"
 #include "engine/render/RenderState.h"
 #include "engine/render/Screen.h"
@@ -20,6 +21,7 @@
 #include "menus/ConstantRotation.h"
 #include "menus/OrbitAroundTarget.h"
 #include "menus/ScreenBlurCapture.h"
+#include "menus/SplashLauncher.h"
 #include "menus/UIElementSlideIn.h"
 #include "menus/UIVerticalGradient.h"
 #include "menus/WaypointFlyCamera.h"
@@ -234,6 +236,47 @@ TEST_F(DecorationsTest, AScreenBlurShowsItsQuadWithTheNextFrameAndHidesItOnReque
   engine.Destroy(&o);
   engine.StepFrame();
   EXPECT_EQ(engine.Service<engine::RenderState>().SharedTexture(name), nullptr);
+}
+
+TEST_F(DecorationsTest, ASplashLaunchesItsQualitysEffectTiltedUnderItAtItsTimeScale) {
+  auto effect = [&](const char* name) -> SceneObject& {
+    SceneObject& o = engine.CreateObject(name);
+    o.SetShown(false);
+    o.Add<engine::RigidBody>();
+    SceneObject& mesh = engine.CreateObject("Mesh", &o);
+    mesh.Add<engine::MeshView>().SetEnabled(false);
+    return o;
+  };
+  SceneObject& launcherObject = engine.CreateObject("Splash");
+  launcherObject.transform().SetPosition({0, 5, 0});
+  auto& launcher = launcherObject.Add<SplashLauncher>();
+  launcher.lowEffect = &effect("Low");
+  launcher.highEffect = &effect("High");
+  launcher.Dir = {1, 0, 0};
+  launcher.thrust = 10;
+  struct Case {
+    void (SplashLauncher::*launch)(int);
+    int quality;
+    float timeScale;
+    const char* effect;
+  };
+  for (const Case c : {Case{&SplashLauncher::LaunchSlow, 1, 0.5f, "High"},
+                       Case{&SplashLauncher::LaunchNormal, 0, 1, "Low"}}) {
+    SCOPED_TRACE(c.effect);
+    (launcher.*c.launch)(c.quality);
+    EXPECT_EQ(engine.clock().timeScale(), c.timeScale);
+    ASSERT_TRUE(launcher.rb);
+    SceneObject& launched = launcher.rb->object();
+    EXPECT_EQ(launched.name, c.effect);
+    EXPECT_EQ(launched.transform().parent(), &launcherObject.transform());
+    EXPECT_EQ(launched.transform().position(), glm::vec3(0, 5, 0));
+    EXPECT_LT(
+        AngleBetween(launched.transform().localRotation(), engine::EulerToQuat({320, -90, 0})),
+        0.1f);
+    ASSERT_TRUE(launcher.mh);
+    EXPECT_TRUE(launcher.mh->enabled());
+  }
+  EXPECT_FALSE(launcher.lowEffect->selfShown()) << "the templates stay as they are";
 }
 
 }  // namespace
