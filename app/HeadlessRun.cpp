@@ -7,9 +7,10 @@
 #include <memory>
 #include <system_error>
 
+#include "app/Product.h"
+#include "engine/base/Log.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/RunSummary.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/ScriptRunner.h"
@@ -116,7 +117,8 @@ int RunGame(const RunOptions& options, FrameLoop& loop) {
   if (!CheckPaths(options)) return EXIT_BAD_INPUT;
 
   engine::EngineConfig config;
-  config.dataDir = engine::ResolveDataDirectory(options.dataDir);
+  config.productName = PRODUCT_NAME;
+  config.dataDir = engine::ResolveDataDirectory(options.dataDir, config.productName);
   config.seed = options.seed;
   Engine engine(config);
   int startFailure = EXIT_RUN_FAILED;

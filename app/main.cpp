@@ -15,7 +15,7 @@
 #include "app/HeadlessRun.h"
 #include "app/WindowRun.h"
 #include "app/checks/Validator.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/math/Random.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavSurface.h"

@@ -1,6 +1,9 @@
-# Warnings that hold on the project's own code.
+# Warnings that hold on the project's own code; QM_WERROR makes them errors (on in the presets).
 function(qm_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(QM_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # qm_module(NAME DIR ...): a shared library from every source under the given folders.
@@ -18,19 +21,26 @@ function(qm_library name)
   qm_warnings(${name})
 endfunction()
 
-# qm_test_directory(NAME DIR LIBS...): one test executable from every test source in a folder.
-# Adding a test is adding a file.
+# qm_test_directory(NAME DIR LIBS... [ENVIRONMENT VAR=VALUE...]): one test executable from every
+# test source in a folder, its tests run with the given environment. Adding a test is adding a
+# file.
 function(qm_test_directory name dir)
+  cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock
+                                        GTest::gtest_main)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_compile_definitions(${name} PRIVATE QM_SOURCE_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets"
                                              QM_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
                                              QM_BINARY_DIR="${PROJECT_BINARY_DIR}")
   qm_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  set(properties TIMEOUT 300)
+  if(ARG_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()

@@ -1,9 +1,9 @@
 #pragma once
 // The engine names the game's code uses everywhere, brought into the game namespace once so
 // that headers read as game code rather than as a list of qualifications.
+#include "engine/base/Log.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"

@@ -7,8 +7,8 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Screen.h"

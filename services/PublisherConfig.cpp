@@ -3,9 +3,9 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/JsonFile.h"
-#include "engine/core/Log.h"
 
 namespace qm::game {
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/controls/VirtualJoystick.h"
 #include "engine/core/Clock.h"
 #include "engine/input/Input.h"
-#include "engine/input/VirtualJoystick.h"
 #include "engine/math/MathUtil.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/UiSystem.h"

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "app/Product.h"
 #include "app/checks/DataCheck.h"
 #include "engine/anim/AnimGraph.h"
 #include "engine/core/Engine.h"
@@ -98,7 +99,8 @@ void ReadOtherFiles(DataCheckContext& context) {
   if (const fs::path input = assets / "input.json"; fs::exists(input, ignored)) {
     engine::InputSettings settings;
     std::string error;
-    if (!settings.Load(input, error)) context.Report(fs::path(), error);
+    if (!settings.Load(input, context.engine().config().productName, error))
+      context.Report(fs::path(), error);
   }
   if (const fs::path clips = assets / "sounds" / engine::ClipLibrary::DATA_FILE_NAME;
       fs::exists(clips, ignored)) {
@@ -141,6 +143,7 @@ std::string Printable(const std::string& line) {
 
 int RunValidation(const fs::path& assetsDir) {
   engine::EngineConfig config;  // no data folder: preferences in memory, nothing written
+  config.productName = PRODUCT_NAME;
   if (!assetsDir.empty()) config.assetsDir = assetsDir;
   engine::Engine engine(config);
   DataCheckContext context(engine);

@@ -1,6 +1,6 @@
 #include "app/demo/Blinker.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/SceneObject.h"
 
 namespace qm::demo {

@@ -1,7 +1,7 @@
 #include "app/demo/LaunchCounter.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
 
 namespace qm::demo {

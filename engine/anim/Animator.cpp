@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "engine/anim/Animators.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
 namespace qm::engine {

@@ -4,8 +4,8 @@
 
 #include "engine/anim/AnimGraph.h"
 #include "engine/anim/Animator.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 
 namespace qm::engine {
 

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "engine/audio/WavHeader.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace qm::engine {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/base/Log.h"
 #include "engine/core/CallScheduler.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneObject.h"
 

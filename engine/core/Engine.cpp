@@ -37,8 +37,13 @@ std::filesystem::path DefaultAssetsDir() {
   return QM_SOURCE_ASSETS_DIR;
 }
 
+std::string DefaultProductName() {
+  return QM_PRODUCT_NAME;
+}
+
 Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed) {
   if (config_.assetsDir.empty()) config_.assetsDir = DefaultAssetsDir();
+  if (config_.productName.empty()) config_.productName = DefaultProductName();
   if (config_.framesPerSecond <= 0) config_.framesPerSecond = 60;
   previous_ = CurrentEngine();
   CurrentEngine() = this;

@@ -12,10 +12,10 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Component.h"
 #include "engine/core/EngineService.h"
-#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Random.h"
 
@@ -34,11 +34,16 @@ struct EngineConfig {
   std::filesystem::path assetsDir;
   // The player's data folder; preferences live there. Empty: preferences in memory only.
   std::filesystem::path dataDir;
+  // The product's short name, set by the app. The player's data folder is named after it and
+  // the player's own files are tagged with it ("<name>-bindings", "<name>-input"). Empty: the
+  // name the build was configured with (DefaultProductName()).
+  std::string productName;
   std::uint64_t seed = 1;
   int framesPerSecond = 60;
 };
 
 std::filesystem::path DefaultAssetsDir();
+std::string DefaultProductName();
 
 class Engine {
  public:

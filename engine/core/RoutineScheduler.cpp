@@ -2,9 +2,9 @@
 
 #include <exception>
 
+#include "engine/base/Log.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
 namespace qm::engine {

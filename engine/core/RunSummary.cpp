@@ -5,7 +5,7 @@
 #include <exception>
 #include <map>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace qm::engine {
 namespace {

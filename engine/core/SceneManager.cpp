@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/ObjectCopier.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneObject.h"

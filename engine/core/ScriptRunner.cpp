@@ -9,9 +9,9 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/ScriptActions.h"
 
 namespace qm::engine {

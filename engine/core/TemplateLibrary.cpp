@@ -3,8 +3,8 @@
 #include <fmt/core.h>
 #include <algorithm>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/ObjectCopier.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"

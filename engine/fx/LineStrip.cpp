@@ -1,6 +1,6 @@
 #include "engine/fx/LineStrip.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/SceneObject.h"
 
 namespace qm::engine {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace qm::engine {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <stb_image.h>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/gfx/GlApi.h"
 
 namespace qm::engine {

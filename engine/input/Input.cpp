@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/input/VirtualJoystick.h"
+#include "engine/input/ScriptedStick.h"
 
 namespace qm::engine {
 namespace {
@@ -39,13 +39,13 @@ Input::Input(Engine& engine) : engine_(engine) {
   if (std::filesystem::exists(file, ignored)) LoadSettings(file);
 }
 
-std::int64_t Input::Frame() const {
+std::int64_t Input::FrameNumber() const {
   return engine_.clock().frame();
 }
 
 bool Input::LoadSettings(const std::filesystem::path& file) {
   std::string error;
-  if (!settings_.Load(file, error)) {
+  if (!settings_.Load(file, engine_.config().productName, error)) {
     Log::Warning("input", "{}", error);
     return false;
   }
@@ -57,7 +57,7 @@ bool Input::LoadSettings(const std::filesystem::path& file) {
 // ------------------------------------------------------------------ sampling
 
 void Input::FrameBegin() {
-  frame_ = Frame();
+  frame_ = FrameNumber();
   const float realSeconds = engine_.clock().realFrameTime();
   // Last frame's ended fingers go; the others rest unless an event moves them.
   std::erase_if(fingers_, [](const Finger& f) { return !f.down(); });
@@ -152,9 +152,9 @@ bool Input::ApplyEvent(const Event& event, std::vector<int>& lockedFingers,
       mousePosition_ = event.position;
       return true;
     case EventType::Joystick: {
-      for (VirtualJoystick* joystick : engine_.FindAll<VirtualJoystick>()) {
-        if (joystick->object().name == event.name) {
-          joystick->Push(event.position);
+      for (ScriptedStick* stick : engine_.FindAll<ScriptedStick>()) {
+        if (stick->StickName() == event.name) {
+          stick->Push(event.position);
           return true;
         }
       }
@@ -240,22 +240,24 @@ bool Input::KeyHeld(Key key) const {
 
 bool Input::KeyPressed(Key key) const {
   const int index = static_cast<int>(key);
-  return index > 0 && index < static_cast<int>(Key::Count) && Edge(keys_[index], true, Frame());
+  return index > 0 && index < static_cast<int>(Key::Count) &&
+         Edge(keys_[index], true, FrameNumber());
 }
 
 bool Input::KeyReleased(Key key) const {
   const int index = static_cast<int>(key);
-  return index > 0 && index < static_cast<int>(Key::Count) && Edge(keys_[index], false, Frame());
+  return index > 0 && index < static_cast<int>(Key::Count) &&
+         Edge(keys_[index], false, FrameNumber());
 }
 
 bool Input::MouseHeld(int button) const {
   return button >= 0 && button < MOUSE_BUTTONS && mouseButtons_[button].held;
 }
 bool Input::MousePressed(int button) const {
-  return button >= 0 && button < MOUSE_BUTTONS && Edge(mouseButtons_[button], true, Frame());
+  return button >= 0 && button < MOUSE_BUTTONS && Edge(mouseButtons_[button], true, FrameNumber());
 }
 bool Input::MouseReleased(int button) const {
-  return button >= 0 && button < MOUSE_BUTTONS && Edge(mouseButtons_[button], false, Frame());
+  return button >= 0 && button < MOUSE_BUTTONS && Edge(mouseButtons_[button], false, FrameNumber());
 }
 
 float Input::Axis(std::string_view name) const {
@@ -263,7 +265,7 @@ float Input::Axis(std::string_view name) const {
   if (auto it = axes_.find(name); it != axes_.end()) value = it->second.value;
   if (auto it = virtualAxes_.find(name); it != virtualAxes_.end()) {
     const VirtualAxis& axis = it->second;
-    if (!axis.perFrame || axis.frame == Frame()) value = Larger(value, axis.value);
+    if (!axis.perFrame || axis.frame == FrameNumber()) value = Larger(value, axis.value);
   }
   return value;
 }
@@ -273,7 +275,7 @@ float Input::RawAxis(std::string_view name) const {
   if (auto it = axes_.find(name); it != axes_.end()) value = it->second.raw;
   if (auto it = virtualAxes_.find(name); it != virtualAxes_.end()) {
     const VirtualAxis& axis = it->second;
-    if (!axis.perFrame || axis.frame == Frame()) value = Larger(value, axis.value);
+    if (!axis.perFrame || axis.frame == FrameNumber()) value = Larger(value, axis.value);
   }
   return value;
 }
@@ -286,7 +288,7 @@ bool Input::ButtonHeld(std::string_view name) const {
 }
 
 bool Input::ButtonPressed(std::string_view name) const {
-  const std::int64_t frame = Frame();
+  const std::int64_t frame = FrameNumber();
   if (auto it = settingButtons_.find(name);
       it != settingButtons_.end() && Edge(it->second, true, frame))
     return true;
@@ -297,7 +299,7 @@ bool Input::ButtonPressed(std::string_view name) const {
 bool Input::ButtonReleased(std::string_view name) const {
   // Released means nothing holds the name any more this frame.
   if (ButtonHeld(name)) return false;
-  const std::int64_t frame = Frame();
+  const std::int64_t frame = FrameNumber();
   if (auto it = settingButtons_.find(name);
       it != settingButtons_.end() && Edge(it->second, false, frame))
     return true;
@@ -310,7 +312,7 @@ bool Input::ButtonReleased(std::string_view name) const {
 void Input::SetVirtualAxis(std::string_view name, float value, bool perFrame) {
   auto it = virtualAxes_.find(name);
   if (it == virtualAxes_.end()) it = virtualAxes_.emplace(std::string(name), VirtualAxis{}).first;
-  it->second = {value, perFrame, Frame()};
+  it->second = {value, perFrame, FrameNumber()};
 }
 
 void Input::SetVirtualButton(std::string_view name, bool held) {
@@ -318,7 +320,7 @@ void Input::SetVirtualButton(std::string_view name, bool held) {
   if (it == virtualButtons_.end())
     it = virtualButtons_.emplace(std::string(name), SwitchState{}).first;
   // Set between frames (a test, a tool), the change belongs to the frame that comes next.
-  const std::int64_t frame = engine_.inFrame() ? Frame() : Frame() + 1;
+  const std::int64_t frame = engine_.inFrame() ? FrameNumber() : FrameNumber() + 1;
   if (it->second.held != held) it->second = {held, frame};
 }
 

@@ -139,7 +139,7 @@ class Input : public EngineService {
   void UpdateMouseFinger(bool mouseMoved);
   void UpdateAxes();
   bool SettingButtonHeld(const ButtonSetting& button) const;
-  std::int64_t Frame() const;
+  std::int64_t FrameNumber() const;  // the engine clock's frame count
   static bool Edge(const SwitchState& state, bool down, std::int64_t frame) {
     return state.held == down && state.changedFrame == frame;
   }

@@ -130,13 +130,14 @@ bool ReadList(const json& root, const char* field, std::vector<Setting>& out, Re
 
 }  // namespace
 
-bool InputSettings::Load(const std::filesystem::path& file, std::string& error) {
+bool InputSettings::Load(const std::filesystem::path& file, std::string_view productName,
+                         std::string& error) {
   const auto fail = [&](const std::string& why) {
     error = fmt::format("{}: {}", file.string(), why);
     return false;
   };
   json root;
-  if (!ReadJsonFile(file, root, error, "quellmark-input")) return false;
+  if (!ReadJsonFile(file, root, error, fmt::format("{}-input", productName))) return false;
   for (const auto& [key, value] : root.items()) {
     if (key != "format" && key != "version" && key != "axes" && key != "buttons")
       return fail(fmt::format("unknown field '{}'", key));

@@ -1,7 +1,7 @@
 #pragma once
 // Named axes and buttons read from the input settings file (assets/input.json):
 //
-//   {"format": "quellmark-input", "version": 1,
+//   {"format": "<product>-input", "version": 1,
 //    "axes": [{"name": "Horizontal", "positive": ["D", "Right"], "negative": ["A", "Left"],
 //              "sensitivity": 6, "gravity": 6, "snap": true},
 //             {"name": "Mouse X", "mouse": "x", "scale": 0.1}],
@@ -41,7 +41,8 @@ class InputSettings {
   std::vector<ButtonSetting> buttons;
 
   // False, with error naming the file and what is wrong; the settings are left unchanged.
-  bool Load(const std::filesystem::path& file, std::string& error);
+  // The file's format is "<productName>-input".
+  bool Load(const std::filesystem::path& file, std::string_view productName, std::string& error);
   const AxisSetting* FindAxis(std::string_view name) const;
   const ButtonSetting* FindButton(std::string_view name) const;
 };

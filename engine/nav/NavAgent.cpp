@@ -7,8 +7,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Rotation.h"
 #include "engine/nav/NavSurface.h"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsInternals.h"
 #include "engine/terrain/Terrain.h"

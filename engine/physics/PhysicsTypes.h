@@ -41,8 +41,10 @@ struct TriggerQuery {
 };
 
 // The queries' default (no triggers), as one constant: a call that leaves the argument out
-// then builds and destroys no TriggerQuery of its own.
-inline constinit const TriggerQuery NO_TRIGGERS{};
+// then builds and destroys no TriggerQuery of its own. Its initializer is a constant one under
+// GCC; it is not marked constinit because clang with libstdc++ 12 does not take std::string's
+// constructor as constant.
+inline const TriggerQuery NO_TRIGGERS{};
 
 // A query hit. The pointers are valid inside the caller's current call only; keep a
 // Ref<Collider> or Ref<SceneObject> to hold on to what was hit.

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <random>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 
 namespace qm::engine {
 namespace {

@@ -3,13 +3,12 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace qm::engine {
 namespace {
 
 constexpr std::string_view LOG_CATEGORY = "prefs";
-constexpr std::string_view GAME_FOLDER = "quellmark";
 
 // An environment variable's value, empty when it is unset.
 std::string Environment(const char* name) {
@@ -19,12 +18,13 @@ std::string Environment(const char* name) {
 
 }  // namespace
 
-std::filesystem::path ResolveDataDirectory(const std::string& overrideDir) {
+std::filesystem::path ResolveDataDirectory(const std::string& overrideDir,
+                                           std::string_view productName) {
   if (!overrideDir.empty()) return std::filesystem::path(overrideDir);
   const std::filesystem::path xdgDataHome = Environment("XDG_DATA_HOME");
-  if (xdgDataHome.is_absolute()) return xdgDataHome / GAME_FOLDER;
+  if (xdgDataHome.is_absolute()) return xdgDataHome / productName;
   const std::filesystem::path home = Environment("HOME");
-  if (!home.empty()) return home / ".local" / "share" / GAME_FOLDER;
+  if (!home.empty()) return home / ".local" / "share" / productName;
   Log::Warning(LOG_CATEGORY,
                "No data folder: neither XDG_DATA_HOME nor HOME is set; preferences will not be "
                "kept after the game ends");

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/math/Rotation.h"
 #include "engine/ui/UiGraphic.h"
 #include "engine/ui/UiGroup.h"

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <exception>
 
+#include "engine/base/Log.h"
 #include "engine/core/Component.h"
-#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
 namespace qm::engine {

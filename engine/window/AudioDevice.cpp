@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 
 namespace qm::engine {
 namespace {

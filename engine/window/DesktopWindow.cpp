@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/gfx/GlApi.h"
 #include "engine/gfx/Screenshot.h"
 #include "engine/platform/Platform.h"
@@ -214,7 +214,8 @@ bool DesktopWindow::Open(const WindowOptions& options, std::string& error) {
   fullscreen_ = options.fullscreen;
   RefreshSize();
   input_ = &engine_.Service<WindowInput>();
-  input_->SetBindings(KeyBindings::LoadOrCreate(engine_.config().dataDir));
+  input_->SetBindings(
+      KeyBindings::LoadOrCreate(engine_.config().dataDir, engine_.config().productName));
   engine_.Service<Platform>().SetHeadless(false);
   if (options.audio) audio_.Open();
   return true;

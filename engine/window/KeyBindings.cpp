@@ -6,13 +6,17 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/base/Log.h"
 #include "engine/core/JsonFile.h"
-#include "engine/core/Log.h"
 
 namespace qm::engine {
 namespace {
 
 using nlohmann::json;
+
+std::string FormatTag(std::string_view productName) {
+  return fmt::format("{}-bindings", productName);
+}
 
 bool ReadKey(const json& value, Key& out, std::string& error, std::string_view where) {
   if (!value.is_string() || KeyFromName(value.get<std::string>()) == Key::None) {
@@ -91,13 +95,14 @@ const DebugBinding* KeyBindings::DebugFor(Key key) const {
   return nullptr;
 }
 
-bool KeyBindings::Load(const std::filesystem::path& file, std::string& error) {
+bool KeyBindings::Load(const std::filesystem::path& file, std::string_view productName,
+                       std::string& error) {
   const auto fail = [&](const std::string& why) {
     error = fmt::format("{}: {}", file.string(), why);
     return false;
   };
   json root;
-  if (!ReadJsonFile(file, root, error, "quellmark-bindings")) return false;
+  if (!ReadJsonFile(file, root, error, FormatTag(productName))) return false;
   KeyBindings loaded;
   std::string why;
   for (const auto& [field, value] : root.items()) {
@@ -163,9 +168,10 @@ bool KeyBindings::Load(const std::filesystem::path& file, std::string& error) {
   return true;
 }
 
-bool KeyBindings::Write(const std::filesystem::path& file, std::string& error) const {
+bool KeyBindings::Write(const std::filesystem::path& file, std::string_view productName,
+                        std::string& error) const {
   json root;
-  root["format"] = "quellmark-bindings";
+  root["format"] = FormatTag(productName);
   root["version"] = 1;
   root["move"] = {{"up", KeyName(moveUp)},
                   {"down", KeyName(moveDown)},
@@ -198,17 +204,18 @@ bool KeyBindings::Write(const std::filesystem::path& file, std::string& error) c
   return true;
 }
 
-KeyBindings KeyBindings::LoadOrCreate(const std::filesystem::path& dataDir) {
+KeyBindings KeyBindings::LoadOrCreate(const std::filesystem::path& dataDir,
+                                      std::string_view productName) {
   KeyBindings bindings = Defaults();
   if (dataDir.empty()) return bindings;
   const std::filesystem::path file = dataDir / FILE_NAME;
   std::error_code ec;
   std::string error;
   if (!std::filesystem::exists(file, ec)) {
-    if (!bindings.Write(file, error)) Log::Warning("input", "{}", error);
+    if (!bindings.Write(file, productName, error)) Log::Warning("input", "{}", error);
     return bindings;
   }
-  if (!bindings.Load(file, error)) {
+  if (!bindings.Load(file, productName, error)) {
     Log::Warning("input", "{}; using the default bindings", error);
     return Defaults();
   }

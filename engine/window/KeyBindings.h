@@ -7,7 +7,7 @@
 // buttonName), its object's name, or that name + "Button"; a list of names takes the first found.
 //
 // The bindings live in <data folder>/bindings.json, written with the defaults on first run:
-//   {"format": "quellmark-bindings", "version": 1,
+//   {"format": "<product>-bindings", "version": 1,
 //    "move": {"up": "W", "down": "S", "left": "A", "right": "D"},
 //    "lookScale": 1,
 //    "keys": [{"key": "R", "control": "Reload"}, ...],
@@ -53,11 +53,14 @@ class KeyBindings {
   static KeyBindings Defaults();
   // The bindings of the data folder: the file's, or the defaults (written there when the file
   // does not exist yet; one line when it is bad). An empty folder gives the defaults, unsaved.
-  static KeyBindings LoadOrCreate(const std::filesystem::path& dataDir);
+  static KeyBindings LoadOrCreate(const std::filesystem::path& dataDir,
+                                  std::string_view productName);
 
-  // False, with error naming the file and what is wrong.
-  bool Load(const std::filesystem::path& file, std::string& error);
-  bool Write(const std::filesystem::path& file, std::string& error) const;
+  // False, with error naming the file and what is wrong. The file's format is
+  // "<productName>-bindings".
+  bool Load(const std::filesystem::path& file, std::string_view productName, std::string& error);
+  bool Write(const std::filesystem::path& file, std::string_view productName,
+             std::string& error) const;
 
   // Whether the key moves, presses a control or toggles the full screen.
   bool IsPlayKey(Key key) const;

@@ -2,11 +2,11 @@
 
 #include <fmt/core.h>
 
+#include "engine/controls/DragArea.h"
+#include "engine/controls/OnScreenButton.h"
+#include "engine/controls/VirtualJoystick.h"
 #include "engine/core/Engine.h"
-#include "engine/input/DragArea.h"
 #include "engine/input/Input.h"
-#include "engine/input/OnScreenButton.h"
-#include "engine/input/VirtualJoystick.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"

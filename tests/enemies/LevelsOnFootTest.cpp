@@ -12,8 +12,8 @@
 #include <glm/trigonometric.hpp>
 
 #include "enemies/HostageLevelScript.h"
+#include "engine/controls/InputInjection.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputInjection.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiRect.h"

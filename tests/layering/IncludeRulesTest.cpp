@@ -35,7 +35,7 @@ std::string FirstFolder(const std::string& path) {
   return path.substr(0, path.find('/'));
 }
 
-// "engine/core/Log.h" -> "core"; "" for a path outside a module of the engine.
+// "engine/core/Engine.h" -> "core"; "" for a path outside a module of the engine.
 std::string EngineModule(const std::string& path) {
   if (FirstFolder(path) != "engine") return "";
   std::string rest = path.substr(path.find('/') + 1);
@@ -178,24 +178,14 @@ TEST(IncludeRules, ACircleOfEngineModulesIsFoundWhateverItsLength) {
             (std::set<std::string>{"core prefs", "input render ui"}));
 }
 
-// Circles being taken apart on another branch; each goes from this list as it lands, and the
-// test fails when a listed one is already gone.
-const std::set<std::string> ENGINE_CYCLES_BEING_BROKEN = {"core prefs", "input ui"};
-
 TEST(IncludeRules, TheSourceTreeKeepsEveryRule) {
   fs::path root = fs::path(QM_SOURCE_ASSETS_DIR).parent_path();
   std::vector<Include> includes = ReadIncludes(root);
   ASSERT_GT(includes.size(), 1000u) << "read too few includes under " << root;
   EXPECT_EQ(FolderViolations(includes), std::vector<std::string>{})
       << Lines(FolderViolations(includes));
-  std::set<std::string> cycles = EngineCycles(includes);
-  std::vector<std::string> unexpected, gone;
-  std::set_difference(cycles.begin(), cycles.end(), ENGINE_CYCLES_BEING_BROKEN.begin(),
-                      ENGINE_CYCLES_BEING_BROKEN.end(), std::back_inserter(unexpected));
-  std::set_difference(ENGINE_CYCLES_BEING_BROKEN.begin(), ENGINE_CYCLES_BEING_BROKEN.end(),
-                      cycles.begin(), cycles.end(), std::back_inserter(gone));
-  EXPECT_TRUE(unexpected.empty()) << "engine modules that include each other:" << Lines(unexpected);
-  EXPECT_TRUE(gone.empty()) << "broken now, take them off the list:" << Lines(gone);
+  const std::set<std::string> cycles = EngineCycles(includes);
+  EXPECT_TRUE(cycles.empty()) << "engine modules that include each other:" << Lines(cycles);
 }
 
 }  // namespace

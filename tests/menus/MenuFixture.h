@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/controls/InputInjection.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
-#include "engine/input/InputInjection.h"
 #include "engine/platform/AdUnitSdk.h"
 #include "engine/platform/AnalyticsSdk.h"
 #include "engine/platform/PlacementVideoSdk.h"

@@ -4,8 +4,8 @@
 // and the desktop's keys and mouse through the window's input glue.
 #include <string>
 
+#include "engine/controls/InputInjection.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputInjection.h"
 #include "engine/render/Screen.h"
 #include "engine/window/WindowInput.h"
 #include "player/InputControl.h"

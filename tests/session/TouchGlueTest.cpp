@@ -3,7 +3,7 @@
 // object reads the record here (OnUI off), so the record shows what the glue wrote.
 #include <gtest/gtest.h>
 
-#include "engine/input/InputInjection.h"
+#include "engine/controls/InputInjection.h"
 #include "engine/prefs/Preferences.h"
 #include "tests/player/PlayerRig.h"
 

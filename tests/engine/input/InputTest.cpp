@@ -1,9 +1,9 @@
 // Fingers, keys, mouse and the settings file's axes and buttons, sampled frame by frame.
 #include <gtest/gtest.h>
 
+#include "engine/controls/InputInjection.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputInjection.h"
 
 namespace qm::engine::testing {
 namespace {
@@ -177,7 +177,9 @@ TEST(InputSettingsFileTest, ShippedSettingsLoad) {
   Engine engine;
   InputSettings settings;
   std::string error;
-  EXPECT_TRUE(settings.Load(engine.config().assetsDir / "input.json", error)) << error;
+  EXPECT_TRUE(
+      settings.Load(engine.config().assetsDir / "input.json", engine.config().productName, error))
+      << error;
   EXPECT_NE(settings.FindAxis("Horizontal"), nullptr);
   EXPECT_NE(settings.FindButton("Fire"), nullptr);
 }

@@ -72,11 +72,17 @@ TEST(PlatformTest, OpenUrlRefusesWhatAnOpenerWouldMisread) {
   EXPECT_TRUE(engine.log().Contains("would read as an option"));
 }
 
+EngineConfig ConfigWithData(const fs::path& dir) {
+  EngineConfig config;
+  config.dataDir = dir;
+  return config;
+}
+
 TEST(PlatformTest, DeviceIdentifierIsMadeOnceAndKeptInTheDataFolder) {
   const fs::path dir = TestFolder("device-id");
   std::string first;
   {
-    Engine engine(EngineConfig{.assetsDir = {}, .dataDir = dir, .seed = 1, .framesPerSecond = 60});
+    Engine engine(ConfigWithData(dir));
     Platform& platform = engine.Service<Platform>();
     EXPECT_EQ(platform.userDataDir(), dir);
     EXPECT_EQ(platform.assetsDir(), engine.config().assetsDir);
@@ -85,7 +91,7 @@ TEST(PlatformTest, DeviceIdentifierIsMadeOnceAndKeptInTheDataFolder) {
     EXPECT_EQ(first.find_first_not_of("0123456789abcdef"), std::string::npos);
   }
   {
-    Engine engine(EngineConfig{.assetsDir = {}, .dataDir = dir, .seed = 1, .framesPerSecond = 60});
+    Engine engine(ConfigWithData(dir));
     EXPECT_EQ(engine.Service<Platform>().deviceIdentifier(), first);
   }
   Engine a, b;  // no data folder: each run makes its own

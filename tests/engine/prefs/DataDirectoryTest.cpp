@@ -9,7 +9,7 @@
 #include <string>
 
 #include "TempFolder.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace qm::engine {
 namespace {
@@ -65,7 +65,7 @@ TEST(DataDirectoryTest, TheFolderComesFromTheFlagThenXdgDataHomeThenHome) {
     ScopedEnvironment xdg("XDG_DATA_HOME", c.xdgDataHome);
     ScopedEnvironment home("HOME", c.home);
     LogRecorder recorder;
-    EXPECT_EQ(ResolveDataDirectory(c.overrideDir), fs::path(c.expected));
+    EXPECT_EQ(ResolveDataDirectory(c.overrideDir, "quellmark"), fs::path(c.expected));
     EXPECT_EQ(recorder.Contains("No data folder", "prefs"), c.expected.empty());
   }
 }

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "TempFolder.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/prefs/DataDirectory.h"
 
 namespace qm::engine {

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "BindingTarget.h"
+#include "engine/controls/InputInjection.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputInjection.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiGroup.h"

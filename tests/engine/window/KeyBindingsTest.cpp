@@ -19,11 +19,11 @@ void WriteFile(const std::filesystem::path& file, const std::string& text) {
 TEST_F(WindowTest, FirstRunWritesTheDefaultBindingsWhichReadBackTheSame) {
   const std::filesystem::path file = dataDir_ / KeyBindings::FILE_NAME;
   ASSERT_FALSE(std::filesystem::exists(file));
-  const KeyBindings made = KeyBindings::LoadOrCreate(dataDir_);
+  const KeyBindings made = KeyBindings::LoadOrCreate(dataDir_, "quellmark");
   ASSERT_TRUE(std::filesystem::exists(file));
   KeyBindings read;
   std::string error;
-  ASSERT_TRUE(read.Load(file, error)) << error;
+  ASSERT_TRUE(read.Load(file, "quellmark", error)) << error;
   EXPECT_EQ(read.moveUp, Key::W);
   EXPECT_EQ(read.fullscreen, Key::F11);
   ASSERT_NE(read.ForKey(Key::R), nullptr);
@@ -70,7 +70,7 @@ class BadBindingsTest : public WindowTest, public ::testing::WithParamInterface<
 TEST_P(BadBindingsTest, BrokenFileGivesOneLineAndTheDefaults) {
   const std::filesystem::path file = dataDir_ / KeyBindings::FILE_NAME;
   WriteFile(file, GetParam().text);
-  const KeyBindings bindings = KeyBindings::LoadOrCreate(dataDir_);
+  const KeyBindings bindings = KeyBindings::LoadOrCreate(dataDir_, "quellmark");
   EXPECT_EQ(engine_->log().Count("using the default bindings"), 1);
   EXPECT_TRUE(engine_->log().Contains(file.string()));
   EXPECT_TRUE(engine_->log().Contains(GetParam().why)) << GetParam().why;
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowTest, NoDataFolderMeansDefaultBindingsAndNoFile) {
-  const KeyBindings bindings = KeyBindings::LoadOrCreate({});
+  const KeyBindings bindings = KeyBindings::LoadOrCreate({}, "quellmark");
   EXPECT_NE(bindings.ForKey(Key::Escape), nullptr);
   EXPECT_FALSE(std::filesystem::exists(dataDir_ / KeyBindings::FILE_NAME));
 }

@@ -2,10 +2,10 @@
 // push the movement joystick, bound keys press their buttons, and focus loss pauses and clears
 // held input, resuming only its own pause.
 #include "WindowTestScene.h"
-#include "engine/input/DragArea.h"
+#include "engine/controls/DragArea.h"
+#include "engine/controls/OnScreenButton.h"
+#include "engine/controls/VirtualJoystick.h"
 #include "engine/input/Input.h"
-#include "engine/input/OnScreenButton.h"
-#include "engine/input/VirtualJoystick.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiRect.h"
 #include "engine/window/WindowInput.h"

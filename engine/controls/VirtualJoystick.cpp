@@ -1,4 +1,4 @@
-#include "engine/input/VirtualJoystick.h"
+#include "engine/controls/VirtualJoystick.h"
 
 #include <glm/geometric.hpp>
 
@@ -43,6 +43,10 @@ void VirtualJoystick::OnDisabled() {
   finger_ = -1;
   pushed_ = false;
   SetValue({0, 0});
+}
+
+const std::string& VirtualJoystick::StickName() const {
+  return object().name;
 }
 
 void VirtualJoystick::Push(glm::vec2 v) {

@@ -9,13 +9,14 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/input/ScriptedStick.h"
 #include "engine/ui/UiPointerHandler.h"
 
 namespace qm::engine {
 
 class UiRect;
 
-class VirtualJoystick : public Component, public UiPointerHandler {
+class VirtualJoystick : public Component, public UiPointerHandler, public ScriptedStick {
   QM_COMPONENT(VirtualJoystick, Component)
  public:
   std::string horizontalAxis = "Horizontal";
@@ -32,7 +33,8 @@ class VirtualJoystick : public Component, public UiPointerHandler {
   float vertical() const { return value_.y; }
   bool held() const { return finger_ >= 0 || pushed_; }
   // Sets the value as if a finger held the knob there (scripts, tests); {0, 0} lets go.
-  void Push(glm::vec2 value);
+  void Push(glm::vec2 value) override;
+  const std::string& StickName() const override;  // its object's name
 
   bool HandlesDrag() const override { return true; }
   void OnPointerPress(const PointerEvent& e) override;

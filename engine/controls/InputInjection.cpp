@@ -1,4 +1,4 @@
-#include "engine/input/InputInjection.h"
+#include "engine/controls/InputInjection.h"
 
 #include <string>
 

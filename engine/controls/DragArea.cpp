@@ -1,4 +1,4 @@
-#include "engine/input/DragArea.h"
+#include "engine/controls/DragArea.h"
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"

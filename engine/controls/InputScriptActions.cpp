@@ -10,11 +10,11 @@
 //   {"do": "pressKey" | "holdKey" | "releaseKey", "key": "Space"}
 #include <nlohmann/json.hpp>
 
+#include "engine/base/Log.h"
+#include "engine/controls/InputInjection.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/ScriptActions.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputInjection.h"
 #include "engine/ui/UiRect.h"
 
 namespace qm::engine {

@@ -1,4 +1,4 @@
-#include "engine/input/OnScreenButton.h"
+#include "engine/controls/OnScreenButton.h"
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
