@@ -1,31 +1,19 @@
 #include "player/HealthText.h"
 
-#include <fmt/core.h>
-
 #include "engine/ui/UiText.h"
 
 namespace qm::game {
 
 void HealthText::VisitFields(FieldVisitor& v) {
   Component::VisitFields(v);
-  v.Field("healthGui", healthGui);
+  v.Field("healthGui", value);
   v.Field("textColor", textColor);
   v.Field("showNegativeHP", showNegativeHP);
-  v.Field("guiTextComponent", guiTextComponent);
+  v.Field("guiTextComponent", text);
 }
 
-void HealthText::OnStart() {
-  if (!guiTextComponent) guiTextComponent = Get<engine::UiText>();
-  if (engine::UiText* text = guiTextComponent.get()) text->color = textColor;
-}
-
-void HealthText::OnFrame() {
-  if (healthGui == oldHealthGui) return;
-  float shown = healthGui;
-  if (shown < 0 && !showNegativeHP) shown = 0;
-  if (engine::UiText* text = guiTextComponent.get())
-    text->SetText(fmt::format("Health : {}", shown));
-  oldHealthGui = healthGui;
+float HealthText::Displayed(float shown) const {
+  return shown < 0 && !showNegativeHP ? 0 : shown;
 }
 
 QM_REGISTER_COMPONENT(HealthText)

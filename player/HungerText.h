@@ -1,28 +1,14 @@
 #pragma once
-// The HUD's hunger readout ("Hunger : 90"): the player writes the value to show, the text is
-// redrawn only when it changes. A shadow copy under the text shows the same value.
-#include "common/GameCommon.h"
-#include "engine/math/Color.h"
-
-namespace qm::engine {
-class UiText;
-}
+// The HUD's hunger readout ("Hunger : 90").
+#include "player/StatText.h"
 
 namespace qm::game {
 
-class HungerText : public Component {
-  QM_COMPONENT(HungerText, Component)
+class HungerText : public StatText {
+  QM_COMPONENT(HungerText, StatText)
  public:
-  float hungerGui = 0;        // the value to show
-  float oldHungerGui = -512;  // the value shown; never a real value, so the first frame draws
-  engine::Color textColor = engine::Color::White;
-  Ref<engine::UiText> uiTextComponent;
-
+  HungerText() : StatText("Hunger") {}
   void VisitFields(FieldVisitor& v) override;
-
- protected:
-  void OnStart() override;
-  void OnFrame() override;
 };
 
 }  // namespace qm::game

@@ -253,9 +253,9 @@ void PlayerCharacter::OnCreate() {
   }
   // 13. Hunger and thirst HUDs.
   for (HungerText* text : {hungerText.get(), hungerText2.get()})
-    if (text) text->hungerGui = RoundHalfEven(hungerPoints);
+    if (text) text->value = RoundHalfEven(hungerPoints);
   for (ThirstText* text : {thirstText.get(), thirstText2.get()})
-    if (text) text->thirstGui = RoundHalfEven(thirstPoints);
+    if (text) text->value = RoundHalfEven(thirstPoints);
   if (!usePlayerHunger) {
     Show(hungerUiObj, false);
     Show(hungerUiObjShadow, false);
@@ -356,7 +356,7 @@ void PlayerCharacter::ApplyDamageEmerald(float damage, Transform* attacker, bool
 void PlayerCharacter::ShowHealth() {
   float shown = RoundHalfEven(hitPoints);
   for (HealthText* text : {healthText.get(), healthText2.get()})
-    if (text) text->healthGui = shown;
+    if (text) text->value = shown;
   engine::UiText* text = healthUiText.get();
   if (!text) return;
   if (hitPoints <= HEALTH_RED_AT) {
@@ -437,7 +437,7 @@ void PlayerCharacter::UpdateHunger(float hungerAmt) {
   if (hitPoints < 1) return;
   hungerPoints = std::max(std::min(hungerPoints + hungerAmt, maxHungerPoints), 0.0f);
   for (HungerText* text : {hungerText.get(), hungerText2.get()})
-    if (text) text->hungerGui = RoundHalfEven(hungerPoints);
+    if (text) text->value = RoundHalfEven(hungerPoints);
   if (engine::UiText* text = HungerUIText.get())
     text->color = NeedColor(hungerPoints, hungerText ? hungerText->textColor : text->color);
   lastHungerTime = clock().time();
@@ -447,7 +447,7 @@ void PlayerCharacter::UpdateThirst(float thirstAmt) {
   if (hitPoints < 1) return;
   thirstPoints = std::max(std::min(thirstPoints + thirstAmt, maxThirstPoints), 0.0f);
   for (ThirstText* text : {thirstText.get(), thirstText2.get()})
-    if (text) text->thirstGui = RoundHalfEven(thirstPoints);
+    if (text) text->value = RoundHalfEven(thirstPoints);
   if (engine::UiText* text = ThirstUIText.get())
     text->color = NeedColor(thirstPoints, thirstText ? thirstText->textColor : text->color);
   lastThirstTime = clock().time();

@@ -91,14 +91,17 @@ TEST_F(DeathTest, WithNotParentTheNpcsParentGoes) {
   engine.StepFrame();
   npc.damage->notParent = true;
   Ref<SceneObject> parent = &squad;
+  Ref<CharacterDamage> damage = npc.damage;
   npc.damage->ApplyDamage(Hit{.amount = 500,
                               .direction = {0, 0, 1},
                               .from = PlayerPosition(),
                               .attacker = PlayerTransform(),
                               .byPlayer = true});
+  Ref<SceneObject> corpse = damage->deadBody;
   engine.StepFrame();
   EXPECT_FALSE(parent);
-  EXPECT_TRUE(npc.damage->deadBody);
+  EXPECT_FALSE(damage) << "the NPC went with its parent";
+  EXPECT_TRUE(corpse) << "its corpse stays";
 }
 
 TEST_F(DeathTest, WithoutACorpseTemplateTheBodyStaysStoppedSilentAndNobodysTarget) {

@@ -8,7 +8,6 @@
 #include "common/Layers.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
@@ -309,15 +308,34 @@ TEST_F(PlayerHealthTest, LeanColliderPassesDamageOnUnchangedWithNoAttacker) {
   EXPECT_FALSE(player->blockState);
 }
 
-TEST_F(PlayerHealthTest, LayerPairsAreTurnedOffWhenThePlayerStarts) {
-  auto& physics = engine.Service<engine::PhysicsWorld>();
-  const std::pair<int, int> off[] = {{11, 12}, {12, 12}, {8, 2}, {8, 10},
-                                     {8, 11},  {8, 12},  {8, 13}};
-  for (auto [a, b] : off)
-    EXPECT_TRUE(physics.LayerPairIgnored(a, b)) << a << "/" << b;
-  const std::pair<int, int> on[] = {{11, 0}, {11, 13}, {8, 0}, {12, 0}};
-  for (auto [a, b] : on)
-    EXPECT_FALSE(physics.LayerPairIgnored(a, b)) << a << "/" << b;
+// What falls onto the player's head: a shell casing or a pass-through body goes through him
+// (there is no floor under him here, so it keeps falling), anything else comes to rest on him.
+TEST_F(PlayerHealthTest, CasingsAndPassThroughBodiesFallThroughThePlayerACrateLandsOnHim) {
+  struct Drop {
+    const char* what;
+    int layer;
+    bool passes;
+  };
+  const Drop drops[] = {{"casing", layer::SHELL_CASINGS, true},
+                        {"pass-through body", layer::PASS_THROUGH, true},
+                        {"crate", layer::WORLD, false}};
+  for (const Drop& drop : drops) {
+    SCOPED_TRACE(drop.what);
+    SceneObject& body = engine.CreateObject(drop.what);
+    body.SetLayer(drop.layer);
+    body.Add<engine::Collider>().size = {0.3f, 0.3f, 0.3f};
+    body.Add<engine::RigidBody>();
+    body.transform().SetPosition({0, 2, 0});
+    engine.StepSeconds(1.5);
+    const float height = body.transform().position().y;
+    if (drop.passes) {
+      EXPECT_LT(height, -1.0f);
+    } else {
+      EXPECT_GT(height, 0.9f) << "on the player's head";
+    }
+    engine.Destroy(&body);
+    engine.StepFrame();
+  }
 }
 
 TEST_F(PlayerHealthTest, LevelFadesInFromBlackAfterEightTenthsOfASecond) {

@@ -63,8 +63,9 @@ TEST_F(WeaponDataTest, EveryNumberThatNamesAWeaponIsInTheWeaponOrder) {
     }
   EXPECT_EQ(at(12)->projectileCount, 8) << "the shotgun";
 
-  // Numbers authored in scenes and templates: store items (weapon numbers), loot-box weapon
-  // gifts (0-based positions) and mystery-chest weapons (1-based: weaponIndex - 1).
+  // Numbers authored in scenes and templates: the rig's first and backup weapons, store items
+  // (weapon numbers), loot-box weapon gifts (0-based positions) and mystery-chest weapons
+  // (1-based: weaponIndex - 1).
   int checked = 0;
   for (const char* dir : {"scenes", "templates"})
     for (const auto& entry :
@@ -84,6 +85,9 @@ TEST_F(WeaponDataTest, EveryNumberThatNamesAWeaponIsInTheWeaponOrder) {
             ++checked;
             EXPECT_NE(at(n), nullptr) << entry.path() << ": " << what << " " << n;
           };
+          if (type == "PlayerWeapons")
+            for (const char* key : {"firstWeapon", "backupWeapon"})
+              if (f.contains(key)) check(f[key].get<int>(), key);
           if (type == "WeaponStoreItem" && f.contains("weaponIndex"))
             check(f["weaponIndex"].get<int>(), "store item");
           if (type == "LootBoxController" && f.contains("gifts") && f["gifts"].contains("weapon") &&
@@ -99,6 +103,8 @@ TEST_F(WeaponDataTest, EveryNumberThatNamesAWeaponIsInTheWeaponOrder) {
       }
     }
   RecordProperty("authoredNumbers", checked);
+  // A walk that finds nothing (a moved folder, a renamed type) would pass without checking.
+  EXPECT_GE(checked, 2) << "the weapon rig's first and backup weapons were not found";
 }
 
 }  // namespace
