@@ -23,7 +23,7 @@ LogState& State() {
 spdlog::logger& Console() {
   LogState& state = State();
   if (!state.console) {
-    state.console = spdlog::stderr_color_mt("quellmark");
+    state.console = spdlog::stderr_color_mt("engine");
     state.console->set_pattern("[%l] %v");
     state.console->set_level(spdlog::level::trace);
   }
