@@ -5,6 +5,7 @@
 
 #include "engine/platform/AdUnitSdk.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
 #include "menus/NoCashPanel.h"
 #include "session/InfoBubble.h"
 #include "tests/menus/MenuFixture.h"
@@ -221,6 +222,19 @@ TEST_F(NoCashPanelTest, ReopenedThreeTimesItsVideoButtonStillAsksForOneVideo) {
   EXPECT_EQ(VideosShown(), 1);
   engine.StepSeconds(5);
   EXPECT_EQ(Dollars(), 300);
+}
+
+TEST_F(NoCashPanelTest, ThePanelFadesInToItsDesignEachTimeAlsoWhenClosedMidway) {
+  OpenNoCash();
+  auto* image = Find(PANEL)->Get<engine::UiImage>();
+  EXPECT_LT(image->alpha(), 0.2f) << "it starts faint";
+  engine.StepSeconds(0.5);
+  Tap(Panel("Back"));  // closed in mid-fade
+  Tap("Canvas/Store/MainPage/BuyGrenade");
+  engine.StepSeconds(1.2);
+  EXPECT_EQ(image->alpha(), 1) << "its designed alpha, not the faint one it was left at";
+  EXPECT_EQ(Find(std::string(PANEL) + "/Message")->Get<engine::UiText>()->alpha(), 1)
+      << "only the panel's own image fades";
 }
 
 }  // namespace
