@@ -32,6 +32,9 @@ void OnScreenButton::SetHeld(int finger) {
   Input* input = engine().FindService<Input>();
   if (input && !buttonName.empty()) input->SetVirtualButton(buttonName, finger >= 0);
   const bool down = finger >= 0;
+  // A button let go because the game is closing calls nothing: a held grenade is not thrown
+  // and counted off on the way out.
+  if (engine().shuttingDown()) return;
   InvokeBindings(down ? pressBindings : releaseBindings, Arg(down),
                  object().Path() + (down ? " onPress" : " onRelease"));
 }

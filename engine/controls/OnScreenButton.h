@@ -3,7 +3,8 @@
 // stays down, readable by name through Input::ButtonHeld / ButtonPressed / ButtonReleased like
 // the input settings' buttons. The scene file's "onPress" bindings run when it goes down and
 // its "onRelease" bindings when it comes up (the finger lifts, or the button is switched off
-// while held); a method taking a bool gets true on the press and false on the release.
+// while held, but not when the engine shuts down); a method taking a bool gets true on the press
+// and false on the release.
 #include <string>
 #include <vector>
 

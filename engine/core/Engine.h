@@ -100,6 +100,8 @@ class Engine {
   void StepSeconds(double seconds);  // whole frames covering the real seconds
   void Frame(double realSeconds);    // one frame of the given real length (the window's)
   bool inFrame() const { return inFrame_; }
+  // The engine is being destroyed: every object goes, and nothing it does should last.
+  bool shuttingDown() const { return shuttingDown_; }
 
   // --- services made on demand
   template <class S>

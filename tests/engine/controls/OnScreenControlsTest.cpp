@@ -22,8 +22,12 @@ class HoldRecorder : public Component {
   QM_COMPONENT(HoldRecorder, Component)
  public:
   std::vector<bool> calls;
+  std::vector<bool>* sink = nullptr;  // outlives the engine, when set
   static void DescribeMethods(MethodTable& m) { m.Method("Hold", &HoldRecorder::Hold); }
-  void Hold(bool held) { calls.push_back(held); }
+  void Hold(bool held) {
+    calls.push_back(held);
+    if (sink) sink->push_back(held);
+  }
 };
 QM_REGISTER_COMPONENT(HoldRecorder)
 
@@ -154,6 +158,26 @@ TEST_F(OnScreenControlsTest, PressAndReleaseBindingsRunOnceEachWithTheHeldState)
   engine.StepFrames(2);
   fire.SetShown(false);
   EXPECT_EQ(recorder.calls, (std::vector<bool>{true, false, true, false}));
+}
+
+TEST(OnScreenButtonShutdownTest, AButtonHeldWhileTheGameClosesCallsNoRelease) {
+  std::vector<bool> calls;
+  {
+    Engine engine;
+    engine.Service<Screen>().SetSize(1920, 1080);
+    ASSERT_TRUE(engine.scenes().LoadFile(QM_TEST_DATA_DIR "/ui/controls.json"));
+    SceneObject& fire = *engine.FindByPath("HUD/Fire");
+    HoldRecorder& recorder = fire.Add<HoldRecorder>();
+    recorder.sink = &calls;
+    UiBinding hold;
+    hold.component = &recorder;
+    hold.method = "Hold";
+    fire.Get<OnScreenButton>()->releaseBindings = {hold};
+    fire.Get<OnScreenButton>()->pressBindings = {hold};
+    engine.Service<Input>().FingerDown(3, {1720, 200});
+    engine.StepFrames(2);
+  }
+  EXPECT_EQ(calls, std::vector<bool>{true});
 }
 
 TEST_F(OnScreenControlsTest, ScriptedPressAndReleaseHoldAControlByPath) {
