@@ -59,6 +59,18 @@ bool CheckPaths(const RunOptions& options) {
   return true;
 }
 
+// A level the game does not have is a bad command line: one line, and nothing starts. The
+// scene is read by an engine of its own with no data folder, so the player's data is not
+// touched.
+bool CheckStart(const RunOptions& options) {
+  if (options.level <= 0) return true;
+  Engine probe{engine::EngineConfig{}};
+  const std::string problem = game::StartProblem(probe, "Campaign", options.level);
+  if (problem.empty()) return true;
+  PrintError(fmt::format("--level {}: {}", options.level, problem));
+  return false;
+}
+
 bool LoadFirstScene(Engine& engine, const RunOptions& options) {
   // A campaign level starts as the game starts it: the persistent objects first, then the
   // mode and level as the main menu sets them, then the gameplay scene.
@@ -114,7 +126,7 @@ int RunGame(const RunOptions& options, FrameLoop& loop) {
       return EXIT_BAD_INPUT;
     }
   }
-  if (!CheckPaths(options)) return EXIT_BAD_INPUT;
+  if (!CheckPaths(options) || !CheckStart(options)) return EXIT_BAD_INPUT;
 
   engine::EngineConfig config;
   config.productName = PRODUCT_NAME;
@@ -142,9 +154,15 @@ int RunGame(const RunOptions& options, FrameLoop& loop) {
     frames = FramesFor(DEFAULT_RUN_SECONDS, fps);
     if (script) frames = std::max(frames, FramesFor(ScriptRunner::LastActionTime(*script), fps));
   }
+  engine::FrameTimings timings;
+  if (options.bench) engine.SetFrameTimings(&timings);
   for (std::int64_t i = 0; untilQuit || i < frames; ++i) {
-    if (!loop.Step(engine)) break;
+    const auto start = engine::FrameTimings::Clock::now();
+    const bool goOn = loop.Step(engine);
+    if (options.bench) timings.EndFrame(engine::FrameTimings::Clock::now() - start);
+    if (!goOn) break;
   }
+  engine.SetFrameTimings(nullptr);
   if (runner) ReportUnfiredActions(*runner, engine);
   const bool finished = loop.Finish(engine);
 
@@ -171,6 +189,7 @@ int RunGame(const RunOptions& options, FrameLoop& loop) {
   if (runner)
     summary.Add("script", fmt::format("{}/{}", runner->firedCount(), runner->actionCount()));
   summary.Collect(engine);
+  if (options.bench) std::printf("bench %s\n", timings.Line().c_str());
   std::printf("%s\n", summary.Line().c_str());
   std::fflush(stdout);
   return exitCode;

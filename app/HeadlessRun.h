@@ -34,6 +34,7 @@ struct RunOptions {
   std::string dataDir;                  // empty: the player's data folder
   std::filesystem::path scriptFile;     // empty: no script
   std::filesystem::path dumpStateFile;  // empty: no dump
+  bool bench = false;  // print where the frames' wall-clock time went (a "bench" line)
   // Window mode only.
   std::filesystem::path screenshotFile;  // empty: no screenshot
   int windowWidth = 1280;                // pixels

@@ -52,6 +52,7 @@ class WindowLoop : public FrameLoop {
     } else {
       engine.Frame(std::min(real, MAX_FRAME_SECONDS));
     }
+    const engine::PhaseTimer drawing(engine.frameTimings(), engine::FramePhase::Drawing);
     if (options_.screenshotFile.empty()) {
       window_->Present();
     } else {

@@ -112,6 +112,9 @@ int main(int argc, char** argv) {
   app.add_option("--script", scriptFile, "Play this timed input script")->check(CLI::ExistingFile);
   app.add_option("--dump-state", dumpStateFile, "Write the game's state to this file at the end");
   app.add_flag("--verbose", verbose, "Print debug lines of the log");
+  app.add_flag("--bench", options.bench,
+               "Print the frames' median, 99th percentile and longest wall-clock times and "
+               "where they go");
   app.add_flag("--validate", validate,
                "Check every scene, template and data file of the game, run nothing");
   app.add_option("--window", windowSize, "Size of the window in pixels, WIDTHxHEIGHT")

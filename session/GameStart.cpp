@@ -1,8 +1,13 @@
 #include "session/GameStart.h"
 
+#include <fmt/core.h>
+
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/RunSummary.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "services/AnalyticsSession.h"
 #include "session/GameController.h"
@@ -20,6 +25,33 @@ bool StartPersistentObjects(Engine& engine) {
   // One frame lets them start: GamePrefs writes the first-run defaults.
   if (GamePrefs::instance && !GamePrefs::instance->started()) engine.StepFrame();
   return true;
+}
+
+int CampaignLevelCount(Engine& engine) {
+  const std::filesystem::path file = engine.scenes().FileOf(CAMPAIGN_SCENE);
+  if (file.empty()) return 0;
+  std::vector<SceneObject*> roots;
+  std::string error;
+  if (!engine::SceneLoader(engine, file).Build(roots, error)) return 0;
+  int count = 0;
+  for (SceneObject* root : roots)
+    if (const GameController* gc = root->GetInChildren<GameController>(/*includeInactive=*/true))
+      count = static_cast<int>(gc->levels.size());
+  for (SceneObject* root : roots)
+    engine.DestroyNow(*root);
+  return count;
+}
+
+std::string StartProblem(Engine& engine, std::string_view mode, int level) {
+  if (mode == "Campaign") {
+    const int count = CampaignLevelCount(engine);
+    if (count == 0)
+      return fmt::format("there is no campaign: the scene {} lists no level", CAMPAIGN_SCENE);
+    if (level < 1 || level > count)
+      return fmt::format("the campaign has levels 1 to {} only", count);
+    return {};
+  }
+  return fmt::format("there is no game mode \"{}\"", mode);
 }
 
 bool StartCampaignLevel(Engine& engine, int level) {

@@ -3,6 +3,7 @@
 // tests: the start-up scene's persistent objects come up first (GamePrefs writes the first-run
 // defaults when it starts), then the mode and level are set as the main menu sets them, and the
 // gameplay scene is loaded.
+#include <string>
 #include <string_view>
 
 #include "common/GameCommon.h"
@@ -17,6 +18,15 @@ inline constexpr std::string_view ZOMBIE_MODE_SCENE = "GamePlayZombies";
 // Loads the start-up scene unless a GamePrefs is already alive, and runs one frame if it has
 // not started yet. False (with a log line) when the scene cannot be loaded.
 bool StartPersistentObjects(Engine& engine);
+
+// Whether the start a player asks for (a mode, and a level of the campaign) can be played,
+// checked before anything starts: empty when it can, else one line saying why. Campaign level
+// N needs a level root N in the gameplay scene's level list. It reads the scene without
+// showing it, so an engine without a data folder serves and nothing is written.
+std::string StartProblem(Engine& engine, std::string_view mode, int level);
+// The number of campaign levels: the level roots the gameplay scene lists (0 when it cannot
+// be read).
+int CampaignLevelCount(Engine& engine);
 
 // Campaign level `level` (1-based): persistent objects, "gameMode" = "Campaign", the current
 // level and the failed-in-a-row count as the main menu leaves them, the mission-begin report,

@@ -413,8 +413,10 @@ void Engine::ForEachService(const std::function<void(EngineService&)>& visit) {
 
 void Engine::ServiceHook(void (EngineService::*hook)()) {
   const std::vector<EngineService*> order = serviceOrder_;
-  for (EngineService* service : order)
+  for (EngineService* service : order) {
+    const PhaseTimer timer(timings_, timings_ ? service->timedAs() : FramePhase::Services);
     (service->*hook)();
+  }
 }
 
 // ---------------------------------------------------------------- the loop
@@ -445,15 +447,27 @@ void Engine::RunFrame(std::int64_t realTicks) {
   inFrame_ = true;
   clock_.BeginFrame(realTicks);
   ServiceHook(&EngineService::FrameBegin);
-  StartPass();
+  {
+    const PhaseTimer timer(timings_, FramePhase::Components);
+    StartPass();
+  }
   PhysicsSteps();
-  RunPass(frameList_, &Component::OnFrame);
-  calls_->RunDue();
-  routines_->ResumeFrame();
+  {
+    const PhaseTimer timer(timings_, FramePhase::Components);
+    RunPass(frameList_, &Component::OnFrame);
+    calls_->RunDue();
+    routines_->ResumeFrame();
+  }
   ServiceHook(&EngineService::Frame);
-  RunPass(lateList_, &Component::OnLateFrame);
+  {
+    const PhaseTimer timer(timings_, FramePhase::Components);
+    RunPass(lateList_, &Component::OnLateFrame);
+  }
   ServiceHook(&EngineService::LateFrame);
-  RunPass(guiList_, &Component::OnImmediateGui);
+  {
+    const PhaseTimer timer(timings_, FramePhase::Components);
+    RunPass(guiList_, &Component::OnImmediateGui);
+  }
   EndOfFrame();
   inFrame_ = false;
 }
@@ -522,9 +536,15 @@ void Engine::PhysicsSteps() {
   const int steps = clock_.TakePhysicsSteps();
   for (int i = 0; i < steps; ++i) {
     clock_.SetInPhysicsStep(true);
-    RunPass(physicsList_, &Component::OnPhysicsStep);
+    {
+      const PhaseTimer timer(timings_, FramePhase::Components);
+      RunPass(physicsList_, &Component::OnPhysicsStep);
+    }
     ServiceHook(&EngineService::PhysicsStep);
-    routines_->ResumePhysicsStep();
+    {
+      const PhaseTimer timer(timings_, FramePhase::Components);
+      routines_->ResumePhysicsStep();
+    }
     clock_.SetInPhysicsStep(false);
   }
 }

@@ -102,6 +102,9 @@ class Engine {
   bool inFrame() const { return inFrame_; }
   // The engine is being destroyed: every object goes, and nothing it does should last.
   bool shuttingDown() const { return shuttingDown_; }
+  // Where each frame's wall-clock time goes (--bench); null, the default, measures nothing.
+  void SetFrameTimings(FrameTimings* timings) { timings_ = timings; }
+  FrameTimings* frameTimings() const { return timings_; }
 
   // --- services made on demand
   template <class S>
@@ -184,6 +187,7 @@ class Engine {
   std::uint64_t sequence_ = 0;
   bool inFrame_ = false;
   bool shuttingDown_ = false;
+  FrameTimings* timings_ = nullptr;
 };
 
 template <class S>

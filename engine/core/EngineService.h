@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/FrameTimings.h"
+
 namespace qm::engine {
 
 class Scene;
@@ -15,6 +17,8 @@ class EngineService {
  public:
   virtual ~EngineService() = default;
   virtual int order() const { return 0; }
+  // Where --bench counts the time of this service's hooks.
+  virtual FramePhase timedAs() const { return FramePhase::Services; }
 
   virtual void FrameBegin() {}
   virtual void PhysicsStep() {}

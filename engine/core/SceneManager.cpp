@@ -71,6 +71,11 @@ int SceneManager::IndexOf(std::string_view name) const {
   return -1;
 }
 
+std::filesystem::path SceneManager::FileOf(std::string_view name) const {
+  const int index = IndexOf(name);
+  return index < 0 ? std::filesystem::path() : list_[static_cast<std::size_t>(index)].file;
+}
+
 bool SceneManager::Resolve(std::string_view name, Pending& pending) const {
   const int index = IndexOf(name);
   if (index < 0) {

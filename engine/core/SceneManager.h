@@ -33,6 +33,8 @@ class SceneManager {
   int SceneCount() const { return static_cast<int>(list_.size()); }
   std::string NameAt(int index) const;
   int IndexOf(std::string_view name) const;
+  // The file of a listed scene; empty when the list has no scene of that name.
+  std::filesystem::path FileOf(std::string_view name) const;
   const std::string& startScene() const { return startScene_; }
 
   // False, with one log line, for an unknown scene or a broken file; nothing else changes.

@@ -28,6 +28,7 @@ class Navigation : public EngineService {
 
   // After animators and gameplay services that set destinations earlier in Frame.
   int order() const override { return 10; }
+  FramePhase timedAs() const override { return FramePhase::Navigation; }
   void Frame() override;
 
   NavSurface* activeSurface() const;

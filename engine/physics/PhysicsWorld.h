@@ -53,6 +53,7 @@ class PhysicsWorld : public EngineService {
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
   int order() const override { return -100; }  // before other services' PhysicsStep
+  FramePhase timedAs() const override { return FramePhase::Physics; }
   void PhysicsStep() override;
 
   glm::vec3 gravity() const;

@@ -2,7 +2,10 @@
 // summary line names the session.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "QuellmarkProcess.h"
 #include "engine/prefs/TempFolder.h"
@@ -61,6 +64,42 @@ TEST(LevelRunTest, TheZombieModeStartsItsArenaAndAnArenaItLacksIsOneLineAndExitT
     EXPECT_EQ(result.exitCode, 2) << c.args.back();
     EXPECT_EQ(result.ErrLines().size(), 1u) << result.err;
   }
+}
+
+TEST(LevelRunTest, ALevelTheCampaignDoesNotHaveIsOneLineNamingTheRangeAndStartsNothing) {
+  TempFolder folder;
+  const std::filesystem::path data = folder / "data";
+  for (const std::string level : {"0", "8", "99"}) {
+    SCOPED_TRACE(level);
+    const ProcessResult result = RunQuellmark(
+        {"--headless", "--level", level, "--frames", "10", "--data-dir", data.string()},
+        folder.path());
+    EXPECT_EQ(result.exitCode, 2);
+    const std::vector<std::string> lines = result.ErrLines();
+    ASSERT_EQ(lines.size(), 1u) << result.err;
+    EXPECT_NE(lines[0].find("--level"), std::string::npos) << lines[0];
+    if (level != "0") {  // 0 is refused by the option's own range
+      EXPECT_NE(lines[0].find("levels 1 to 7"), std::string::npos) << lines[0];
+    }
+    EXPECT_EQ(result.out, "");
+    EXPECT_FALSE(std::filesystem::exists(data)) << "the player's data was touched";
+  }
+  const ProcessResult last = RunQuellmark(
+      {"--headless", "--level", "7", "--frames", "1", "--data-dir", data.string()}, folder.path());
+  EXPECT_EQ(last.exitCode, 0) << last.err;
+}
+
+TEST(LevelRunTest, BenchPrintsTheFrameTimesAndWhereTheyGo) {
+  TempFolder folder;
+  const ProcessResult result = RunQuellmark({"--headless", "--level", "1", "--frames", "30",
+                                             "--bench", "--data-dir", (folder / "data").string()},
+                                            folder.path());
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  ASSERT_TRUE(result.out.starts_with("bench frames=30 ")) << result.out;
+  for (const char* figure : {"median_ms=", "p99_ms=", "max_ms=", "physics_pct=", "navigation_pct=",
+                             "components_pct=", "drawing_pct="})
+    EXPECT_NE(result.out.find(figure), std::string::npos) << figure;
+  EXPECT_NE(result.out.find("\nsummary scene=GamePlay"), std::string::npos) << result.out;
 }
 
 }  // namespace
