@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -27,28 +28,50 @@ bool StartPersistentObjects(Engine& engine) {
   return true;
 }
 
-int CampaignLevelCount(Engine& engine) {
+std::vector<int> CampaignLevels(Engine& engine) {
+  std::vector<int> levels;
   const std::filesystem::path file = engine.scenes().FileOf(CAMPAIGN_SCENE);
-  if (file.empty()) return 0;
+  if (file.empty()) return levels;
   std::vector<SceneObject*> roots;
   std::string error;
-  if (!engine::SceneLoader(engine, file).Build(roots, error)) return 0;
-  int count = 0;
+  if (!engine::SceneLoader(engine, file).Build(roots, error)) return levels;
   for (SceneObject* root : roots)
     if (const GameController* gc = root->GetInChildren<GameController>(/*includeInactive=*/true))
-      count = static_cast<int>(gc->levels.size());
+      for (std::size_t i = 0; i < gc->levels.size(); ++i)
+        if (gc->levels[i]) levels.push_back(static_cast<int>(i) + 1);
   for (SceneObject* root : roots)
     engine.DestroyNow(*root);
-  return count;
+  return levels;
 }
+
+namespace {
+
+// "1 to 7 and 10": runs of numbers.
+std::string Runs(const std::vector<int>& numbers) {
+  std::vector<std::string> runs;
+  for (std::size_t i = 0; i < numbers.size();) {
+    std::size_t end = i;
+    while (end + 1 < numbers.size() && numbers[end + 1] == numbers[end] + 1)
+      ++end;
+    runs.push_back(end == i ? std::to_string(numbers[i])
+                            : fmt::format("{} to {}", numbers[i], numbers[end]));
+    i = end + 1;
+  }
+  std::string text;
+  for (std::size_t i = 0; i < runs.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == runs.size() ? " and " : ", ") + runs[i];
+  return text;
+}
+
+}  // namespace
 
 std::string StartProblem(Engine& engine, std::string_view mode, int level) {
   if (mode == "Campaign") {
-    const int count = CampaignLevelCount(engine);
-    if (count == 0)
+    const std::vector<int> levels = CampaignLevels(engine);
+    if (levels.empty())
       return fmt::format("there is no campaign: the scene {} lists no level", CAMPAIGN_SCENE);
-    if (level < 1 || level > count)
-      return fmt::format("the campaign has levels 1 to {} only", count);
+    if (std::find(levels.begin(), levels.end(), level) == levels.end())
+      return fmt::format("the campaign has levels {} only", Runs(levels));
     return {};
   }
   return fmt::format("there is no game mode \"{}\"", mode);

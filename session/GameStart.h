@@ -5,6 +5,7 @@
 // gameplay scene is loaded.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/GameCommon.h"
 
@@ -21,12 +22,13 @@ bool StartPersistentObjects(Engine& engine);
 
 // Whether the start a player asks for (a mode, and a level of the campaign) can be played,
 // checked before anything starts: empty when it can, else one line saying why. Campaign level
-// N needs a level root N in the gameplay scene's level list. It reads the scene without
-// showing it, so an engine without a data folder serves and nothing is written.
+// N needs a level root in slot N of the gameplay scene's level list (an empty slot is a level
+// not built yet). It reads the scene without showing it, so an engine without a data folder
+// serves and nothing is written.
 std::string StartProblem(Engine& engine, std::string_view mode, int level);
-// The number of campaign levels: the level roots the gameplay scene lists (0 when it cannot
-// be read).
-int CampaignLevelCount(Engine& engine);
+// The numbers of the campaign levels that have a root in the gameplay scene's list, in order
+// (none when the scene cannot be read).
+std::vector<int> CampaignLevels(Engine& engine);
 
 // Campaign level `level` (1-based): persistent objects, "gameMode" = "Campaign", the current
 // level and the failed-in-a-row count as the main menu leaves them, the mission-begin report,

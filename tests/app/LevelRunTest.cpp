@@ -69,7 +69,8 @@ TEST(LevelRunTest, TheZombieModeStartsItsArenaAndAnArenaItLacksIsOneLineAndExitT
 TEST(LevelRunTest, ALevelTheCampaignDoesNotHaveIsOneLineNamingTheRangeAndStartsNothing) {
   TempFolder folder;
   const std::filesystem::path data = folder / "data";
-  for (const std::string level : {"0", "8", "99"}) {
+  // Slots 8 and 9 of the level list are levels not built yet.
+  for (const std::string level : {"0", "8", "9", "99"}) {
     SCOPED_TRACE(level);
     const ProcessResult result = RunQuellmark(
         {"--headless", "--level", level, "--frames", "10", "--data-dir", data.string()},
@@ -79,7 +80,7 @@ TEST(LevelRunTest, ALevelTheCampaignDoesNotHaveIsOneLineNamingTheRangeAndStartsN
     ASSERT_EQ(lines.size(), 1u) << result.err;
     EXPECT_NE(lines[0].find("--level"), std::string::npos) << lines[0];
     if (level != "0") {  // 0 is refused by the option's own range
-      EXPECT_NE(lines[0].find("levels 1 to 7"), std::string::npos) << lines[0];
+      EXPECT_NE(lines[0].find("levels 1 to 7 and 10 only"), std::string::npos) << lines[0];
     }
     EXPECT_EQ(result.out, "");
     EXPECT_FALSE(std::filesystem::exists(data)) << "the player's data was touched";
