@@ -88,6 +88,14 @@ constexpr AssetField ASSET_FIELDS[] = {
     {"NpcAI", "alertSnds", AssetKind::Clip},
     {"NpcAI", "footSteps", AssetKind::Clip},
     {"WaveManager", "waveSounds", AssetKind::Clip},
+    // menus
+    {"LevelButton", "unlockedLevel", AssetKind::Sprite},
+    {"LevelButton", "lockedLevel", AssetKind::Sprite},
+    {"MainMenuController", "soundsOn", AssetKind::Sprite},
+    {"MainMenuController", "soundsOff", AssetKind::Sprite},
+    {"WeaponStoreManager", "weaponSprites", AssetKind::Sprite},
+    {"WeaponStoreManager", "spr_SelectedButton", AssetKind::Sprite},
+    {"WeaponStoreManager", "spr_UnSelectedButton", AssetKind::Sprite},
 };
 
 std::string_view KindName(AssetKind kind) {

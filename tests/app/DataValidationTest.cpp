@@ -43,6 +43,19 @@ json& FieldsOf(json& object, const std::string& type) {
   throw std::runtime_error("no component " + type);
 }
 
+// Takes the object at the path out of its parent.
+void RemoveObject(json& document, const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  json& siblings = ObjectAt(document, path.substr(0, slash))["children"];
+  const std::string name = path.substr(slash + 1);
+  for (std::size_t i = 0; i < siblings.size(); ++i)
+    if (siblings[i].value("name", "") == name) {
+      siblings.erase(i);
+      return;
+    }
+  throw std::runtime_error("no object " + path);
+}
+
 struct BrokenCopy {
   std::string name;
   std::string file;  // under assets/
@@ -145,6 +158,29 @@ TEST_F(DataValidationTest, EachBrokenCopyIsOneNamedLineAndExitTwo) {
        "publisher.json",
        [](json& d) { d["gameId"] = "1234567"; },
        {"publisher.json", "\"gameId\" is not Base64 of a text"}},
+      {"StoreItemOffTheWeaponList",
+       "scenes/MainMenu.json",
+       [](json& d) {
+         FieldsOf(ObjectAt(d, "Canvas/Store/SelectionPage/SniperItems/HeavySniper"),
+                  "WeaponStoreItem")["weaponIndex"] = 42;
+       },
+       {"MainMenu.json", "component WeaponStoreItem, field 'weaponIndex'",
+        "weapon number 42 is not a weapon of the player's weaponOrder"}},
+      {"StoreNameTwice",
+       "scenes/MainMenu.json",
+       [](json& d) {
+         FieldsOf(ObjectAt(d, "Canvas/Store/SelectionPage/PistolItems/Revolver"),
+                  "WeaponStoreItem")["weaponName"] = "Pistol";
+       },
+       {"'Canvas/Store/SelectionPage/PistolItems/Revolver'", "field 'weaponName'",
+        "\"Pistol\" is also the name of 'Canvas/Store/SelectionPage/PistolItems/Pistol'"}},
+      {"LevelWithoutAButton",
+       "scenes/MainMenu.json",
+       [](json& d) {
+         RemoveObject(d, "Canvas/LevelSelect/Level4");  // and the menu's own list of buttons
+         FieldsOf(ObjectAt(d, "Canvas"), "MainMenuController")["levelBtns"].erase(3);
+       },
+       {"MainMenu.json", "component LevelButton", "level 4 has no button on the level select"}},
   };
   for (const BrokenCopy& copy : cases) {
     SCOPED_TRACE(copy.name);
