@@ -15,6 +15,7 @@ namespace {
 
 using json = nlohmann::json;
 using engine::test::TempFolder;
+namespace fs = std::filesystem;
 
 TEST(LevelRunTest, AFreshStoreStartsLevelOneWithItsFirstRunValuesAndASessionSummary) {
   TempFolder folder;
@@ -66,11 +67,52 @@ TEST(LevelRunTest, TheZombieModeStartsItsArenaAndAnArenaItLacksIsOneLineAndExitT
   }
 }
 
+// The campaign as the gameplay scene lists it: "1 to 7 and 10" style runs of the built levels,
+// and the first slot not built yet (0 when every slot is built).
+struct CampaignLevels {
+  std::string runs;
+  int firstUnbuilt = 0;
+  int count = 0;
+};
+
+CampaignLevels ReadCampaignLevels() {
+  const json scene = json::parse(ReadFile(fs::path(QM_SOURCE_ASSETS_DIR) / "scenes/GamePlay.json"));
+  CampaignLevels campaign;
+  std::vector<int> built;
+  for (const json& root : scene["objects"])
+    for (const json& component : root.value("components", json::array()))
+      if (component["type"] == "GameController") {
+        const json& levels = component["fields"]["levels"];
+        campaign.count = static_cast<int>(levels.size());
+        for (int i = 0; i < campaign.count; ++i) {
+          if (!levels[i].is_null())
+            built.push_back(i + 1);
+          else if (campaign.firstUnbuilt == 0)
+            campaign.firstUnbuilt = i + 1;
+        }
+      }
+  std::vector<std::string> runs;
+  for (std::size_t i = 0; i < built.size();) {
+    std::size_t end = i;
+    while (end + 1 < built.size() && built[end + 1] == built[end] + 1)
+      ++end;
+    runs.push_back(end == i ? std::to_string(built[i])
+                            : std::to_string(built[i]) + " to " + std::to_string(built[end]));
+    i = end + 1;
+  }
+  for (std::size_t i = 0; i < runs.size(); ++i)
+    campaign.runs += (i == 0 ? "" : i + 1 == runs.size() ? " and " : ", ") + runs[i];
+  return campaign;
+}
+
 TEST(LevelRunTest, ALevelTheCampaignDoesNotHaveIsOneLineNamingTheRangeAndStartsNothing) {
   TempFolder folder;
-  const std::filesystem::path data = folder / "data";
-  // Slots 8 and 9 of the level list are levels not built yet.
-  for (const std::string level : {"0", "8", "9", "99"}) {
+  const fs::path data = folder / "data";
+  const CampaignLevels campaign = ReadCampaignLevels();
+  ASSERT_GT(campaign.count, 0);
+  std::vector<std::string> refused = {"0", std::to_string(campaign.count + 1), "99"};
+  if (campaign.firstUnbuilt > 0) refused.push_back(std::to_string(campaign.firstUnbuilt));
+  for (const std::string& level : refused) {
     SCOPED_TRACE(level);
     const ProcessResult result = RunQuellmark(
         {"--headless", "--level", level, "--frames", "10", "--data-dir", data.string()},
@@ -80,13 +122,16 @@ TEST(LevelRunTest, ALevelTheCampaignDoesNotHaveIsOneLineNamingTheRangeAndStartsN
     ASSERT_EQ(lines.size(), 1u) << result.err;
     EXPECT_NE(lines[0].find("--level"), std::string::npos) << lines[0];
     if (level != "0") {  // 0 is refused by the option's own range
-      EXPECT_NE(lines[0].find("levels 1 to 7 and 10 only"), std::string::npos) << lines[0];
+      EXPECT_NE(lines[0].find("the campaign has levels " + campaign.runs + " only"),
+                std::string::npos)
+          << lines[0];
     }
     EXPECT_EQ(result.out, "");
-    EXPECT_FALSE(std::filesystem::exists(data)) << "the player's data was touched";
+    EXPECT_FALSE(fs::exists(data)) << "the player's data was touched";
   }
-  const ProcessResult last = RunQuellmark(
-      {"--headless", "--level", "7", "--frames", "1", "--data-dir", data.string()}, folder.path());
+  const ProcessResult last = RunQuellmark({"--headless", "--level", std::to_string(campaign.count),
+                                           "--frames", "1", "--data-dir", data.string()},
+                                          folder.path());
   EXPECT_EQ(last.exitCode, 0) << last.err;
 }
 
