@@ -65,7 +65,8 @@ bool CheckPaths(const RunOptions& options) {
 bool CheckStart(const RunOptions& options) {
   if (options.level <= 0) return true;
   Engine probe{engine::EngineConfig{}};
-  const std::string problem = game::StartProblem(probe, "Campaign", options.level);
+  const std::string problem =
+      game::StartProblem(probe, options.zombies ? "Zombies" : "Campaign", options.level);
   if (problem.empty()) return true;
   PrintError(fmt::format("--level {}: {}", options.level, problem));
   return false;

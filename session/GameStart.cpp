@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -65,16 +66,51 @@ std::string Runs(const std::vector<int>& numbers) {
 
 }  // namespace
 
-std::string StartProblem(Engine& engine, std::string_view mode, int level) {
-  if (mode == "Campaign") {
-    const std::vector<int> levels = CampaignLevels(engine);
-    if (levels.empty())
-      return fmt::format("there is no campaign: the scene {} lists no level", CAMPAIGN_SCENE);
-    if (std::find(levels.begin(), levels.end(), level) == levels.end())
-      return fmt::format("the campaign has levels {} only", Runs(levels));
-    return {};
+namespace {
+
+// The arena numbers of the zombie scene: its objects "Arenas/ArenaN", read without playing.
+std::vector<int> ZombieArenas(Engine& engine) {
+  std::vector<int> arenas;
+  const std::filesystem::path file = engine.scenes().FileOf(ZOMBIE_MODE_SCENE);
+  if (file.empty()) return arenas;
+  std::vector<SceneObject*> roots;
+  std::string error;
+  if (!engine::SceneLoader(engine, file).Build(roots, error)) return arenas;
+  for (SceneObject* root : roots) {
+    if (root->name != "Arenas") continue;
+    for (const engine::Transform* child : root->transform().children()) {
+      const std::string& name = child->object().name;
+      int number = 0;
+      const char* digits = name.data() + 5;
+      if (name.starts_with("Arena") &&
+          std::from_chars(digits, name.data() + name.size(), number).ptr ==
+              name.data() + name.size() &&
+          number > 0)
+        arenas.push_back(number);
+    }
   }
-  return fmt::format("there is no game mode \"{}\"", mode);
+  for (SceneObject* root : roots)
+    engine.DestroyNow(*root);
+  std::sort(arenas.begin(), arenas.end());
+  arenas.erase(std::unique(arenas.begin(), arenas.end()), arenas.end());
+  return arenas;
+}
+
+}  // namespace
+
+std::string StartProblem(Engine& engine, std::string_view mode, int level) {
+  const bool zombies = mode == "Zombies";
+  if (!zombies && mode != "Campaign") return fmt::format("there is no game mode \"{}\"", mode);
+  const std::vector<int> levels = zombies ? ZombieArenas(engine) : CampaignLevels(engine);
+  if (levels.empty())
+    return zombies
+               ? fmt::format("the scene {} has no zombie arena", ZOMBIE_MODE_SCENE)
+               : fmt::format("there is no campaign: the scene {} lists no level", CAMPAIGN_SCENE);
+  if (std::find(levels.begin(), levels.end(), level) == levels.end())
+    return fmt::format("the {} has {} {} only", zombies ? "zombie mode" : "campaign",
+                       zombies ? (levels.size() == 1 ? "arena" : "arenas") : "levels",
+                       Runs(levels));
+  return {};
 }
 
 bool StartCampaignLevel(Engine& engine, int level) {
