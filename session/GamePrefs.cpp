@@ -1,5 +1,9 @@
 #include "session/GamePrefs.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/prefs/Preferences.h"
 
@@ -50,9 +54,16 @@ void GamePrefs::SetFloatGameKeyValue(std::string_view keyName, float value) {
   if (engine::Preferences* store = Store()) store->SetFloat(keyName, value);
 }
 
+int GamePrefs::SaturatingAdd(int a, int b) {
+  const std::int64_t sum = std::int64_t{a} + b;
+  return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
+}
+
 void GamePrefs::SetVariableIntegerGameKeyValue(std::string_view keyName, int value) {
-  SetIntegerGameKeyValue(keyName, GetIntegerGameKeyValue(keyName) + value);
-  if (GetIntegerGameKeyValue(keyName) <= 0) SetIntegerGameKeyValue(keyName, 0);
+  // A reward on a balance near the limit keeps the limit rather than overflowing to 0.
+  SetIntegerGameKeyValue(keyName,
+                         std::max(0, SaturatingAdd(GetIntegerGameKeyValue(keyName), value)));
 }
 
 void GamePrefs::RaiseIntegerGameKeyValue(std::string_view keyName, int value) {

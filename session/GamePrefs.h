@@ -42,8 +42,11 @@ class GamePrefs : public Component {
   static float GetFloatGameKeyValue(std::string_view keyName);  // 0 when absent
   static void SetFloatGameKeyValue(std::string_view keyName, float value);
   // Adds value (which may be negative) and clamps the result at 0: a price above the balance
-  // leaves 0, never a debt. Callers that must refuse a purchase check the balance first.
+  // leaves 0, never a debt. Callers that must refuse a purchase check the balance first. The
+  // sum saturates at the largest int.
   static void SetVariableIntegerGameKeyValue(std::string_view keyName, int value);
+  // a + b held inside int's range: money sums saturate rather than overflow.
+  static int SaturatingAdd(int a, int b);
   static void SetGameObjectStatus(SceneObject* object, bool val);
   // The UI click: plays the source on the object "ButtonClick" while "sound" reads 0.
   static void PlayButtonSound();

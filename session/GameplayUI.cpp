@@ -455,7 +455,9 @@ void GameplayUI::showMissionCompleteUI(int enemiesKilled, int enemiesReward, int
   Write(healthRemainingVal, std::to_string(healthRemaining) + "%");
   Write(healthRemainingBonus, std::to_string(healthBonusReward));
   Write(levelReward, std::to_string(levelRewardValue));
-  totalRewardEarned = enemiesReward + headshotsReward + healthBonusReward + levelRewardValue;
+  totalRewardEarned =
+      GamePrefs::SaturatingAdd(GamePrefs::SaturatingAdd(enemiesReward, headshotsReward),
+                               GamePrefs::SaturatingAdd(healthBonusReward, levelRewardValue));
   Write(totalRewardText, std::to_string(totalRewardEarned));
   GamePrefs::SetVariableIntegerGameKeyValue(GamePrefs::gameCashKey, totalRewardEarned);
   rewardPaid_ = true;
@@ -505,7 +507,8 @@ void GameplayUI::doubleReward() {
   QM_FAIL_IF(!rewardPaid_ || rewardDoubled_, "ui",
              "double reward refused: no reward paid, or already doubled");
   rewardDoubled_ = true;
-  Write(totalRewardText, std::to_string(2 * totalRewardEarned));
+  Write(totalRewardText,
+        std::to_string(GamePrefs::SaturatingAdd(totalRewardEarned, totalRewardEarned)));
   GamePrefs::SetVariableIntegerGameKeyValue(GamePrefs::gameCashKey, totalRewardEarned);
 }
 

@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <fstream>
 #include <initializer_list>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "engine/core/JsonFile.h"
 
 namespace qm::engine {
 
@@ -124,8 +127,8 @@ class AnimGraphReader {
     if (!object.contains(key)) return fallback;
     const json& value = object[key];
     if (!value.is_number()) Fail(where, fmt::format("\"{}\" must be a number", key));
-    const float number = value.get<float>();
-    if (!std::isfinite(number)) Fail(where, fmt::format("\"{}\" must be finite", key));
+    float number = 0;
+    if (!ReadFloatNumber(value, number)) Fail(where, fmt::format("\"{}\" must be finite", key));
     return number;
   }
 
@@ -134,10 +137,10 @@ class AnimGraphReader {
     static constexpr std::int64_t LIMIT = 1 << 24;
     if (!object.contains(key)) return 0;
     const json& value = object[key];
-    if (!value.is_number_integer() || value.get<std::int64_t>() > LIMIT ||
-        value.get<std::int64_t>() < -LIMIT)
+    std::int64_t number = 0;
+    if (!ReadWholeNumber(value, -LIMIT, LIMIT, number))
       Fail(where, fmt::format("\"{}\" must be a whole number within +-{}", key, LIMIT));
-    return static_cast<float>(value.get<std::int64_t>());
+    return static_cast<float>(number);
   }
 
   static bool Flag(const json& object, const char* key, bool fallback, const std::string& where) {
@@ -160,9 +163,13 @@ class AnimGraphReader {
       Fail("", "\"format\" must be \"quellmark-animator\"");
     if (!document.contains("version") || !document["version"].is_number_integer())
       Fail("", "\"version\" must be a whole number");
-    if (document["version"].get<int>() > FORMAT_VERSION)
-      Fail("", fmt::format("version {} is newer than this game reads ({})",
-                           document["version"].get<int>(), FORMAT_VERSION));
+    // Compared as written: a version beyond any integer type is newer too, not wrapped.
+    const json& version = document["version"];
+    if (!version.is_number_unsigned() || version.get<std::uint64_t>() < 1)
+      Fail("", fmt::format("\"version\" must be 1 or more, not {}", version.dump()));
+    if (version.get<std::uint64_t>() > FORMAT_VERSION)
+      Fail("", fmt::format("version {} is newer than this game reads ({})", version.dump(),
+                           FORMAT_VERSION));
     for (const json& entry : List(document, "parameters", ""))
       ReadParameter(entry);
     const json& layers = List(document, "layers", "");
@@ -256,10 +263,9 @@ class AnimGraphReader {
     for (std::size_t i = 0; i < keys.size(); ++i) {
       const json& key = keys[i];
       const std::string at = fmt::format("{}, key {}", where, i + 1);
-      if (!key.is_array() || key.size() != 2 || !key[0].is_number())
-        Fail(at, "a key is [time, value]");
       AnimKey out;
-      out.time = key[0].get<float>();
+      if (!key.is_array() || key.size() != 2 || !ReadFloatNumber(key[0], out.time))
+        Fail(at, "a key is [time, value]");
       if (!(out.time >= 0 && out.time <= 1)) Fail(at, "the time must be within 0..1");
       if (i > 0 && out.time < curve.keys.back().time) Fail(at, "keys must be in time order");
       const json& value = key[1];
@@ -269,12 +275,12 @@ class AnimGraphReader {
       if (vector) {
         if (value.size() != 3) Fail(at, "a vector value has three numbers");
         for (int c = 0; c < 3; ++c) {
-          if (!value[c].is_number()) Fail(at, "a vector value has three numbers");
-          out.value[c] = value[c].get<float>();
+          if (!ReadFloatNumber(value[c], out.value[c]))
+            Fail(at, "a vector value has three numbers");
         }
       } else {
-        if (!value.is_number()) Fail(at, "the value must be a number or [x, y, z]");
-        out.value.x = value.get<float>();
+        if (!ReadFloatNumber(value, out.value.x))
+          Fail(at, "the value must be a number or [x, y, z]");
       }
       curve.keys.push_back(out);
     }
@@ -296,9 +302,16 @@ class AnimGraphReader {
       if (arg.is_boolean()) {
         event.arg = Arg(arg.get<bool>());
       } else if (arg.is_number_integer()) {
-        event.arg = Arg(arg.get<int>());
+        int number = 0;
+        if (!ReadWholeNumber(arg, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                             number))
+          Fail(where, "\"arg\" must be a whole number that fits in 32 bits");
+        event.arg = Arg(number);
       } else if (arg.is_number()) {
-        event.arg = Arg(arg.get<float>());
+        float number = 0;
+        if (!ReadFloatNumber(arg, number))
+          Fail(where, "\"arg\" must be a number a float holds (at most 3.4e38 either way)");
+        event.arg = Arg(number);
       } else if (arg.is_string()) {
         event.arg = Arg(arg.get<std::string>());
       } else {

@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/controls/InputInjection.h"
 #include "engine/core/Engine.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/ScriptActions.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiRect.h"
@@ -23,6 +24,8 @@ namespace {
 using json = nlohmann::json;
 
 constexpr std::string_view LOG_CATEGORY = "script";
+// Far more fingers than a hand or a touch screen has; a script's finger ids stay below it.
+constexpr int MAX_SCRIPT_FINGER = 1000;
 
 std::string FirstError(std::initializer_list<std::string> errors) {
   for (const std::string& error : errors)
@@ -78,8 +81,9 @@ void RunRelease(Engine& engine, const json& params, std::string_view where) {
 
 std::string RequireFinger(const json& params) {
   if (auto error = RequireScriptNumber(params, "finger"); !error.empty()) return error;
-  if (!params["finger"].is_number_integer() || params["finger"].get<int>() < 0)
-    return "\"finger\" must be a whole number from 0";
+  int finger = 0;
+  if (!ReadWholeNumber(params["finger"], 0, MAX_SCRIPT_FINGER, finger))
+    return fmt::format("\"finger\" must be a whole number from 0 to {}", MAX_SCRIPT_FINGER);
   return {};
 }
 

@@ -2,6 +2,9 @@
 
 #include <fmt/core.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/core/SceneObject.h"
 
 namespace qm::engine {
@@ -12,8 +15,16 @@ int Arg::AsInt(int fallback) const {
   switch (kind()) {
     case ArgKind::Int:
       return std::get<int>(value_);
-    case ArgKind::Float:
-      return static_cast<int>(std::get<float>(value_));
+    case ArgKind::Float: {
+      // Truncated towards zero like a cast, but saturating at int's ends: a cast of 3e9 or NaN
+      // is undefined.
+      const float number = std::get<float>(value_);
+      if (std::isnan(number)) return fallback;
+      constexpr float TWO_TO_31 = 2147483648.0f;
+      if (number >= TWO_TO_31) return std::numeric_limits<int>::max();
+      if (number < -TWO_TO_31) return std::numeric_limits<int>::min();
+      return static_cast<int>(number);
+    }
     case ArgKind::Bool:
       return std::get<bool>(value_) ? 1 : 0;
     default:

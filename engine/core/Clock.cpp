@@ -11,7 +11,10 @@ std::int64_t Clock::ToTicks(double seconds) {
 
 std::int64_t Clock::DelayTicks(double seconds) {
   constexpr std::int64_t TICKS_PER_MICROSECOND = TICKS_PER_SECOND / 1'000'000;
-  return std::llround(seconds * 1e6) * TICKS_PER_MICROSECOND;
+  // NaN and negative waits end at once; a longer wait than the cap is a wait forever in all
+  // but name, and the cap keeps "now + wait" inside the tick counter.
+  if (!(seconds > 0)) return 0;
+  return std::llround(std::min(seconds, MAX_DELAY_SECONDS) * 1e6) * TICKS_PER_MICROSECOND;
 }
 
 float Clock::frameTime() const {

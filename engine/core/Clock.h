@@ -16,7 +16,9 @@ class Clock {
   static std::int64_t ToTicks(double seconds);
   // A wait or delay given in seconds, rounded to the microsecond first, so that a float such
   // as 0.6f (0.60000002 s) ends on the frame that 0.6 s names.
+  // Waits beyond MAX_DELAY_SECONDS (about 317 years) count as that; NaN or negative as 0.
   static std::int64_t DelayTicks(double seconds);
+  static constexpr double MAX_DELAY_SECONDS = 1e10;
   static double ToSeconds(std::int64_t ticks) {
     return static_cast<double>(ticks) / TICKS_PER_SECOND;
   }

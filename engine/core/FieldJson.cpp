@@ -2,9 +2,12 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Rotation.h"
 
@@ -16,11 +19,23 @@ namespace {
 
 bool ReadFloats(const json& value, float* out, std::size_t count) {
   if (!value.is_array() || value.size() != count) return false;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (!value[i].is_number()) return false;
-    out[i] = value[i].get<float>();
-  }
+  float read[4];
+  for (std::size_t i = 0; i < count; ++i)
+    if (!ReadFloatNumber(value[i], read[i])) return false;
+  std::copy(read, read + count, out);
   return true;
+}
+
+// "from 0.01 to 100", in the shortest form that reads back.
+std::string RangeText(const FieldRange& range) {
+  return fmt::format("from {} to {}", range.min, range.max);
+}
+
+// The first of `count` floats outside the range, or -1.
+int OutOfRange(const float* values, std::size_t count, const FieldRange& range) {
+  for (std::size_t i = 0; i < count; ++i)
+    if (values[i] < range.min || values[i] > range.max) return static_cast<int>(i);
+  return -1;
 }
 
 int HexDigit(char c) {
@@ -78,38 +93,65 @@ bool FieldJsonReader::ReadValue(const FieldInfo& field, const json& value, const
     error = fmt::format("field '{}': expected {}", path, expected);
     return false;
   };
+  auto outOfRange = [&](const FieldRange& range, const std::string& text) {
+    error = fmt::format("field '{}': must be {}, not {}", path, RangeText(range), text);
+    return false;
+  };
+  // A vector's parts, read, then each held to the field's range.
+  auto readVector = [&](float* out, std::size_t count, const char* expected) {
+    float read[4];
+    if (!ReadFloats(value, read, count)) return fail(expected);
+    if (field.range) {
+      const int bad = OutOfRange(read, count, *field.range);
+      if (bad >= 0) return outOfRange(*field.range, value[static_cast<std::size_t>(bad)].dump());
+    }
+    std::copy(read, read + count, out);
+    return true;
+  };
   switch (field.kind) {
     case FieldKind::Bool:
       if (!value.is_boolean()) return fail("true or false");
       *static_cast<bool*>(field.ptr) = value.get<bool>();
       return true;
-    case FieldKind::Int:
+    case FieldKind::Int: {
       if (!value.is_number_integer()) return fail("a whole number");
-      *static_cast<int*>(field.ptr) = value.get<int>();
+      const FieldRange range = field.range.value_or(
+          FieldRange{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()});
+      int number = 0;
+      if (!ReadWholeNumber(value, static_cast<int>(range.min), static_cast<int>(range.max), number))
+        return outOfRange(range, value.dump());
+      *static_cast<int*>(field.ptr) = number;
       return true;
-    case FieldKind::Float:
+    }
+    case FieldKind::Float: {
       if (!value.is_number()) return fail("a number");
-      *static_cast<float*>(field.ptr) = value.get<float>();
+      float number = 0;
+      if (!ReadFloatNumber(value, number))
+        return fail("a number a float holds (at most 3.4e38 either way)");
+      if (field.range && OutOfRange(&number, 1, *field.range) >= 0)
+        return outOfRange(*field.range, value.dump());
+      *static_cast<float*>(field.ptr) = number;
       return true;
-    case FieldKind::Double:
+    }
+    case FieldKind::Double: {
       if (!value.is_number()) return fail("a number");
-      *static_cast<double*>(field.ptr) = value.get<double>();
+      double number = 0;
+      if (!ReadFiniteNumber(value, number)) return fail("a finite number");
+      if (field.range && (number < field.range->min || number > field.range->max))
+        return outOfRange(*field.range, value.dump());
+      *static_cast<double*>(field.ptr) = number;
       return true;
+    }
     case FieldKind::String:
       if (!value.is_string()) return fail("a text");
       *static_cast<std::string*>(field.ptr) = value.get<std::string>();
       return true;
     case FieldKind::Vec2:
-      if (!ReadFloats(value, &(*static_cast<glm::vec2*>(field.ptr))[0], 2)) return fail("[x, y]");
-      return true;
+      return readVector(&(*static_cast<glm::vec2*>(field.ptr))[0], 2, "[x, y]");
     case FieldKind::Vec3:
-      if (!ReadFloats(value, &(*static_cast<glm::vec3*>(field.ptr))[0], 3))
-        return fail("[x, y, z]");
-      return true;
+      return readVector(&(*static_cast<glm::vec3*>(field.ptr))[0], 3, "[x, y, z]");
     case FieldKind::Vec4:
-      if (!ReadFloats(value, &(*static_cast<glm::vec4*>(field.ptr))[0], 4))
-        return fail("[x, y, z, w]");
-      return true;
+      return readVector(&(*static_cast<glm::vec4*>(field.ptr))[0], 4, "[x, y, z, w]");
     case FieldKind::Quat: {
       glm::vec3 euler;
       if (!ReadFloats(value, &euler[0], 3)) return fail("Euler angles [x, y, z] in degrees");

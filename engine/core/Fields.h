@@ -15,6 +15,7 @@
 #include <glm/vec4.hpp>
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -66,6 +67,13 @@ struct EnumTraits {
   void (*set)(void* field, int value);
 };
 
+// The values a number field (or each part of a vector field) takes: a value outside is refused
+// when a file is read, so no library (physics, navigation) ever sees it.
+struct FieldRange {
+  double min;
+  double max;
+};
+
 struct FieldInfo {
   std::string_view name;
   FieldKind kind;
@@ -74,6 +82,7 @@ struct FieldInfo {
   const ListTraits* list = nullptr;
   const EnumTraits* enumeration = nullptr;
   void (*visitStruct)(void* value, FieldVisitor& visitor) = nullptr;
+  std::optional<FieldRange> range = std::nullopt;  // none: any value of the type
 };
 
 template <class T>
@@ -103,6 +112,23 @@ class FieldVisitor {
   void Field(std::string_view name, glm::vec4& v) { Visit({name, FieldKind::Vec4, &v}); }
   void Field(std::string_view name, glm::quat& v) { Visit({name, FieldKind::Quat, &v}); }
   void Field(std::string_view name, Color& v) { Visit({name, FieldKind::Color, &v}); }
+
+  // A number or vector with the values it may take: v.Field("radius", radius, {0.01, 100}).
+  void Field(std::string_view name, int& v, const FieldRange& range) {
+    Ranged({name, FieldKind::Int, &v}, range);
+  }
+  void Field(std::string_view name, float& v, const FieldRange& range) {
+    Ranged({name, FieldKind::Float, &v}, range);
+  }
+  void Field(std::string_view name, double& v, const FieldRange& range) {
+    Ranged({name, FieldKind::Double, &v}, range);
+  }
+  void Field(std::string_view name, glm::vec2& v, const FieldRange& range) {
+    Ranged({name, FieldKind::Vec2, &v}, range);
+  }
+  void Field(std::string_view name, glm::vec3& v, const FieldRange& range) {
+    Ranged({name, FieldKind::Vec3, &v}, range);
+  }
 
   template <NamedEnum E>
   void Field(std::string_view name, E& v) {
@@ -140,6 +166,11 @@ class FieldVisitor {
   }
 
  private:
+  void Ranged(FieldInfo field, const FieldRange& range) {
+    field.range = range;
+    Visit(field);
+  }
+
   template <class T>
   static const char* TypeLabel() {
     if constexpr (requires { T::StaticTypeName(); }) {

@@ -3,6 +3,7 @@
 // "format" checked, so every loader fails the same way, with one line naming the file.
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -13,5 +14,16 @@ namespace qm::engine {
 // object, or (when `format` is given) its "format" is not that text.
 bool ReadJsonFile(const std::filesystem::path& file, nlohmann::json& out, std::string& error,
                   std::string_view format = {});
+
+// A whole number from min to max. False for a fraction, a text or a number outside the range:
+// the library's get<int>() would wrap 4294967297 to 1.
+bool ReadWholeNumber(const nlohmann::json& value, std::int64_t min, std::int64_t max,
+                     std::int64_t& out);
+bool ReadWholeNumber(const nlohmann::json& value, int min, int max, int& out);
+// A finite number a float can hold. False for anything else: a double beyond float's range
+// would become infinite by an undefined conversion.
+bool ReadFloatNumber(const nlohmann::json& value, float& out);
+// A finite number.
+bool ReadFiniteNumber(const nlohmann::json& value, double& out);
 
 }  // namespace qm::engine

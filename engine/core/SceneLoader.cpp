@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -9,6 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/FieldJson.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/ObjectCopier.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TemplateLibrary.h"
@@ -25,10 +27,10 @@ struct LoadError {
 
 bool ReadVec3(const json& value, glm::vec3& out) {
   if (!value.is_array() || value.size() != 3) return false;
-  for (int i = 0; i < 3; ++i) {
-    if (!value[i].is_number()) return false;
-    out[i] = value[i].get<float>();
-  }
+  glm::vec3 read;
+  for (int i = 0; i < 3; ++i)
+    if (!ReadFloatNumber(value[i], read[i])) return false;
+  out = read;
   return true;
 }
 
@@ -45,9 +47,13 @@ class SceneLoader::Builder {
       Fail("", "\"format\" must be \"quellmark-scene\"");
     if (!document.contains("version") || !document["version"].is_number_integer())
       Fail("", "\"version\" must be a whole number");
-    if (document["version"].get<int>() > SceneLoader::FORMAT_VERSION)
-      Fail("", fmt::format("version {} is newer than this game reads ({})",
-                           document["version"].get<int>(), SceneLoader::FORMAT_VERSION));
+    // Compared as written: a version beyond any integer type is newer too, not wrapped.
+    const json& version = document["version"];
+    if (!version.is_number_unsigned() || version.get<std::uint64_t>() < 1)
+      Fail("", fmt::format("\"version\" must be 1 or more, not {}", version.dump()));
+    if (version.get<std::uint64_t>() > SceneLoader::FORMAT_VERSION)
+      Fail("", fmt::format("version {} is newer than this game reads ({})", version.dump(),
+                           SceneLoader::FORMAT_VERSION));
     if (!document.contains("objects") || !document["objects"].is_array())
       Fail("", "\"objects\" must be a list");
     for (const json& entry : document["objects"])
@@ -152,10 +158,10 @@ class SceneLoader::Builder {
       object.tag = entry["tag"].get<std::string>();
     }
     if (entry.contains("layer")) {
-      const json& layer = entry["layer"];
-      if (!layer.is_number_integer() || layer.get<int>() < 0 || layer.get<int>() > 31)
+      int layer = 0;
+      if (!ReadWholeNumber(entry["layer"], 0, 31, layer))
         Fail(where, "\"layer\" must be a whole number from 0 to 31");
-      object.layer_ = layer.get<int>();
+      object.layer_ = layer;
     }
     if (entry.contains("shown")) {
       if (!entry["shown"].is_boolean()) Fail(where, "\"shown\" must be true or false");

@@ -9,6 +9,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/SceneObject.h"
 
 namespace qm::engine {
@@ -16,6 +17,12 @@ namespace qm::engine {
 using json = nlohmann::json;
 
 namespace {
+
+// Script numbers are read as floats: a double beyond float's range would convert undefined.
+bool FitsFloat(const json& value) {
+  float ignored = 0;
+  return ReadFloatNumber(value, ignored);
+}
 
 constexpr std::string_view LOG_CATEGORY = "script";
 
@@ -138,7 +145,7 @@ std::string RequireScriptText(const json& params, std::string_view key, bool opt
 std::string RequireScriptNumber(const json& params, std::string_view key, bool optional) {
   const json* value = Lookup(params, key);
   if (!value) return optional ? std::string() : Missing(key, "a number");
-  return value->is_number() ? std::string() : WrongKind(key, "a number");
+  return FitsFloat(*value) ? std::string() : WrongKind(key, "a number");
 }
 
 std::string RequireScriptBool(const json& params, std::string_view key, bool optional) {
@@ -151,7 +158,7 @@ std::string RequireScriptPair(const json& params, std::string_view key, bool opt
   const json* value = Lookup(params, key);
   if (!value) return optional ? std::string() : Missing(key, "two numbers [x, y]");
   const bool pair =
-      value->is_array() && value->size() == 2 && (*value)[0].is_number() && (*value)[1].is_number();
+      value->is_array() && value->size() == 2 && FitsFloat((*value)[0]) && FitsFloat((*value)[1]);
   return pair ? std::string() : WrongKind(key, "two numbers [x, y]");
 }
 
@@ -165,6 +172,8 @@ std::string RequireScriptArg(const json& params, std::string_view key) {
                                 value->get<std::int64_t>() <= std::numeric_limits<int>::max();
     return fits ? std::string() : WrongKind(key, "a whole number that fits in 32 bits");
   }
+  if (value && value->is_number() && !FitsFloat(*value))
+    return WrongKind(key, "a number a float holds (at most 3.4e38 either way)");
   if (!value || value->is_null() || value->is_number() || value->is_boolean() || value->is_string())
     return {};
   return WrongKind(key, "a number, true or false, or a text");

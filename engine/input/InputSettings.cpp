@@ -34,11 +34,10 @@ bool ReadKeys(const json& entry, const char* field, std::vector<Key>& out, std::
 
 bool ReadNumber(const json& entry, const char* field, float& out, std::string& error) {
   if (!entry.contains(field)) return true;
-  if (!entry[field].is_number()) {
+  if (!ReadFloatNumber(entry[field], out)) {
     error = fmt::format("'{}' must be a number", field);
     return false;
   }
-  out = entry[field].get<float>();
   return true;
 }
 
@@ -93,11 +92,12 @@ bool ReadButton(const json& entry, ButtonSetting& button, std::string& error) {
       return false;
     }
     for (const json& item : list) {
-      if (!item.is_number_integer() || item.get<int>() < 0 || item.get<int>() > 4) {
+      int mouseButton = 0;
+      if (!ReadWholeNumber(item, 0, 4, mouseButton)) {
         error = fmt::format("mouse button {} is not 0..4", item.dump());
         return false;
       }
-      button.mouseButtons.push_back(item.get<int>());
+      button.mouseButtons.push_back(mouseButton);
     }
   }
   return true;

@@ -43,12 +43,14 @@ NavAgent::~NavAgent() = default;
 
 void NavAgent::VisitFields(FieldVisitor& v) {
   Component::VisitFields(v);
-  v.Field("speed", speed);
-  v.Field("acceleration", acceleration);
-  v.Field("turnSpeed", turnSpeed);
-  v.Field("arriveDistance", arriveDistance);
-  v.Field("radius", radius);
-  v.Field("height", height);
+  // Detour takes these as they are: a radius of 1e6 m makes its nearest-polygon search run for
+  // minutes, so each is held to what a walking character can be.
+  v.Field("speed", speed, {0, 100});
+  v.Field("acceleration", acceleration, {0, 1000});
+  v.Field("turnSpeed", turnSpeed, {0, 100000});
+  v.Field("arriveDistance", arriveDistance, {0, 100});
+  v.Field("radius", radius, {0, 25});
+  v.Field("height", height, {0, 50});
   v.Field("drivesPosition", drivesPosition);
   v.Field("drivesRotation", drivesRotation);
 }

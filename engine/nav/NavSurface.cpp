@@ -36,16 +36,18 @@ NavSurface::~NavSurface() = default;
 
 void NavSurface::VisitFields(FieldVisitor& v) {
   Component::VisitFields(v);
-  v.Field("agentRadius", agentRadius);
-  v.Field("agentHeight", agentHeight);
-  v.Field("maxClimb", maxClimb);
-  v.Field("maxSlope", maxSlope);
-  v.Field("cellSize", cellSize);
-  v.Field("cellHeight", cellHeight);
-  v.Field("worldOffset", worldOffset);
+  // Recast and Detour take these as they are (a huge radius hangs the nearest-polygon search, a
+  // tiny cell makes a bake of billions of cells): each is held to what a level can use.
+  v.Field("agentRadius", agentRadius, {0, 25});
+  v.Field("agentHeight", agentHeight, {0.01, 50});
+  v.Field("maxClimb", maxClimb, {0, 50});
+  v.Field("maxSlope", maxSlope, {0, 90});
+  v.Field("cellSize", cellSize, {0.01, 10});
+  v.Field("cellHeight", cellHeight, {0.01, 10});
+  v.Field("worldOffset", worldOffset, {-1e6, 1e6});
   v.Field("useCache", useCache);
-  v.Field("maxAgents", maxAgents);
-  v.Field("searchBox", searchBox);
+  v.Field("maxAgents", maxAgents, {1, 4096});
+  v.Field("searchBox", searchBox, {0.01, 1000});
 }
 
 void NavSurface::DescribeMethods(MethodTable& m) {

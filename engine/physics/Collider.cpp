@@ -34,10 +34,11 @@ Collider::~Collider() {
 void Collider::VisitFields(FieldVisitor& v) {
   Component::VisitFields(v);
   v.Field("shape", shape);
-  v.Field("center", center);
-  v.Field("size", size);
-  v.Field("radius", radius);
-  v.Field("height", height);
+  // Bullet takes these as they are; a shape beyond a few kilometres overflows its broadphase.
+  v.Field("center", center, {-1e5, 1e5});
+  v.Field("size", size, {0, 1e5});
+  v.Field("radius", radius, {0, 1e5});
+  v.Field("height", height, {0, 1e5});
   v.Field("axis", axis);
   v.Field("isTrigger", isTrigger);
   v.Field("material", material);

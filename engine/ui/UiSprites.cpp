@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/core/JsonFile.h"
 
 namespace qm::engine {
 namespace {
@@ -72,12 +73,15 @@ void UiSprites::ReadList() {
     }
     if (entry.contains("color") && entry["color"].is_array() && entry["color"].size() == 4) {
       const auto& c = entry["color"];
-      if (c[0].is_number() && c[1].is_number() && c[2].is_number() && c[3].is_number())
-        sprite.color = {c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c[3].get<float>()};
+      float rgba[4];
+      if (ReadFloatNumber(c[0], rgba[0]) && ReadFloatNumber(c[1], rgba[1]) &&
+          ReadFloatNumber(c[2], rgba[2]) && ReadFloatNumber(c[3], rgba[3]))
+        sprite.color = {rgba[0], rgba[1], rgba[2], rgba[3]};
     }
+    float w = 0, h = 0;
     if (entry.contains("size") && entry["size"].is_array() && entry["size"].size() == 2 &&
-        entry["size"][0].is_number() && entry["size"][1].is_number())
-      sprite.size = {entry["size"][0].get<float>(), entry["size"][1].get<float>()};
+        ReadFloatNumber(entry["size"][0], w) && ReadFloatNumber(entry["size"][1], h))
+      sprite.size = {w, h};
     sprites_[name] = std::move(sprite);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -17,6 +18,8 @@ using nlohmann::json;
 std::string FormatTag(std::string_view productName) {
   return fmt::format("{}-bindings", productName);
 }
+
+constexpr float MAX_LOOK_SCALE = 100;  // look-pad pixels per pixel of mouse motion
 
 bool ReadKey(const json& value, Key& out, std::string& error, std::string_view where) {
   if (!value.is_string() || KeyFromName(value.get<std::string>()) == Key::None) {
@@ -106,7 +109,14 @@ bool KeyBindings::Load(const std::filesystem::path& file, std::string_view produ
   KeyBindings loaded;
   std::string why;
   for (const auto& [field, value] : root.items()) {
-    if (field == "format" || field == "version") continue;
+    if (field == "format") continue;
+    if (field == "version") {
+      int version = 0;
+      if (!ReadWholeNumber(value, 1, 1, version))
+        return fail(
+            fmt::format("\"version\" {} is not 1, the only one this game reads", value.dump()));
+      continue;
+    }
     if (field == "move") {
       if (!value.is_object()) return fail("\"move\" must be an object");
       for (const auto& [direction, name] : value.items()) {
@@ -119,8 +129,10 @@ bool KeyBindings::Load(const std::filesystem::path& file, std::string_view produ
         if (!ReadKey(name, *target, why, "move." + direction)) return fail(why);
       }
     } else if (field == "lookScale") {
-      if (!value.is_number()) return fail("\"lookScale\" must be a number");
-      loaded.lookScale = value.get<float>();
+      // Negative turns the look upside down; beyond the bounds one pixel of mouse spins the view.
+      if (!ReadFloatNumber(value, loaded.lookScale) || std::abs(loaded.lookScale) > MAX_LOOK_SCALE)
+        return fail(fmt::format("\"lookScale\" must be a number from {} to {}", -MAX_LOOK_SCALE,
+                                MAX_LOOK_SCALE));
     } else if (field == "fullscreen") {
       if (!ReadKey(value, loaded.fullscreen, why, "fullscreen")) return fail(why);
     } else if (field == "keys" || field == "mouse") {
@@ -134,10 +146,8 @@ bool KeyBindings::Load(const std::filesystem::path& file, std::string_view produ
           if (!entry.contains("key")) return fail(where + ": needs a \"key\"");
           if (!ReadKey(entry["key"], binding.key, why, where)) return fail(why);
         } else {
-          const json& button = entry.value("button", json());
-          if (!button.is_number_integer() || button.get<int>() < 0 || button.get<int>() > 4)
+          if (!ReadWholeNumber(entry.value("button", json()), 0, 4, binding.mouseButton))
             return fail(where + ": \"button\" must be a mouse button 0..4");
-          binding.mouseButton = button.get<int>();
         }
         if (!ReadControls(entry["control"], binding.controls, why, where)) return fail(why);
         loaded.controls.push_back(std::move(binding));

@@ -137,6 +137,15 @@ TEST_F(ScriptRunnerTest, CallPassesEachKindOfArgumentToTheFirstComponentWithTheM
   EXPECT_EQ(target.calls[4].method, "Ping");
 }
 
+TEST_F(ScriptRunnerTest, AFractionForAWholeNumberIsTruncatedAndSaturatesAtIntsEnds) {
+  Play(Call(0, "Count", "2.9") + Call(0, "Count", "3e9") + Call(0, "Count", "-3e9"));
+  engine.StepFrame();
+  ASSERT_EQ(target.calls.size(), 3u);
+  EXPECT_EQ(target.calls[0].arg, "2");
+  EXPECT_EQ(target.calls[1].arg, "2147483647");
+  EXPECT_EQ(target.calls[2].arg, "-2147483648");
+}
+
 TEST_F(ScriptRunnerTest, CallThatCannotBeMadeIsOneLogLineAndTheScriptGoesOn) {
   Play(R"({"at": 0, "do": "call", "object": "Root/Nobody", "method": "Ping"})"
        "\n" +
@@ -174,6 +183,8 @@ TEST(ScriptParseTest, BadLineIsOneErrorNamingTheFileAndTheLine) {
        "call: \"arg\" must be a number, true or false, or a text"},
       {R"({"at": 1, "do": "call", "object": "A", "method": "M", "arg": 5000000000})",
        "\"arg\" must be a whole number that fits"},
+      {R"({"at": 1, "do": "call", "object": "A", "method": "M", "arg": 1e300})",
+       "\"arg\" must be a number a float holds"},
       {R"({"at": 1, "do": "call", "object": "A", "method": "M", "speed": 3})",
        "call: unknown key \"speed\""},
       {R"({"at": 2, "do": "call", "object": "A", "method": "M"})"

@@ -1,6 +1,8 @@
 // First-run defaults, relaunches and the add-and-clamp update of the preference wrapper.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/core/SceneManager.h"
 #include "session/GamePrefs.h"
 #include "tests/session/SessionFixture.h"
@@ -50,8 +52,15 @@ TEST_F(GamePrefsTest, AddAndClampNeverLeavesADebt) {
     int after;
   };
   const Case cases[] = {
-      {"Dollars", 300, -500, 0}, {"Dollars", 300, -300, 0}, {"Dollars", 300, 187, 487},
-      {"freshKey", -1, 40, 40},  {"freshKey2", -1, -5, 0},
+      {"Dollars", 300, -500, 0},
+      {"Dollars", 300, -300, 0},
+      {"Dollars", 300, 187, 487},
+      {"freshKey", -1, 40, 40},
+      {"freshKey2", -1, -5, 0},
+      // Sums saturate: a reward near the limit keeps the limit instead of overflowing to 0.
+      {"Dollars", INT_MAX - 10, 100, INT_MAX},
+      {"Dollars", INT_MAX, INT_MAX, INT_MAX},
+      {"Dollars", 5, INT_MIN, 0},
   };
   for (const Case& c : cases) {
     if (c.before >= 0) engine.prefs().SetInt(c.key, c.before);

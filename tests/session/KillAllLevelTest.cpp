@@ -1,6 +1,8 @@
 // The kill-all level from briefing to reward: level 1 of the gameplay scene.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiButton.h"
@@ -130,6 +132,19 @@ TEST_F(KillAllLevelTest, LastKillCompletesTheMissionAndPaysTheRewardFiveSecondsL
   EXPECT_FALSE(ui->doubleRewardBtn->interactable);
   gc->doubltTheReward();
   EXPECT_EQ(Dollars(), dollarsBefore + 2 * 1887);
+}
+
+TEST_F(KillAllLevelTest, ARewardOnABalanceNearTheLimitKeepsTheLimitAndDoublingStaysThere) {
+  constexpr int LIMIT = std::numeric_limits<int>::max();
+  engine.prefs().SetInt("default", 1);
+  engine.prefs().SetInt("Dollars", LIMIT - 100);
+  StartLevel(1);
+  KillEnemies(12);
+  engine.StepSeconds(5.1);
+  ASSERT_TRUE(Shown(ui->missionCompleteParent));
+  EXPECT_EQ(Dollars(), LIMIT);
+  ui->doubleRewardBtn->Click();
+  EXPECT_EQ(Dollars(), LIMIT);
 }
 
 TEST_F(KillAllLevelTest, LevelsClearedIsRaisedButNeverLowered) {

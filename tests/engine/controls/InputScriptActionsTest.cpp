@@ -37,6 +37,11 @@ TEST(InputScriptActionsTest, LinesAreCheckedBeforeTheRun) {
       {"release", {{"object", "HUD/Fire"}}, true},
       {"fingerDown", {{"finger", 1}, {"position", {10, 20}}}, true},
       {"fingerDown", {{"finger", 1.5}, {"position", {10, 20}}}, false},
+      // Numbers are range-checked before they are narrowed, never wrapped or made infinite.
+      {"fingerDown", {{"finger", 4294967297}, {"position", {10, 20}}}, false},
+      {"fingerUp", {{"finger", -1}}, false},
+      {"fingerDown", {{"finger", 1}, {"position", {1e300, 20}}}, false},
+      {"joystick", {{"name", "Stick"}, {"value", {0.5, -1e39}}}, false},
       {"fingerMove", {{"finger", 1}}, false},
       {"fingerUp", {{"finger", 1}}, true},
       {"joystick", {{"name", "Stick"}, {"value", {0.5, 0}}}, true},

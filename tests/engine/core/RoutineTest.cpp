@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "CoreFixture.h"
 
 namespace qm::engine::testing {
@@ -137,6 +139,20 @@ INSTANTIATE_TEST_SUITE_P(TimeScales, ScaledWaitTest,
                                            TimeCase{2.0f, 1.0f, 29, 30},
                                            // 0.6f is 0.60000002 s: still frame 36.
                                            TimeCase{1.0f, 0.6f, 35, 36}));
+
+TEST_F(RoutineTest, AnEndlessOrNonsenseWaitNeverOverflowsTheClock) {
+  // 1.5e11 s in ticks is beyond 64 bits: the wait is held to the clock's cap instead.
+  EXPECT_EQ(Clock::DelayTicks(1.5e11), Clock::DelayTicks(Clock::MAX_DELAY_SECONDS));
+  EXPECT_EQ(Clock::DelayTicks(1e300), Clock::DelayTicks(Clock::MAX_DELAY_SECONDS));
+  EXPECT_GT(Clock::DelayTicks(Clock::MAX_DELAY_SECONDS), Clock::DelayTicks(1e9));
+  EXPECT_EQ(Clock::DelayTicks(std::numeric_limits<double>::quiet_NaN()), 0);
+  EXPECT_EQ(Clock::DelayTicks(-5), 0);
+  Runner& runner = MakeRunner();
+  runner.StartRoutine(runner.WaitFor(std::numeric_limits<float>::infinity()));
+  runner.StartRoutine(runner.WaitReal(3e38f));
+  engine.StepFrames(10);
+  EXPECT_EQ(runner.log, std::vector<std::string>{"waiting"}) << "both still waiting";
+}
 
 TEST_F(RoutineTest, ScaledWaitsStopAtTimeScaleZeroAndRealWaitsDoNot) {
   Runner& runner = MakeRunner();

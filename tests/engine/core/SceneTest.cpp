@@ -198,7 +198,32 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"format": "quellmark-scene", "version": "1", "objects": []})",
                  "\"version\" must be a whole number"},
         BadScene{"newer_version", R"({"format": "quellmark-scene", "version": 99, "objects": []})",
-                 "version 99 is newer"}),
+                 "version 99 is newer"},
+        // Numbers are range-checked before they are narrowed: the JSON library's own
+        // conversion wraps 4294967297 to 1 and turns 1e300 into an undefined float.
+        BadScene{"version_wraps_to_one",
+                 R"({"format": "quellmark-scene", "version": 4294967297, "objects": []})",
+                 "version 4294967297 is newer"},
+        BadScene{"version_zero", R"({"format": "quellmark-scene", "version": 0, "objects": []})",
+                 "\"version\" must be 1 or more, not 0"},
+        BadScene{"version_negative",
+                 R"({"format": "quellmark-scene", "version": -1, "objects": []})",
+                 "\"version\" must be 1 or more, not -1"},
+        BadScene{"layer_wraps_to_one", SCENE(R"({"name": "Root", "layer": 4294967297})"),
+                 "object 'Root': \"layer\" must be a whole number from 0 to 31"},
+        BadScene{
+            "int_field_wraps",
+            SCENE(
+                R"({"name": "Root", "components": [{"type": "Recorder", "fields": {"counter": 4294967297}}]})"),
+            "component Recorder: field 'counter': must be from -2147483648 to 2147483647, not "
+            "4294967297"},
+        BadScene{
+            "float_field_beyond_float",
+            SCENE(
+                R"({"name": "Root", "components": [{"type": "Recorder", "fields": {"amount": 1e300}}]})"),
+            "component Recorder: field 'amount': expected a number a float holds"},
+        BadScene{"position_beyond_float", SCENE(R"({"name": "Root", "position": [1e300, 0, 0]})"),
+                 "object 'Root': \"position\" must be [x, y, z]"}),
     [](const ::testing::TestParamInfo<BadScene>& info) { return std::string(info.param.name); });
 
 TEST_F(SceneTest, TemplateInstanceInASceneFileTakesOverridesAndItsOwnPose) {

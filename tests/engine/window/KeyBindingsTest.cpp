@@ -97,7 +97,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{
             "DebugOnAPlayKey",
             R"({"format": "quellmark-bindings", "debug": [{"key": "A", "action": "SquadAlert"}]})",
-            "debug action 'SquadAlert' is on the play key A"}),
+            "debug action 'SquadAlert' is on the play key A"},
+        BadFileCase{"NewerVersion", R"({"format": "quellmark-bindings", "version": 2})",
+                    "\"version\" 2 is not 1"},
+        BadFileCase{"VersionWrapsToOne",
+                    R"({"format": "quellmark-bindings", "version": 4294967297})",
+                    "\"version\" 4294967297 is not 1"},
+        BadFileCase{"InfiniteLookScale", R"({"format": "quellmark-bindings", "lookScale": 1e39})",
+                    "\"lookScale\" must be a number from -100 to 100"},
+        BadFileCase{
+            "MouseButtonWraps",
+            R"({"format": "quellmark-bindings", "mouse": [{"button": 4294967297, "control": "Fire"}]})",
+            "\"button\" must be a mouse button 0..4"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowTest, NoDataFolderMeansDefaultBindingsAndNoFile) {
