@@ -2,10 +2,15 @@
 
 #include <fmt/core.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <system_error>
+#include <thread>
 
 #include "app/Product.h"
 #include "engine/base/Log.h"
@@ -16,6 +21,8 @@
 #include "engine/core/ScriptRunner.h"
 #include "engine/core/StateDump.h"
 #include "engine/prefs/DataDirectory.h"
+#include "engine/prefs/DataFolderLock.h"
+#include "engine/prefs/SqlitePreferences.h"
 #include "session/GameStart.h"
 
 namespace qm::app {
@@ -27,7 +34,7 @@ using engine::ScriptRunner;
 namespace {
 
 void PrintError(const std::string& message) {
-  std::fprintf(stderr, "quellmark: %s\n", message.c_str());
+  std::fprintf(stderr, "quellmark: %s\n", engine::Log::OneBoundedLine(message).c_str());
 }
 
 // Whole frames covering the seconds, as Engine::StepSeconds counts them.
@@ -35,6 +42,50 @@ std::int64_t FramesFor(double seconds, int framesPerSecond) {
   const std::int64_t frameTicks = Clock::TICKS_PER_SECOND / framesPerSecond;
   const std::int64_t ticks = Clock::ToTicks(seconds);
   return (ticks + frameTicks - 1) / frameTicks;
+}
+
+// Set by SIGINT / SIGTERM: the run finishes its frame, saves and prints its summary.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) {
+  stopSignal = signal;
+}
+
+// Headless runs end cleanly on Ctrl-C or a terminate request; a window hears them as a quit.
+class StopSignals {
+ public:
+  StopSignals() {
+    stopSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &oldInt_);
+    sigaction(SIGTERM, &action, &oldTerm_);
+  }
+  ~StopSignals() {
+    sigaction(SIGINT, &oldInt_, nullptr);
+    sigaction(SIGTERM, &oldTerm_, nullptr);
+  }
+
+ private:
+  struct sigaction oldInt_ {};
+  struct sigaction oldTerm_ {};
+};
+
+// Whether `file` is one of the files the game keeps in the data folder (the store, its
+// companions, the lock): a dump written there would destroy the player's progress.
+bool IsDataFolderFile(const std::filesystem::path& file, const std::filesystem::path& dataDir) {
+  if (dataDir.empty()) return false;
+  std::error_code ignored;
+  const std::filesystem::path folder = std::filesystem::weakly_canonical(dataDir, ignored);
+  const std::filesystem::path target = std::filesystem::weakly_canonical(file, ignored);
+  const std::string store(engine::PREFERENCES_FILE_NAME);
+  const std::string name = target.filename().string();
+  if (target.parent_path() == folder &&
+      (name.rfind(store, 0) == 0 || name == engine::DataFolderLock::FILE_NAME))
+    return true;
+  // Another name for the store itself (a hard link).
+  return std::filesystem::equivalent(file, dataDir / store, ignored);
 }
 
 // The checks that need no engine, so a bad command line never touches the data folder.
@@ -53,6 +104,13 @@ bool CheckPaths(const RunOptions& options) {
     }
     if (std::filesystem::is_directory(options.dumpStateFile, ignored)) {
       PrintError(fmt::format("--dump-state: {} is a folder", options.dumpStateFile.string()));
+      return false;
+    }
+    if (IsDataFolderFile(options.dumpStateFile, engine::ResolveDataDirectory(options.dataDir))) {
+      PrintError(fmt::format(
+          "--dump-state: {} is one of the game's own files in the data folder; write the dump "
+          "elsewhere",
+          options.dumpStateFile.string()));
       return false;
     }
   }
@@ -87,6 +145,24 @@ bool LoadFirstScene(Engine& engine, const RunOptions& options) {
     return false;
   }
   return engine.scenes().Load(name);
+}
+
+// The end of a run: changes a locked or full store could not take get a few more tries (the game
+// is over, so waiting here freezes nothing). False, with one line, when some are still unsaved.
+bool SaveEverything(Engine& engine) {
+  engine::Preferences& prefs = engine.prefs();
+  constexpr int TRIES = 20;
+  for (int i = 0; i < TRIES && prefs.HasUnsavedChanges(); ++i) {
+    if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    prefs.Save();
+  }
+  if (!prefs.HasUnsavedChanges()) return true;
+  auto* store = dynamic_cast<engine::SqlitePreferences*>(&prefs);
+  PrintError(
+      fmt::format("progress of this run could not be saved to {}: the earlier warning says "
+                  "why; it is lost when the game ends",
+                  store ? store->file().string() : std::string("the preference store")));
+  return false;
 }
 
 void ReportUnfiredActions(const ScriptRunner& runner, Engine& engine) {
@@ -133,7 +209,21 @@ int RunGame(const RunOptions& options, FrameLoop& loop) {
   config.productName = PRODUCT_NAME;
   config.dataDir = engine::ResolveDataDirectory(options.dataDir, config.productName);
   config.seed = options.seed;
+  engine::DataFolderLock lock;
+  if (!config.dataDir.empty()) {
+    std::string error;
+    if (engine::EnsureDirectory(config.dataDir) && !lock.Acquire(config.dataDir, error)) {
+      PrintError(error);
+      return EXIT_BAD_INPUT;
+    }
+  }
   Engine engine(config);
+  // A store of a newer version is left untouched (its one line is logged): playing on the
+  // defaults would hide the player's progress.
+  if (auto* store = dynamic_cast<engine::SqlitePreferences*>(&engine.prefs());
+      store && store->refused())
+    return EXIT_BAD_INPUT;
+  StopSignals signals;
   int startFailure = EXIT_RUN_FAILED;
   if (!loop.Start(engine, startFailure)) return startFailure;
   if (!LoadFirstScene(engine, options)) return EXIT_BAD_INPUT;
@@ -161,7 +251,7 @@ int RunGame(const RunOptions& options, FrameLoop& loop) {
     const auto start = engine::FrameTimings::Clock::now();
     const bool goOn = loop.Step(engine);
     if (options.bench) timings.EndFrame(engine::FrameTimings::Clock::now() - start);
-    if (!goOn) break;
+    if (!goOn || stopSignal != 0) break;
   }
   engine.SetFrameTimings(nullptr);
   if (runner) ReportUnfiredActions(*runner, engine);
@@ -172,6 +262,7 @@ int RunGame(const RunOptions& options, FrameLoop& loop) {
   engine.NotifyAppQuit();
 
   int exitCode = finished ? EXIT_OK : EXIT_RUN_FAILED;
+  if (!SaveEverything(engine)) exitCode = EXIT_RUN_FAILED;
   if (!options.dumpStateFile.empty()) {
     std::string error;
     if (!engine::StateDump::Write(engine, options.dumpStateFile, error)) {
@@ -193,6 +284,8 @@ int RunGame(const RunOptions& options, FrameLoop& loop) {
   if (options.bench) std::printf("bench %s\n", timings.Line().c_str());
   std::printf("%s\n", summary.Line().c_str());
   std::fflush(stdout);
+  // 128 + the signal, as a shell reports a process the signal ended.
+  if (stopSignal != 0) return 128 + stopSignal;
   return exitCode;
 }
 

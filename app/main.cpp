@@ -50,6 +50,13 @@ CLI::Validator NotNegative(double max, const std::string& description) {
                         description, "not negative");
 }
 
+// An empty value would be taken as "not given": --data-dir "" would write to the home folder.
+const CLI::Validator NOT_EMPTY(
+    [](std::string& value) {
+      return value.empty() ? std::string("must not be empty") : std::string();
+    },
+    "NOT EMPTY", "not empty");
+
 constexpr int MAX_WINDOW_SIDE = 16384;  // pixels
 
 // "1280x720" into width and height; an empty string when it reads, else what is wrong.
@@ -84,7 +91,8 @@ int main(int argc, char** argv) {
   auto* headlessFlag =
       app.add_flag("--headless", headless, "Run without a window, on a virtual clock");
   auto* sceneOption = app.add_option("--scene", options.sceneName,
-                                     "Start in the scene of this name from the scene list");
+                                     "Start in the scene of this name from the scene list")
+                          ->check(NOT_EMPTY);
   auto* sceneFileOption = app.add_option("--scene-file", sceneFile, "Start in this scene file")
                               ->check(CLI::ExistingFile);
   sceneOption->excludes(sceneFileOption);
@@ -108,9 +116,11 @@ int main(int argc, char** argv) {
       ->check(
           NotNegative(static_cast<double>(std::numeric_limits<std::uint64_t>::max()), "SEED >= 0"));
   app.add_option("--data-dir", options.dataDir,
-                 "Folder of the player's data (preferences) instead of the usual one");
+                 "Folder of the player's data (preferences) instead of the usual one")
+      ->check(NOT_EMPTY);
   app.add_option("--script", scriptFile, "Play this timed input script")->check(CLI::ExistingFile);
-  app.add_option("--dump-state", dumpStateFile, "Write the game's state to this file at the end");
+  app.add_option("--dump-state", dumpStateFile, "Write the game's state to this file at the end")
+      ->check(NOT_EMPTY);
   app.add_flag("--verbose", verbose, "Print debug lines of the log");
   app.add_flag("--bench", options.bench,
                "Print the frames' median, 99th percentile and longest wall-clock times and "

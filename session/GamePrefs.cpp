@@ -86,22 +86,62 @@ void GamePrefs::PlayButtonSound() {
   source->Play();
 }
 
+namespace {
+
+// The first-run values, in the order they were always written.
+struct FirstRunValue {
+  std::string_view key;
+  int number;
+  std::string_view text;  // empty: the value is the number
+};
+constexpr FirstRunValue FIRST_RUN_VALUES[] = {
+    {GamePrefs::selectedWeapon, 6, {}},
+    {GamePrefs::grenadeAmo, 5, {}},
+    {GamePrefs::gameMusicKey, 0, {}},
+    {GamePrefs::gameSoundKey, 0, {}},
+    {GamePrefs::gameCashKey, 300, {}},
+    {GamePrefs::selectedLastWeaponTypeKey, 0, "PrimaryWeapon"},
+    {GamePrefs::selectedLastPrimaryWeaponKey, 0, "Assault"},
+    {GamePrefs::selectedLastSecondaryWeaponKey, 0, "Pistol"},
+    {GamePrefs::selectedSecondaryWeapon, 1, {}},
+};
+
+void WriteFirstRunValue(const FirstRunValue& value) {
+  if (value.text.empty()) {
+    GamePrefs::SetIntegerGameKeyValue(value.key, value.number);
+  } else {
+    GamePrefs::SetStringGameKeyValue(value.key, value.text);
+  }
+}
+
+}  // namespace
+
 void GamePrefs::CheckForDefaultValues() {
-  if (GetIntegerGameKeyValue(defaultValueKey) != 0) return;
-  SetIntegerGameKeyValue(defaultValueKey, 1);
-  AssignDefaultValues();
+  engine::Preferences* store = Store();
+  if (!store) return;
+  // The values and the marker saying they were written are one transaction: a kill or a full
+  // disk between them would otherwise leave the marker without the values, for good.
+  engine::Preferences::Batch batch(*store);
+  if (GetIntegerGameKeyValue(defaultValueKey) == 0) {
+    AssignDefaultValues();
+    SetIntegerGameKeyValue(defaultValueKey, 1);
+    return;
+  }
+  // A store an older build left half-written: the missing values come back, nothing present
+  // is changed.
+  std::string restored;
+  for (const FirstRunValue& value : FIRST_RUN_VALUES) {
+    if (store->Has(value.key)) continue;
+    restored += fmt::format("{}'{}'", restored.empty() ? "" : ", ", value.key);
+    WriteFirstRunValue(value);
+  }
+  if (!restored.empty())
+    Log::Warning("prefs", "the store lacked first-run values ({}); restored them", restored);
 }
 
 void GamePrefs::AssignDefaultValues() {
-  SetIntegerGameKeyValue(selectedWeapon, 6);
-  SetIntegerGameKeyValue(grenadeAmo, 5);
-  SetIntegerGameKeyValue(gameMusicKey, 0);
-  SetIntegerGameKeyValue(gameSoundKey, 0);
-  SetIntegerGameKeyValue(gameCashKey, 300);
-  SetStringGameKeyValue(selectedLastWeaponTypeKey, "PrimaryWeapon");
-  SetStringGameKeyValue(selectedLastPrimaryWeaponKey, "Assault");
-  SetStringGameKeyValue(selectedLastSecondaryWeaponKey, "Pistol");
-  SetIntegerGameKeyValue(selectedSecondaryWeapon, 1);
+  for (const FirstRunValue& value : FIRST_RUN_VALUES)
+    WriteFirstRunValue(value);
 }
 
 void GamePrefs::OnCreate() {

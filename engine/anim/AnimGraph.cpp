@@ -436,14 +436,9 @@ std::shared_ptr<const AnimGraph> AnimGraph::Parse(std::string_view text, const s
 
 std::shared_ptr<const AnimGraph> AnimGraph::LoadFile(const std::filesystem::path& file,
                                                      std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = fmt::format("{}: cannot open the animator controller", file.string());
-    return nullptr;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), file.string(), error);
+  std::string text;
+  if (!ReadDataFileText(file, text, error)) return nullptr;
+  return Parse(text, file.string(), error);
 }
 
 }  // namespace qm::engine

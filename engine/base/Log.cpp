@@ -71,12 +71,33 @@ int LogRecorder::Count(std::string_view text, std::string_view category) const {
 
 namespace Log {
 
+std::string OneBoundedLine(std::string_view message) {
+  std::string line;
+  if (message.size() <= MAX_LINE_BYTES) {
+    line = message;
+  } else {
+    // The end often says what is wrong; the start says where.
+    constexpr std::size_t TAIL = MAX_LINE_BYTES / 4;
+    constexpr std::size_t HEAD = MAX_LINE_BYTES - TAIL;
+    line = fmt::format("{}...({} bytes cut)...{}", message.substr(0, HEAD),
+                       message.size() - HEAD - TAIL, message.substr(message.size() - TAIL));
+  }
+  for (char& c : line)
+    if (c == '\n' || c == '\r') c = ' ';
+  return line;
+}
+
 void Write(LogLevel level, std::string_view category, std::string_view message) {
   LogState& state = State();
+  // Only an overlong message is rewritten for the recorders: their readers match line breaks.
+  const std::string bounded =
+      message.size() > MAX_LINE_BYTES ? OneBoundedLine(message) : std::string();
+  const std::string_view recorded = bounded.empty() ? message : std::string_view(bounded);
   for (LogRecorder* recorder : state.recorders)
-    recorder->Record(level, category, message);
+    recorder->Record(level, category, recorded);
   if (level >= state.consoleLevel) {
-    Console().log(ToSpdlog(level), "{}: {}", category, message);
+    Console().log(ToSpdlog(level), "{}: {}", category,
+                  bounded.empty() ? OneBoundedLine(message) : bounded);
   }
 }
 

@@ -44,6 +44,12 @@ class LogRecorder {
 namespace Log {
 
 void Write(LogLevel level, std::string_view category, std::string_view message);
+// Lines longer than this (bytes) keep their start and end with the middle cut out: a 50 MB
+// name read from a file must not make a 50 MB line.
+inline constexpr std::size_t MAX_LINE_BYTES = 4096;
+// The message as one line of at most about MAX_LINE_BYTES: line breaks become spaces, an
+// overlong middle becomes "...(N bytes cut)...".
+std::string OneBoundedLine(std::string_view message);
 // Lines below this level are not printed on the console; recorders still see them.
 void SetConsoleLevel(LogLevel level);
 LogLevel ConsoleLevel();

@@ -16,6 +16,8 @@
 
 namespace qm::engine {
 namespace {
+
+constexpr std::int64_t PREFS_RETRY_FRAMES = 30;
 Engine*& CurrentEngine() {
   static Engine* current = nullptr;
   return current;
@@ -469,6 +471,9 @@ void Engine::RunFrame(std::int64_t realTicks) {
     RunPass(guiList_, &Component::OnImmediateGui);
   }
   EndOfFrame();
+  // Changes a locked or full store could not take are tried again twice a second of frames;
+  // each try waits a few milliseconds at most.
+  if (clock_.frame() % PREFS_RETRY_FRAMES == 0) prefs_->RetryUnsaved();
   inFrame_ = false;
 }
 

@@ -10,6 +10,16 @@
 
 namespace qm::engine {
 
+// The most a data file (scene, template, script, tuning) may hold: far above any the game ships,
+// far below what would exhaust memory.
+inline constexpr std::uintmax_t MAX_DATA_FILE_BYTES = 64u << 20;
+
+// The whole text of a data file. False with `error` set ("<file>: what is wrong") when it is
+// not a regular file (a folder, a device such as /dev/zero, a pipe), is larger than maxBytes, or
+// cannot be read to its end: a read error is never taken for a short file.
+bool ReadDataFileText(const std::filesystem::path& file, std::string& text, std::string& error,
+                      std::uintmax_t maxBytes = MAX_DATA_FILE_BYTES);
+
 // False with `error` set ("<file>: what is wrong") when the file cannot be read, is not a JSON
 // object, or (when `format` is given) its "format" is not that text.
 bool ReadJsonFile(const std::filesystem::path& file, nlohmann::json& out, std::string& error,

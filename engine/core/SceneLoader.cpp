@@ -57,7 +57,7 @@ class SceneLoader::Builder {
     if (!document.contains("objects") || !document["objects"].is_array())
       Fail("", "\"objects\" must be a list");
     for (const json& entry : document["objects"])
-      roots.push_back(BuildObject(entry, nullptr));
+      roots.push_back(BuildObject(entry, nullptr, 0));
     ApplyFields();
     ResolveReferences();
   }
@@ -88,7 +88,9 @@ class SceneLoader::Builder {
 
   std::string ObjectWhere(const std::string& path) { return fmt::format("object '{}'", path); }
 
-  SceneObject* BuildObject(const json& entry, SceneObject* parent) {
+  // `depth` counts the parents above: a file nested deeper than MAX_NESTING is refused before
+  // the recursion can exhaust the stack.
+  SceneObject* BuildObject(const json& entry, SceneObject* parent, int depth) {
     const std::string parentPath = parent ? parent->Path() + "/" : "";
     if (!entry.is_object()) Fail(ObjectWhere(parentPath + "?"), "an object must be a JSON object");
     if (entry.contains("name") && !entry["name"].is_string())
@@ -135,8 +137,11 @@ class SceneLoader::Builder {
     }
     if (entry.contains("children")) {
       if (!entry["children"].is_array()) Fail(where, "\"children\" must be a list");
+      if (!entry["children"].empty() && depth + 1 >= SceneLoader::MAX_NESTING)
+        Fail(where,
+             fmt::format("\"children\" nest deeper than {} levels", SceneLoader::MAX_NESTING));
       for (const json& child : entry["children"])
-        BuildObject(child, object);
+        BuildObject(child, object, depth + 1);
     }
     return object;
   }
@@ -291,14 +296,9 @@ SceneLoader::SceneLoader(Engine& engine, std::filesystem::path file)
     : engine_(engine), file_(std::move(file)) {}
 
 bool SceneLoader::Build(std::vector<SceneObject*>& roots, std::string& error) {
-  std::ifstream in(file_);
-  if (!in) {
-    error = fmt::format("{}: cannot open the file", file_.string());
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  json document = json::parse(text.str(), nullptr, false);
+  std::string text;
+  if (!ReadDataFileText(file_, text, error)) return false;
+  json document = json::parse(text, nullptr, false);
   if (document.is_discarded()) {
     error = fmt::format("{}: not valid JSON", file_.string());
     return false;

@@ -15,6 +15,9 @@ class SceneObject;
 class SceneLoader {
  public:
   static constexpr int FORMAT_VERSION = 1;
+  // Objects nest at most this deep (a root is level 1): far beyond any scene, far inside the
+  // stack.
+  static constexpr int MAX_NESTING = 256;
 
   SceneLoader(Engine& engine, std::filesystem::path file);
   bool Build(std::vector<SceneObject*>& roots, std::string& error);

@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/ObjectCopier.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneObject.h"
@@ -34,11 +35,15 @@ SceneManager::~SceneManager() = default;
 
 void SceneManager::ReadSceneList() {
   const std::filesystem::path file = engine_.config().assetsDir / "scenes" / "scenes.json";
-  std::ifstream in(file);
-  if (!in) return;  // a game without a scene list loads scene files by path only
-  std::stringstream text;
-  text << in.rdbuf();
-  const json document = json::parse(text.str(), nullptr, false);
+  std::error_code ignored;
+  // A game without a scene list loads scene files by path only.
+  if (!std::filesystem::exists(file, ignored)) return;
+  std::string text, error;
+  if (!ReadDataFileText(file, text, error)) {
+    Log::Error("scenes", "{}", error);
+    return;
+  }
+  const json document = json::parse(text, nullptr, false);
   if (document.is_discarded() || !document.is_object() || !document.contains("scenes") ||
       !document["scenes"].is_array()) {
     Log::Error("scenes", "{}: expected {{\"start\": name, \"scenes\": [{{\"name\", \"file\"}}]}}",

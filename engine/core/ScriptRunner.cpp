@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/ScriptActions.h"
 
 namespace qm::engine {
@@ -56,14 +57,9 @@ struct ScriptRunner::Script {
 
 std::shared_ptr<const ScriptRunner::Script> ScriptRunner::Read(const std::filesystem::path& file,
                                                                std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = fmt::format("{}: cannot open the file", file.string());
-    return nullptr;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), file.string(), error);
+  std::string text;
+  if (!ReadDataFileText(file, text, error)) return nullptr;
+  return Parse(text, file.string(), error);
 }
 
 std::shared_ptr<const ScriptRunner::Script> ScriptRunner::Parse(std::string_view text,

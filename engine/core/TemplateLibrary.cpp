@@ -18,9 +18,39 @@ SceneObject* TemplateLibrary::Get(std::string_view name) {
   return root;
 }
 
+namespace {
+
+// Template names are paths under the templates folder ("npc/Soldier"): parts of letters, digits,
+// '_', '-', '.', ' ', never empty, "." or "..", so a data file cannot reach outside the folder.
+bool IsTemplateName(std::string_view name) {
+  if (name.empty() || name.size() > 200) return false;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    const std::size_t end = std::min(name.find('/', start), name.size());
+    const std::string_view part = name.substr(start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    for (char c : part) {
+      const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.' || c == ' ';
+      if (!allowed) return false;
+    }
+    start = end + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
 SceneObject* TemplateLibrary::Load(std::string_view name, std::string& error) {
   if (auto it = loaded_.find(name); it != loaded_.end()) {
     if (SceneObject* root = it->second.get()) return root;
+  }
+  if (!IsTemplateName(name)) {
+    error = fmt::format(
+        "\"{}\" is not a template name (folders and names of letters, digits, '_', '-', '.' and "
+        "' ' under {}, no \"..\")",
+        name.substr(0, 200), (engine_.config().assetsDir / "templates").string());
+    return nullptr;
   }
   const std::filesystem::path file =
       engine_.config().assetsDir / "templates" / (std::string(name) + ".json");

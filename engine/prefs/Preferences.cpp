@@ -76,7 +76,12 @@ void Preferences::EraseAll() {
 }
 
 void Preferences::Save() {
+  if (!InSyncWithBackend()) RetryPendingWrites();
   Flush();
+}
+
+void Preferences::RetryUnsaved() {
+  if (!InSyncWithBackend()) RetryPendingWrites();
 }
 
 std::vector<PreferenceEntry> Preferences::Entries() const {

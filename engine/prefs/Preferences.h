@@ -46,8 +46,28 @@ class Preferences {
   bool Has(std::string_view key) const;
   void Erase(std::string_view key);
   void EraseAll();
-  // Every write is already durable when it returns; Save only tidies the backend's files.
+  // Every write is durable when it returns unless the backend could not take it (a file locked
+  // by another program, a full disk): such changes stay in memory and are retried at the next
+  // write, by RetryUnsaved and by Save, which also tidies the backend's files.
   void Save();
+  // Cheap when nothing is unsaved; the engine calls it now and then between frames.
+  void RetryUnsaved();
+  // Whether some change has not reached the backend (yet).
+  bool HasUnsavedChanges() const { return !InSyncWithBackend(); }
+
+  // Writes made while a Batch lives reach the backend together, in one transaction, when the
+  // last Batch ends: a kill or a full disk leaves all of them or none (the first-run values and
+  // the marker saying they were written). Reads see each value at once.
+  class Batch {
+   public:
+    explicit Batch(Preferences& prefs) : prefs_(prefs) { prefs_.BeginBatch(); }
+    ~Batch() { prefs_.EndBatch(); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    Preferences& prefs_;
+  };
 
   // The type follows the default: Get(key, 1) reads an int, Get(key, 0.5) and Get(key, 0.5f)
   // a float, Get(key, "x") a string. A double literal reads and writes a float.
@@ -88,6 +108,11 @@ class Preferences {
   // Set that does not change the value writes nothing (saving a disk sync per frame for game
   // code that sets the same value every frame); after a failed write every Set writes again.
   virtual bool InSyncWithBackend() const { return true; }
+  // A batch (see Batch) begins and ends; batches nest, only the outermost end writes.
+  virtual void BeginBatch() {}
+  virtual void EndBatch() {}
+  // Tries once more to write what the backend could not take.
+  virtual void RetryPendingWrites() {}
 
   // For backends filling the in-memory copy when they open; writes nothing.
   void LoadValue(std::string key, PreferenceValue value);

@@ -21,16 +21,17 @@ namespace {
 
 constexpr std::string_view LOG_CATEGORY = "prefs";
 
-// Another copy of the game writing the same file holds its lock for one commit, a few
-// milliseconds. Waiting longer than this (milliseconds) means the file is stuck: the write is
-// reported as failed rather than freezing the frame.
-constexpr int BUSY_TIMEOUT_MS = 500;
+// A frame never waits on the store longer than this (milliseconds): a file locked by another
+// program keeps the change unsaved and retries it later rather than freezing the game.
+constexpr int BUSY_TIMEOUT_MS = 4;
 
 // Companion files SQLite keeps beside the store; they belong to it and move with it.
 constexpr const char* COMPANION_SUFFIXES[] = {"-wal", "-shm", "-journal"};
 
 // Our own result for "a readable SQLite file, but not a preference store we can read".
 constexpr int LAYOUT_MISMATCH = -1;
+// Our own result for "a store of a newer version of the game": never moved or written.
+constexpr int NEWER_FORMAT = -2;
 
 constexpr const char* CREATE_LAYOUT_SQL =
     "BEGIN IMMEDIATE;"
@@ -199,7 +200,22 @@ SqlitePreferences::~SqlitePreferences() {
 std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const std::filesystem::path& file) {
   std::unique_ptr<SqlitePreferences> prefs(new SqlitePreferences(file));
   std::string problem;
+  std::error_code ignored;
+  if (std::filesystem::is_regular_file(file, ignored) &&
+      std::filesystem::file_size(file, ignored) == 0) {
+    Log::Warning(LOG_CATEGORY,
+                 "Preferences file {} is empty (0 bytes); taking it as a fresh store with default "
+                 "preferences",
+                 file.string());
+  }
   OpenResult result = prefs->TryOpen(problem);
+  if (result == OpenResult::Newer) {
+    prefs->refusal_ =
+        fmt::format("Preferences file {} is {}; it is left untouched: play it with that version",
+                    file.string(), problem);
+    Log::Error(LOG_CATEGORY, "{}", prefs->refusal_);
+    return prefs;
+  }
   if (result == OpenResult::Damaged) {
     std::filesystem::path movedTo;
     std::string moveProblem;
@@ -217,11 +233,39 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const std::filesystem
     result = prefs->TryOpen(problem);
   }
   if (result != OpenResult::Ready) {
-    Log::Error(LOG_CATEGORY,
-               "Cannot open preferences file {} ({}); preferences are kept in memory only",
-               file.string(), problem);
+    std::string readProblem;
+    if (prefs->LoadReadOnly(readProblem)) {
+      Log::Warning(LOG_CATEGORY,
+                   "Preferences file {} can be read but not written ({}); playing with the stored "
+                   "progress, but progress will not be saved",
+                   file.string(), problem);
+    } else {
+      Log::Error(LOG_CATEGORY,
+                 "Cannot open preferences file {} ({}); preferences are kept in memory only",
+                 file.string(), problem);
+    }
   }
   return prefs;
+}
+
+bool SqlitePreferences::LoadReadOnly(std::string& problem) {
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(file_, ignored) || !HasSqliteHeader(file_)) return false;
+  // Immutable: SQLite creates no -shm or -wal file (the folder may be read-only) and takes no
+  // lock. A log left beside the file is not read; the game folds it into the file on closing.
+  sqlite3* db = nullptr;
+  char* uri = sqlite3_mprintf("file:%q?immutable=1", file_.c_str());
+  const int rc = sqlite3_open_v2(uri, &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  sqlite3_free(uri);
+  if (rc != SQLITE_OK) {
+    problem = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close(db);
+    return false;
+  }
+  db_ = db;
+  const int loaded = CheckAndLoad(problem, /*readOnly=*/true);
+  Close();
+  return loaded == SQLITE_OK;
 }
 
 SqlitePreferences::OpenResult SqlitePreferences::TryOpen(std::string& problem) {
@@ -240,9 +284,13 @@ SqlitePreferences::OpenResult SqlitePreferences::TryOpen(std::string& problem) {
   }
   sqlite3_busy_timeout(db_, BUSY_TIMEOUT_MS);
   std::string detail;
-  rc = CheckAndLoad(detail);
+  rc = CheckAndLoad(detail, /*readOnly=*/false);
   if (rc != SQLITE_OK) {
     problem = detail;
+    if (rc == NEWER_FORMAT) {
+      Close();
+      return OpenResult::Newer;
+    }
     const bool damaged = MeansDamaged(rc);
     if (damaged) {
       // Leave a damaged file's write-ahead log as it was found, to move aside with it, rather
@@ -255,14 +303,15 @@ SqlitePreferences::OpenResult SqlitePreferences::TryOpen(std::string& problem) {
     return damaged ? OpenResult::Damaged : OpenResult::Unavailable;
   }
   if (sqlite3_db_readonly(db_, "main") == 1) {
-    Log::Error(LOG_CATEGORY,
-               "Preferences file {} is read-only; changed preferences last until the game ends",
-               file_.string());
+    Log::Warning(LOG_CATEGORY,
+                 "Preferences file {} is read-only; playing with the stored progress, but progress "
+                 "will not be saved",
+                 file_.string());
   }
   return OpenResult::Ready;
 }
 
-int SqlitePreferences::CheckAndLoad(std::string& problem) {
+int SqlitePreferences::CheckAndLoad(std::string& problem, bool readOnly) {
   // The first read of the header and schema: garbage and truncated files fail here.
   long long schemaEntries = 0;
   int rc = QueryInt(db_, "SELECT count(*) FROM sqlite_master", schemaEntries);
@@ -283,13 +332,14 @@ int SqlitePreferences::CheckAndLoad(std::string& problem) {
           applicationId, schemaEntries);
       return LAYOUT_MISMATCH;
     }
+    if (version > FORMAT_VERSION) {
+      problem = fmt::format(
+          "written by a newer version of the game: format {}, this version reads format {}",
+          version, FORMAT_VERSION);
+      return NEWER_FORMAT;
+    }
     if (version != FORMAT_VERSION) {
-      problem = version > FORMAT_VERSION
-                    ? fmt::format(
-                          "written by a newer version of the game: format {}, this "
-                          "version reads format {}",
-                          version, FORMAT_VERSION)
-                    : fmt::format("unknown format {}", version);
+      problem = fmt::format("unknown format {}", version);
       return LAYOUT_MISMATCH;
     }
     // Pages lost to truncation or overwritten with junk surface here rather than at a later
@@ -306,17 +356,18 @@ int SqlitePreferences::CheckAndLoad(std::string& problem) {
     }
   }
 
+  if (fresh && readOnly) return SQLITE_OK;  // nothing stored yet
   // Write-ahead logging persists in the file; synchronous is per connection. Set only once
   // the file is known to be ours (or empty), so a foreign file is left as it was found.
   std::string journalMode;
-  rc = QueryText(db_, "PRAGMA journal_mode = WAL", journalMode);
-  if (rc == SQLITE_OK && journalMode != "wal") {
+  rc = readOnly ? SQLITE_OK : QueryText(db_, "PRAGMA journal_mode = WAL", journalMode);
+  if (rc == SQLITE_OK && !readOnly && journalMode != "wal") {
     Log::Warning(LOG_CATEGORY,
                  "Preferences file {} cannot use write-ahead logging (journal mode {}); "
                  "writes stay atomic but are slower",
                  file_.string(), journalMode);
   }
-  if (rc == SQLITE_OK)
+  if (rc == SQLITE_OK && !readOnly)
     rc = sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     problem = sqlite3_errmsg(db_);
@@ -384,6 +435,11 @@ int SqlitePreferences::CheckAndLoad(std::string& problem) {
     }
   }
 
+  if (readOnly) {
+    for (auto& [key, value] : rows)
+      LoadValue(std::move(key), std::move(value));
+    return SQLITE_OK;
+  }
   rc = sqlite3_prepare_v2(db_, UPSERT_SQL, -1, &upsert_, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, REMOVE_SQL, -1, &remove_, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, REMOVE_ALL_SQL, -1, &removeAll_, nullptr);
@@ -409,50 +465,85 @@ void SqlitePreferences::Close() {
 }
 
 void SqlitePreferences::StoreValue(std::string_view key, const PreferenceValue& value) {
-  if (!db_) return;
-  sqlite3_bind_text64(upsert_, 1, BindableText(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-  sqlite3_bind_int(upsert_, 2, static_cast<int>(value.index()));
-  if (const int* i = std::get_if<int>(&value)) {
-    sqlite3_bind_int(upsert_, 3, *i);
-  } else if (const float* f = std::get_if<float>(&value)) {
-    // SQLite stores a NaN as NULL; a NULL float reads back as NaN.
-    if (std::isnan(*f)) {
-      sqlite3_bind_null(upsert_, 3);
-    } else {
-      sqlite3_bind_double(upsert_, 3, *f);
-    }
-  } else if (const std::string* s = std::get_if<std::string>(&value)) {
-    sqlite3_bind_text64(upsert_, 3, s->data(), s->size(), SQLITE_STATIC, SQLITE_UTF8);
-  }
-  if (sqlite3_step(upsert_) == SQLITE_DONE) {
-    failing_ = false;
-  } else {
-    WriteFailed(fmt::format("write preference '{}'", key));
-  }
-  sqlite3_reset(upsert_);
-  sqlite3_clear_bindings(upsert_);
+  pending_.insert_or_assign(std::string(key), value);
+  WritePending(fmt::format("write preference '{}'", key));
 }
 
 void SqlitePreferences::RemoveValue(std::string_view key) {
-  if (!db_) return;
-  sqlite3_bind_text64(remove_, 1, BindableText(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-  if (sqlite3_step(remove_) == SQLITE_DONE) {
-    failing_ = false;
-  } else {
-    WriteFailed(fmt::format("erase preference '{}'", key));
-  }
-  sqlite3_reset(remove_);
-  sqlite3_clear_bindings(remove_);
+  pending_.insert_or_assign(std::string(key), std::nullopt);
+  WritePending(fmt::format("erase preference '{}'", key));
 }
 
 void SqlitePreferences::RemoveAllValues() {
-  if (!db_) return;
-  if (sqlite3_step(removeAll_) == SQLITE_DONE) {
-    failing_ = false;
-  } else {
-    WriteFailed("erase all preferences");
+  pending_.clear();
+  pendingEraseAll_ = true;
+  WritePending("erase all preferences");
+}
+
+void SqlitePreferences::EndBatch() {
+  if (batchDepth_ > 0) --batchDepth_;
+  if (batchDepth_ == 0 && !InSyncWithBackend())
+    WritePending(fmt::format("write {} preferences together", pending_.size()));
+}
+
+void SqlitePreferences::RetryPendingWrites() {
+  if (InSyncWithBackend()) return;
+  WritePending(fmt::format("write {} unsaved preference changes", pending_.size()));
+}
+
+namespace {
+
+// Binds and runs one write statement; true when it ran to the end.
+bool Run(sqlite3_stmt* statement) {
+  const bool done = sqlite3_step(statement) == SQLITE_DONE;
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  return done;
+}
+
+void BindValue(sqlite3_stmt* upsert, const PreferenceValue& value) {
+  sqlite3_bind_int(upsert, 2, static_cast<int>(value.index()));
+  if (const int* i = std::get_if<int>(&value)) {
+    sqlite3_bind_int(upsert, 3, *i);
+  } else if (const float* f = std::get_if<float>(&value)) {
+    // SQLite stores a NaN as NULL; a NULL float reads back as NaN.
+    if (std::isnan(*f)) {
+      sqlite3_bind_null(upsert, 3);
+    } else {
+      sqlite3_bind_double(upsert, 3, *f);
+    }
+  } else if (const std::string* s = std::get_if<std::string>(&value)) {
+    // SQLITE_TRANSIENT: the pending entry may go before the statement is reset.
+    sqlite3_bind_text64(upsert, 3, s->data(), s->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
   }
-  sqlite3_reset(removeAll_);
+}
+
+}  // namespace
+
+void SqlitePreferences::WritePending(const std::string& action) {
+  if (!db_ || batchDepth_ > 0 || InSyncWithBackend()) return;
+  // One transaction for everything unsaved: the file takes all of it or none.
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    WriteFailed(action);
+    return;
+  }
+  bool ok = !pendingEraseAll_ || Run(removeAll_);
+  for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
+    const std::string& key = it->first;
+    sqlite3_stmt* statement = it->second ? upsert_ : remove_;
+    sqlite3_bind_text64(statement, 1, BindableText(key), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    if (it->second) BindValue(upsert_, *it->second);
+    ok = Run(statement);
+  }
+  if (ok) ok = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok) {
+    WriteFailed(action);  // reads the error before the rollback replaces it
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return;
+  }
+  pending_.clear();
+  pendingEraseAll_ = false;
+  failing_ = false;
 }
 
 void SqlitePreferences::Flush() {
@@ -467,11 +558,10 @@ void SqlitePreferences::Flush() {
 }
 
 void SqlitePreferences::WriteFailed(const std::string& action) {
-  writeFailed_ = true;
   if (!failing_) {
     Log::Error(LOG_CATEGORY,
-               "Cannot {} in preferences file {}: {}; the change lasts until the game ends", action,
-               file_.string(), sqlite3_errmsg(db_));
+               "Cannot {} in preferences file {}: {}; the change is kept and written again later",
+               action, file_.string(), sqlite3_errmsg(db_));
   } else {
     Log::Debug(LOG_CATEGORY, "Cannot {} in preferences file {}: {}", action, file_.string(),
                sqlite3_errmsg(db_));

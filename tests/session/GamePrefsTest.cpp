@@ -40,7 +40,9 @@ TEST_F(GamePrefsTest, RelaunchKeepsChangedValuesAndReturnsToManualFire) {
   EXPECT_EQ(engine.prefs().GetInt("Dollars", 0), 1234);
   EXPECT_EQ(engine.prefs().GetInt("Grenades", -1), 0);
   EXPECT_EQ(engine.prefs().GetString("isManualShoot"), "YES");
-  EXPECT_FALSE(engine.prefs().Has("playerWeapon"));
+  // A first-run value missing beside the marker (a store cut short) comes back; the values
+  // present are kept as they are.
+  EXPECT_EQ(engine.prefs().GetInt("playerWeapon", -1), 6);
 }
 
 TEST_F(GamePrefsTest, AddAndClampNeverLeavesADebt) {

@@ -222,6 +222,13 @@ INSTANTIATE_TEST_SUITE_P(
             SCENE(
                 R"({"name": "Root", "components": [{"type": "Recorder", "fields": {"amount": 1e300}}]})"),
             "component Recorder: field 'amount': expected a number a float holds"},
+        // A template is a file under the templates folder, never a path out of it.
+        BadScene{"template_climbs_out", SCENE(R"({"name": "Root", "template": "../scenes/First"})"),
+                 "\"../scenes/First\" is not a template name"},
+        BadScene{"template_absolute", SCENE(R"({"name": "Root", "template": "/etc/passwd"})"),
+                 "\"/etc/passwd\" is not a template name"},
+        BadScene{"template_empty", SCENE(R"({"name": "Root", "template": ""})"),
+                 "\"\" is not a template name"},
         BadScene{"position_beyond_float", SCENE(R"({"name": "Root", "position": [1e300, 0, 0]})"),
                  "object 'Root': \"position\" must be [x, y, z]"}),
     [](const ::testing::TestParamInfo<BadScene>& info) { return std::string(info.param.name); });

@@ -83,6 +83,12 @@ std::string AllLines(const LogRecorder& recorder) {
   return text;
 }
 
+fs::path WithSuffixForTest(const fs::path& file, const char* suffix) {
+  fs::path result = file;
+  result += suffix;
+  return result;
+}
+
 class SqlitePreferencesTest : public ::testing::Test {
  protected:
   test::TempFolder folder;
@@ -156,12 +162,6 @@ std::vector<DamageCase> DamageCases() {
          fs::resize_file(file, fs::file_size(file) / 2);
        },
        "malformed"},
-      {"a store from a newer version",
-       [](const fs::path& file) {
-         WriteBigStore(file);
-         RawSql(file, "PRAGMA user_version = 2");
-       },
-       "newer version of the game: format 2"},
       {"a store that lost its table",
        [](const fs::path& file) {
          WriteBigStore(file);
@@ -206,6 +206,132 @@ TEST_F(SqlitePreferencesTest, ADamagedFileIsMovedAsideReportedAndReplacedWithDef
     EXPECT_EQ(MovedAside(folder.path()).size(), 1u);
     EXPECT_EQ(recorder.Count("", "prefs"), 0);
   }
+}
+
+TEST_F(SqlitePreferencesTest, AStoreOfANewerVersionIsLeftUntouchedAndRefused) {
+  // Once moved aside, a newer build's progress would be lost to that build: it stays put.
+  WriteBigStore(file);
+  RawSql(file, "PRAGMA user_version = 2");
+  const std::string original = ReadFile(file);
+  LogRecorder recorder;
+  {
+    auto prefs = SqlitePreferences::Open(file);
+    EXPECT_TRUE(prefs->refused());
+    EXPECT_NE(prefs->refusal().find(file.string()), std::string::npos) << prefs->refusal();
+    EXPECT_NE(prefs->refusal().find("newer version of the game: format 2"), std::string::npos)
+        << prefs->refusal();
+    EXPECT_FALSE(prefs->IsPersistent());
+    prefs->SetInt("key1", 7);  // whatever the game does next never reaches the file
+    prefs->Save();
+  }
+  EXPECT_EQ(recorder.Count("", "prefs"), 1) << AllLines(recorder);
+  EXPECT_TRUE(MovedAside(folder.path()).empty());
+  EXPECT_EQ(ReadFile(file), original);
+  EXPECT_EQ(RawQuery(file, "PRAGMA user_version"), "2");
+}
+
+TEST_F(SqlitePreferencesTest, AnEmptyFileIsAFreshStoreWithOneWarning) {
+  WriteFile(file, "");
+  LogRecorder recorder;
+  auto prefs = SqlitePreferences::Open(file);
+  EXPECT_TRUE(prefs->IsPersistent());
+  EXPECT_EQ(recorder.Count("is empty (0 bytes)", "prefs"), 1) << AllLines(recorder);
+  prefs->SetInt("fresh", 1);
+  prefs.reset();
+  EXPECT_EQ(SqlitePreferences::Open(file)->GetInt("fresh"), 1);
+}
+
+TEST_F(SqlitePreferencesTest, AReadOnlyFolderStillGivesTheStoredProgressWithOneWarning) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  {
+    auto prefs = SqlitePreferences::Open(file);
+    prefs->SetInt("Dollars", 1234);
+    prefs->SetString("primaryWeapon", "Sniper");
+  }
+  fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  LogRecorder recorder;
+  {
+    auto prefs = SqlitePreferences::Open(file);
+    EXPECT_EQ(prefs->GetInt("Dollars"), 1234);
+    EXPECT_EQ(prefs->GetString("primaryWeapon"), "Sniper");
+    prefs->SetInt("Dollars", 2000);
+    EXPECT_TRUE(prefs->HasUnsavedChanges());
+  }
+  fs::permissions(folder.path(), fs::perms::owner_all);
+  EXPECT_EQ(recorder.Count("progress will not be saved", "prefs"), 1) << AllLines(recorder);
+  EXPECT_EQ(SqlitePreferences::Open(file)->GetInt("Dollars"), 1234);
+}
+
+TEST_F(SqlitePreferencesTest, AStoreThatCannotBeOpenedForWritingStillGivesTheStoredProgress) {
+  // The write-ahead log cannot be made (a folder stands in its way, as a read-only folder or a
+  // full disk would refuse it, even to root): the store is read without it.
+  {
+    auto prefs = SqlitePreferences::Open(file);
+    prefs->SetInt("Dollars", 1234);
+    prefs->SetString("primaryWeapon", "Sniper");
+  }
+  fs::create_directory(WithSuffixForTest(file, "-wal"));
+  LogRecorder recorder;
+  {
+    auto prefs = SqlitePreferences::Open(file);
+    EXPECT_EQ(prefs->GetInt("Dollars"), 1234);
+    EXPECT_EQ(prefs->GetString("primaryWeapon"), "Sniper");
+    prefs->SetInt("Dollars", 2000);
+    EXPECT_TRUE(prefs->HasUnsavedChanges());
+  }
+  EXPECT_EQ(recorder.Count("progress will not be saved", "prefs"), 1) << AllLines(recorder);
+  EXPECT_TRUE(MovedAside(folder.path()).empty());
+  fs::remove(WithSuffixForTest(file, "-wal"));
+  EXPECT_EQ(SqlitePreferences::Open(file)->GetInt("Dollars"), 1234);
+}
+
+TEST_F(SqlitePreferencesTest, ALockedStoreKeepsChangesWithoutWaitingAndWritesThemOnceFree) {
+  auto prefs = SqlitePreferences::Open(file);
+  prefs->SetInt("Dollars", 300);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  LogRecorder recorder;
+  prefs->SetInt("Dollars", 450);
+  prefs->SetString("primaryWeapon", "Sniper");
+  prefs->RetryUnsaved();
+  EXPECT_TRUE(prefs->HasUnsavedChanges()) << "kept while the other program holds the lock";
+  EXPECT_EQ(prefs->GetInt("Dollars"), 450);
+  // Waiting is bounded by the store's own busy timeout, a few milliseconds, not half a second
+  // per write: shown by the writes being deferred, not by timing them.
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  prefs->RetryUnsaved();
+  EXPECT_FALSE(prefs->HasUnsavedChanges());
+  EXPECT_EQ(RawQuery(file, "SELECT value FROM preferences WHERE key = 'Dollars'"), "450");
+  EXPECT_EQ(RawQuery(file, "SELECT value FROM preferences WHERE key = 'primaryWeapon'"), "Sniper");
+}
+
+TEST_F(SqlitePreferencesTest, ABatchReachesTheFileWholeOrNotAtAll) {
+  auto prefs = SqlitePreferences::Open(file);
+  {
+    Preferences::Batch batch(*prefs);
+    prefs->SetInt("Dollars", 300);
+    prefs->SetInt("default", 1);
+    EXPECT_EQ(prefs->GetInt("Dollars"), 300) << "reads see the value at once";
+    EXPECT_EQ(RawQuery(file, "SELECT count(*) FROM preferences"), "0") << "nothing before the end";
+  }
+  EXPECT_EQ(RawQuery(file, "SELECT count(*) FROM preferences"), "2");
+
+  // A batch that cannot be written leaves none of its values in the file.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    Preferences::Batch batch(*prefs);
+    prefs->SetInt("Grenades", 5);
+    prefs->SetInt("Dollars", 999);
+  }
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(RawQuery(file, "SELECT value FROM preferences WHERE key = 'Dollars'"), "300");
+  EXPECT_EQ(RawQuery(file, "SELECT count(*) FROM preferences"), "2");
+  EXPECT_TRUE(prefs->HasUnsavedChanges());
 }
 
 TEST_F(SqlitePreferencesTest, TheLogFilesOfAFileThatIsNotSqliteMoveWithItUntouched) {

@@ -1,0 +1,89 @@
+// What a hostile but fair player or modder may hand the executable: devices, huge or endless
+// files, deep nesting. Each is refused with one line and exit 2, and nothing is written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "QuellmarkProcess.h"
+#include "engine/prefs/TempFolder.h"
+
+namespace qm::app::testing {
+namespace {
+
+using engine::test::TempFolder;
+
+class HostileInputTest : public ::testing::Test {
+ protected:
+  TempFolder folder;
+  std::filesystem::path dataDir() const { return folder / "data"; }
+
+  ProcessResult Run(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--headless", "--frames", "1", "--data-dir", dataDir().string()});
+    return RunQuellmark(args, folder.path());
+  }
+};
+
+struct Refusal {
+  const char* name;
+  std::vector<std::string> args;
+  std::string expected;  // the one stderr line contains this
+};
+
+TEST_F(HostileInputTest, FilesThatAreNotSmallRegularFilesAreRefusedInOneLine) {
+  // A sparse file just over the cap: no disk space, but a size a data file may not have.
+  const std::filesystem::path huge = folder / "huge.json";
+  WriteFile(huge, "");
+  std::filesystem::resize_file(huge, (64u << 20) + 1);
+  std::filesystem::create_directories(folder / "scripts.jsonl");
+  const std::vector<Refusal> cases = {
+      {"scene device", {"--scene-file", "/dev/zero"}, "/dev/zero: is not a regular file"},
+      {"script device", {"--script", "/dev/zero"}, "/dev/zero: is not a regular file"},
+      {"scene too big", {"--scene-file", huge.string()}, "more than the 67108864"},
+      {"script too big", {"--script", huge.string()}, "more than the 67108864"},
+      {"script folder", {"--script", (folder / "scripts.jsonl").string()}, "scripts.jsonl"},
+  };
+  for (const Refusal& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProcessResult result = Run(c.args);
+    EXPECT_EQ(result.exitCode, 2);
+    const std::vector<std::string> lines = result.ErrLines();
+    ASSERT_EQ(lines.size(), 1u) << result.err;
+    EXPECT_NE(lines[0].find(c.expected), std::string::npos) << lines[0];
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+TEST_F(HostileInputTest, ASceneNestedTwentyFiveThousandDeepIsOneLineNotACrash) {
+  std::string objects;
+  for (int i = 0; i < 25000; ++i)
+    objects += R"({"name": "N", "children": [)";
+  objects += R"({"name": "Leaf"})";
+  for (int i = 0; i < 25000; ++i)
+    objects += "]}";
+  WriteFile(folder / "deep.json",
+            R"({"format": "quellmark-scene", "version": 1, "objects": [)" + objects + "]}");
+  const ProcessResult result = Run({"--scene-file", (folder / "deep.json").string()});
+  EXPECT_EQ(result.exitCode, 2);
+  ASSERT_EQ(result.ErrLines().size(), 1u) << result.err.substr(0, 2000);
+  EXPECT_NE(result.err.find("deep.json"), std::string::npos);
+  EXPECT_NE(result.err.find("nest deeper than 256 levels"), std::string::npos);
+  // The line names the object, but not as a 25,000-part path.
+  EXPECT_LT(result.err.size(), 2000u);
+}
+
+TEST_F(HostileInputTest, AHugeNameInABrokenSceneMakesOneLineOfBoundedLength) {
+  const std::string name(5'000'000, 'x');
+  WriteFile(folder / "named.json", R"({"format": "quellmark-scene", "version": 1, "objects": [
+      {"name": ")" + name + R"(", "colour": 1}]})");
+  const ProcessResult result = Run({"--scene-file", (folder / "named.json").string()});
+  EXPECT_EQ(result.exitCode, 2);
+  ASSERT_EQ(result.ErrLines().size(), 1u);
+  EXPECT_LT(result.err.size(), 8192u);
+  EXPECT_NE(result.err.find("named.json"), std::string::npos) << "the start names the file";
+  EXPECT_NE(result.err.find("unknown key \"colour\""), std::string::npos) << "the end says why";
+}
+
+}  // namespace
+}  // namespace qm::app::testing
