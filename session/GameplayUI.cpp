@@ -31,6 +31,10 @@
 namespace qm::game {
 
 namespace {
+constexpr std::string_view MAIN_MENU_SCENE = "MainMenu";
+}  // namespace
+
+namespace {
 
 void Show(const Ref<SceneObject>& object, bool shown) {
   if (SceneObject* target = object.get()) target->SetShown(shown);
@@ -376,8 +380,15 @@ void GameplayUI::showHintDetails(std::string hintText) {
 void GameplayUI::loadMainMenu() {
   PlayClick();
   Log::Debug("ui", "Home call");
+  // Without the menu scene the loading screen would stay up for good: the player keeps the
+  // panel, with one line saying why.
+  if (engine().scenes().IndexOf(MAIN_MENU_SCENE) < 0) {
+    Log::Warning("ui", "Home: the scene list has no \"{}\" scene yet; staying on this panel",
+                 MAIN_MENU_SCENE);
+    return;
+  }
   Show(loadingScreen, true);
-  engine().scenes().Load("MainMenu");
+  engine().scenes().Load(MAIN_MENU_SCENE);
 }
 
 void GameplayUI::restartLevel() {

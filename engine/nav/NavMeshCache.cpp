@@ -16,13 +16,25 @@ constexpr char MAGIC[8] = {'Q', 'M', 'N', 'A', 'V', 'M', 'S', 'H'};
 // Larger tiles than this are taken for a damaged file.
 constexpr std::uint64_t MAX_TILE_BYTES = 512ull * 1024 * 1024;
 
+// The layout of the file around the tile; version 2 added the checksum.
+constexpr std::uint32_t CACHE_LAYOUT = 2;
+
 struct FileHeader {
   char magic[8];
-  std::uint32_t version;
-  std::uint32_t reserved;
+  std::uint32_t version;  // NavMeshBuilder::FORMAT_VERSION
+  std::uint32_t layout;   // CACHE_LAYOUT
   std::uint64_t key;
   std::uint64_t size;
+  std::uint64_t checksum;  // of the tile bytes
 };
+
+// FNV-1a, 64 bits: any flipped or changed byte of the tile shows.
+std::uint64_t Checksum(const std::vector<unsigned char>& bytes) {
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  for (unsigned char byte : bytes)
+    hash = (hash ^ byte) * 0x100000001b3ull;
+  return hash;
+}
 
 }  // namespace
 
@@ -47,6 +59,10 @@ bool NavMeshCache::Read(const std::filesystem::path& file, std::uint64_t key,
     error = "is not a navigation mesh cache file";
     return false;
   }
+  if (header.layout != CACHE_LAYOUT) {
+    error = fmt::format("has cache layout {}, expected {}", header.layout, CACHE_LAYOUT);
+    return false;
+  }
   if (header.version != NavMeshBuilder::FORMAT_VERSION || header.key != key) {
     error = fmt::format("has format {} and key {:016x}, expected {} and {:016x}", header.version,
                         header.key, NavMeshBuilder::FORMAT_VERSION, key);
@@ -60,6 +76,11 @@ bool NavMeshCache::Read(const std::filesystem::path& file, std::uint64_t key,
   in.read(reinterpret_cast<char*>(tileData.data()), static_cast<std::streamsize>(header.size));
   if (in.gcount() != static_cast<std::streamsize>(header.size)) {
     error = fmt::format("is cut short ({} of {} bytes)", in.gcount(), header.size);
+    tileData.clear();
+    return false;
+  }
+  if (Checksum(tileData) != header.checksum) {
+    error = "does not match its checksum";
     tileData.clear();
     return false;
   }
@@ -86,8 +107,10 @@ bool NavMeshCache::Write(const std::filesystem::path& file, std::uint64_t key,
     FileHeader header{};
     std::memcpy(header.magic, MAGIC, sizeof(MAGIC));
     header.version = NavMeshBuilder::FORMAT_VERSION;
+    header.layout = CACHE_LAYOUT;
     header.key = key;
     header.size = tileData.size();
+    header.checksum = Checksum(tileData);
     out.write(reinterpret_cast<const char*>(&header), sizeof(header));
     out.write(reinterpret_cast<const char*>(tileData.data()),
               static_cast<std::streamsize>(tileData.size()));

@@ -106,7 +106,11 @@ bool NavSurface::Rebuild() {
     if (NavMeshCache::Read(cacheFile_, cacheKey_, tile, error) && mesh->Load(tile, error)) {
       loadedFromCache_ = true;
     } else if (!error.empty()) {
-      Log::Debug("nav", "Navigation cache file {} {}; baking again", cacheFile_.string(), error);
+      // Any doubt about a cached mesh costs one bake, never a crash: the file goes.
+      std::error_code ignored;
+      std::filesystem::remove(cacheFile_, ignored);
+      Log::Warning("nav", "Navigation cache file {} {}; deleted it and baked the mesh again",
+                   cacheFile_.string(), error);
       mesh = std::make_unique<nav_detail::SurfaceImpl>();
     }
   }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/nav/NavMeshBuilder.h"
+#include "engine/nav/NavTileCheck.h"
 
 namespace qm::engine::nav_detail {
 
@@ -25,6 +26,7 @@ bool SurfaceImpl::Load(const std::vector<unsigned char>& tileData, std::string& 
     error = "empty tile";
     return false;
   }
+  if (!CheckTileData(tileData.data(), tileData.size(), error)) return false;
   const int size = static_cast<int>(tileData.size());
   auto* data = static_cast<unsigned char*>(dtAlloc(tileData.size(), DT_ALLOC_PERM));
   if (!data) {

@@ -35,9 +35,12 @@ class Platform : public EngineService {
   // "headless" or "linux-desktop".
   std::string_view platformId() const;
 
-  // False, with one log line, for a URL that is empty, starts with '-' (it would read as an
-  // option) or holds control characters, or when the opener cannot be started.
+  // False, with one log line, for a URL that is empty, longer than MAX_URL_BYTES, holds control
+  // characters, or is not http, https or the app store's market: scheme (file:, javascript:, a
+  // bare path); and when the opener cannot be started. On the desktop a market: link opens the
+  // store's web page.
   bool OpenUrl(std::string_view url);
+  static constexpr std::size_t MAX_URL_BYTES = 2048;
   // Every URL accepted by OpenUrl, in order (headless and desktop alike).
   const std::vector<std::string>& openedUrls() const { return openedUrls_; }
   // The program OpenUrl starts, looked up on PATH when it has no '/'.

@@ -65,11 +65,39 @@ TEST(PlatformTest, OpenUrlHandsTheUrlAsOneArgumentAndNeverRunsAShell) {
 TEST(PlatformTest, OpenUrlRefusesWhatAnOpenerWouldMisread) {
   Engine engine;
   Platform& platform = engine.Service<Platform>();
-  for (const char* url : {"", "--help", "https://x/\nrm"}) {
-    EXPECT_FALSE(platform.OpenUrl(url)) << url;
+  const std::string huge = "https://example.com/" + std::string(200'000, 'a');
+  for (const std::string& url :
+       {std::string(), std::string("--help"), std::string("https://x/\nrm"),
+        std::string("file:///etc/passwd"), std::string("/etc/passwd"),
+        std::string("javascript:alert(1)"), std::string("market://search?q=x"), huge}) {
+    EXPECT_FALSE(platform.OpenUrl(url)) << url.substr(0, 60);
   }
   EXPECT_TRUE(platform.openedUrls().empty());
   EXPECT_TRUE(engine.log().Contains("would read as an option"));
+  EXPECT_TRUE(engine.log().Contains("'file:///etc/passwd' is not an http, https or store link"));
+  EXPECT_TRUE(engine.log().Contains("200020 bytes long"));
+}
+
+TEST(PlatformTest, AStoreLinkOpensItsWebPageAndAnOpenerThatCannotStartIsAFailure) {
+  const fs::path dir = TestFolder("open-store");
+  const fs::path opener = dir / "opener";
+  {
+    std::ofstream script(opener);
+    script << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << (dir / "args").string() << "'\n";
+  }
+  fs::permissions(opener, fs::perms::owner_all);
+  Engine engine;
+  Platform& platform = engine.Service<Platform>();
+  platform.SetHeadless(false);
+  platform.SetUrlOpener(opener.string());
+  EXPECT_TRUE(platform.OpenUrl("market://details?id=com.example.game"));
+  EXPECT_EQ(platform.WaitForOpeners(), 0);
+  EXPECT_EQ(ReadFile(dir / "args"),
+            "https://play.google.com/store/apps/details?id=com.example.game\n");
+
+  platform.SetUrlOpener((dir / "no-such-opener").string());
+  EXPECT_FALSE(platform.OpenUrl("https://example.com/"));
+  EXPECT_TRUE(engine.log().Contains("cannot start"));
 }
 
 EngineConfig ConfigWithData(const fs::path& dir) {

@@ -1,0 +1,113 @@
+// A damaged navigation cache costs one bake and one warning, never a crash: the bytes Detour
+// would trust are checked first (a checksum over the tile, then every count and index).
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "NavFixture.h"
+
+namespace qm::engine::testing {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+// The cache file: a 40-byte header (magic, format, layout, key, size, checksum), then the tile.
+constexpr std::size_t HEADER_BYTES = 40;
+constexpr std::size_t CHECKSUM_AT = 32;
+
+Bytes ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+void WriteBytes(const std::filesystem::path& file, const Bytes& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+// Seals a changed tile with a fresh checksum, as a modder's tool would: only the tile check
+// stands between these bytes and Detour.
+void Reseal(Bytes& file) {
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  for (std::size_t i = HEADER_BYTES; i < file.size(); ++i)
+    hash = (hash ^ file[i]) * 0x100000001b3ull;
+  std::memcpy(file.data() + CHECKSUM_AT, &hash, sizeof hash);
+}
+void PutInt(Bytes& file, std::size_t tileOffset, std::int32_t value) {
+  std::memcpy(file.data() + HEADER_BYTES + tileOffset, &value, sizeof value);
+}
+
+class NavCacheDamageTest : public NavTest {
+ protected:
+  NavSurface* surface = nullptr;
+  Bytes good;
+  void SetUp() override {
+    SceneObject& level = MakeLevel("Level");
+    AddBox(level, {3, 0.5f, 0}, {1, 1, 6});
+    surface = level.Get<NavSurface>();
+    ASSERT_TRUE(surface->EnsureBuilt());
+    good = ReadBytes(surface->cacheFile());
+    ASSERT_GT(good.size(), HEADER_BYTES + 100);
+  }
+  // The damaged file is refused, deleted and baked again, with one warning naming it.
+  void ExpectRebakedFrom(const Bytes& damaged) {
+    WriteBytes(surface->cacheFile(), damaged);
+    engine.log().Clear();
+    ASSERT_TRUE(surface->Rebuild());
+    EXPECT_FALSE(surface->loadedFromCache());
+    EXPECT_EQ(engine.log().Count(surface->cacheFile().string(), "nav"), 1);
+    EXPECT_EQ(ReadBytes(surface->cacheFile()), good) << "the bake wrote a good file again";
+    EXPECT_TRUE(surface->FindPath({0, 0, -4}, {0, 0, 4}).status == NavStatus::Complete);
+  }
+};
+
+TEST_F(NavCacheDamageTest, EachKindOfDamageIsRefusedDeletedAndBakedAgain) {
+  struct Case {
+    const char* name;
+    void (*damage)(Bytes&);
+  };
+  const Case cases[] = {
+      {"a flipped byte in the tile", [](Bytes& f) { f[HEADER_BYTES + 200] ^= 0x5a; }},
+      {"an older cache layout", [](Bytes& f) { f[12] = 1; }},
+      {"a polygon count that overruns the tile, resealed",
+       [](Bytes& f) {
+         PutInt(f, 24, 0x10000);
+         Reseal(f);
+       }},
+      {"no room for links, resealed",
+       [](Bytes& f) {
+         PutInt(f, 32, 0);
+         Reseal(f);
+       }},
+      {"a cut tile", [](Bytes& f) { f.resize(f.size() - 50); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes damaged = good;
+    c.damage(damaged);
+    ExpectRebakedFrom(damaged);
+  }
+}
+
+TEST_F(NavCacheDamageTest, HundredsOfResealedRandomCorruptionsNeverReachDetourUnchecked) {
+  // Each run changes one to four bytes of the tile and reseals it; under the sanitizers any
+  // write or read outside the tile would stop the test.
+  std::mt19937 random(29);
+  for (int run = 0; run < 300; ++run) {
+    Bytes damaged = good;
+    const int changes = 1 + static_cast<int>(random() % 4);
+    for (int i = 0; i < changes; ++i) {
+      const std::size_t at = HEADER_BYTES + random() % (good.size() - HEADER_BYTES);
+      damaged[at] = static_cast<unsigned char>(random());
+    }
+    Reseal(damaged);
+    WriteBytes(surface->cacheFile(), damaged);
+    ASSERT_TRUE(surface->Rebuild()) << "run " << run;
+    surface->FindPath({0, 0, -4}, {0, 0, 4});
+    surface->NearestPoint({1, 0, 1}, 2);
+  }
+}
+
+}  // namespace
+}  // namespace qm::engine::testing
