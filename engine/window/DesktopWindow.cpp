@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -179,6 +180,14 @@ bool DesktopWindow::Open(const WindowOptions& options, std::string& error) {
       return false;
     }
     videoInitialised_ = true;
+    // With no display and no driver asked for, SDL falls back to its off-screen driver: the
+    // window would open where nobody sees it and run until killed. Off-screen only when asked.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if ((!asked || !*asked) && driver && std::string_view(driver) == "offscreen") {
+      error = NoDisplayMessage("no X11 or Wayland display was found");
+      return false;
+    }
   }
   bool legacy = options.forceLegacyGl || LegacyAskedByEnvironment();
   std::string why;

@@ -2,8 +2,10 @@
 // files, deep nesting. Each is refused with one line and exit 2, and nothing is written.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QuellmarkProcess.h"
@@ -83,6 +85,27 @@ TEST_F(HostileInputTest, AHugeNameInABrokenSceneMakesOneLineOfBoundedLength) {
   EXPECT_LT(result.err.size(), 8192u);
   EXPECT_NE(result.err.find("named.json"), std::string::npos) << "the start names the file";
   EXPECT_NE(result.err.find("unknown key \"colour\""), std::string::npos) << "the end says why";
+}
+
+TEST_F(HostileInputTest, WithNoDisplayAndNoDriverAskedForTheWindowIsNotOpenedOffScreen) {
+  // SDL would fall back to its off-screen driver: an invisible window running until killed.
+  std::vector<std::pair<std::string, std::string>> saved;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"}) {
+    if (const char* value = std::getenv(name)) saved.emplace_back(name, value);
+    unsetenv(name);
+  }
+  // A login session's runtime folder, with no display in it (else the Wayland library prints a
+  // line of its own).
+  setenv("XDG_RUNTIME_DIR", folder.path().c_str(), 1);
+  const ProcessResult result =
+      RunQuellmark({"--frames", "3", "--data-dir", dataDir().string()}, folder.path());
+  unsetenv("XDG_RUNTIME_DIR");
+  for (const auto& [name, value] : saved)
+    setenv(name.c_str(), value.c_str(), 1);
+  EXPECT_EQ(result.exitCode, 1) << result.err;
+  ASSERT_EQ(result.ErrLines().size(), 1u) << result.err;
+  EXPECT_NE(result.err.find("quellmark --headless"), std::string::npos) << result.err;
+  EXPECT_EQ(result.out, "");
 }
 
 }  // namespace
