@@ -33,27 +33,39 @@ TEST_F(PanelButtonsTest, NoTwoButtonsOfOnePanelOverlapInAnyScene) {
     SCOPED_TRACE(scene);
     ASSERT_TRUE(engine.scenes().Load(scene));
     engine.StepFrame();
-    // Buttons by panel; a button hidden in the file takes turns with another on its spot (a
-    // sound on / off pair), so only those shown by the file are compared.
-    std::map<SceneObject*, std::vector<SceneObject*>> panels;
+    // Buttons by panel. Each panel is brought up as the game brings it up (it and its hidden
+    // parents shown), so buttons that take turns on one spot (buy or select a gun) have taken
+    // their turn; the buttons shown then must each have a place of their own.
+    std::map<SceneObject*, std::vector<Ref<SceneObject>>> panels;
     engine.ForEachObject(
         [&](SceneObject& object) {
           if (!object.Get<engine::UiButton>() || !object.Get<engine::UiRect>() ||
-              !object.selfShown() || !object.transform().parent())
+              !object.transform().parent())
             return;
           panels[&object.transform().parent()->object()].push_back(&object);
         },
         /*includeInactive=*/true);
     int compared = 0;
-    for (const auto& [panel, buttons] : panels) {
-      for (std::size_t i = 0; i < buttons.size(); ++i) {
-        for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+    for (auto& [panel, buttons] : panels) {
+      std::vector<SceneObject*> shownForTest;
+      for (engine::Transform* t = &panel->transform(); t; t = t->parent()) {
+        if (t->object().selfShown()) continue;
+        t->object().SetShown(true);
+        shownForTest.push_back(&t->object());
+      }
+      std::vector<SceneObject*> shown;
+      for (const Ref<SceneObject>& button : buttons)
+        if (button && button->shownInScene()) shown.push_back(button.get());
+      for (std::size_t i = 0; i < shown.size(); ++i) {
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
           ++compared;
-          EXPECT_FALSE(Overlap(buttons[i]->Get<engine::UiRect>()->ScreenRect(),
-                               buttons[j]->Get<engine::UiRect>()->ScreenRect()))
-              << buttons[i]->Path() << " and " << buttons[j]->Path();
+          EXPECT_FALSE(Overlap(shown[i]->Get<engine::UiRect>()->ScreenRect(),
+                               shown[j]->Get<engine::UiRect>()->ScreenRect()))
+              << shown[i]->Path() << " and " << shown[j]->Path();
         }
       }
+      for (auto it = shownForTest.rbegin(); it != shownForTest.rend(); ++it)
+        (*it)->SetShown(false);
     }
     if (scene == "GamePlay") {
       EXPECT_GT(compared, 0) << "the gameplay panels were looked at";
