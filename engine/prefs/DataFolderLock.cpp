@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace qm::engine {
 
