@@ -106,7 +106,8 @@ bool CheckPaths(const RunOptions& options) {
       PrintError(fmt::format("--dump-state: {} is a folder", options.dumpStateFile.string()));
       return false;
     }
-    if (IsDataFolderFile(options.dumpStateFile, engine::ResolveDataDirectory(options.dataDir))) {
+    if (IsDataFolderFile(options.dumpStateFile,
+                         engine::ResolveDataDirectory(options.dataDir, PRODUCT_NAME))) {
       PrintError(fmt::format(
           "--dump-state: {} is one of the game's own files in the data folder; write the dump "
           "elsewhere",
