@@ -16,5 +16,5 @@ run() {
 }
 run --level 1
 if grep -q '"GamePlayZombies"' assets/scenes/scenes.json; then
-  run --mode Zombies
+  run --mode Zombies --level 1
 fi
