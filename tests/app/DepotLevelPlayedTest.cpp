@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "QuellmarkProcess.h"
+#include "StateDumpReading.h"
 #include "engine/prefs/TempFolder.h"
 
 namespace qm::app::testing {
@@ -12,17 +13,6 @@ namespace {
 
 using engine::test::TempFolder;
 using json = nlohmann::json;
-
-const json& FieldsOf(const json& dump, const std::string& path, const std::string& type) {
-  static const json none;
-  for (const json& object : dump["objects"]) {
-    if (object["path"] != path) continue;
-    for (const json& component : object["components"])
-      if (component["type"] == type) return component["fields"];
-  }
-  ADD_FAILURE() << "no " << type << " on " << path;
-  return none;
-}
 
 TEST(DepotLevelPlayedTest, TheGuardsShootThePlayerWhoWinsTheLevelOnTheFireButton) {
   TempFolder folder;

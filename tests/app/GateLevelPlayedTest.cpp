@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "QuellmarkProcess.h"
+#include "StateDumpReading.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "engine/prefs/TempFolder.h"
@@ -15,22 +16,6 @@ namespace {
 
 using engine::test::TempFolder;
 using json = nlohmann::json;
-
-const json& ObjectAt(const json& dump, const std::string& path) {
-  static const json none;
-  for (const json& object : dump["objects"])
-    if (object["path"] == path) return object;
-  ADD_FAILURE() << "no object " << path;
-  return none;
-}
-
-const json& FieldsOf(const json& dump, const std::string& path, const std::string& type) {
-  static const json none;
-  for (const json& component : ObjectAt(dump, path)["components"])
-    if (component["type"] == type) return component["fields"];
-  ADD_FAILURE() << "no " << type << " on " << path;
-  return none;
-}
 
 TEST(GateLevelPlayedTest, PauseResumeAFlashbangAndTheGateOpenedByHoldingTheUnlockButton) {
   TempFolder folder;
