@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Material.h"
 #include "common/GameCommon.h"
+#include "engine/render/Material.h"
 
 namespace qm::game {
 

@@ -52,7 +52,7 @@ constexpr float RELOAD_PRESS_SECONDS = 0.2f;  // scaled seconds the reload reque
 constexpr int GRENADE = 1;
 constexpr int FLASHBANG = 2;
 constexpr int THROWABLE_BUTTONS_FROM_LEVEL = 6;  // the throwable buttons come back after a throw
-constexpr float NOT_ENOUGH_CASH_TIME = 3.0f;  // scaled seconds the notice stays
+constexpr float NOT_ENOUGH_CASH_TIME = 3.0f;     // scaled seconds the notice stays
 
 void Show(const Ref<SceneObject>& object, bool shown) {
   if (SceneObject* target = object.get()) target->SetShown(shown);

@@ -38,22 +38,20 @@ TEST_P(NavFieldRangeTest, AValueOutsideItsRangeIsOneLineNamingFileObjectComponen
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, NavFieldRangeTest,
-    ::testing::Values(
-        BadNavField{"agent_radius", "NavAgent", R"({"radius": 1e6})",
-                    "field 'radius': must be from 0 to 25, not 1000000.0"},
-        BadNavField{"agent_speed", "NavAgent", R"({"speed": -1})",
-                    "field 'speed': must be from 0 to 100, not -1"},
-        BadNavField{"surface_radius", "NavSurface", R"({"agentRadius": 1e6})",
-                    "field 'agentRadius': must be from 0 to 25"},
-        BadNavField{"surface_cell", "NavSurface", R"({"cellSize": 0.0001})",
-                    "field 'cellSize': must be from 0.01 to 10"},
-        BadNavField{"surface_agents", "NavSurface", R"({"maxAgents": 4294967297})",
-                    "field 'maxAgents': must be from 1 to 4096, not 4294967297"},
-        BadNavField{"surface_search_box", "NavSurface", R"({"searchBox": [2, 1e9, 2]})",
-                    "field 'searchBox': must be from 0.01 to 1000, not 1000000000.0"}),
-    [](const ::testing::TestParamInfo<BadNavField>& info) {
-      return std::string(info.param.name);
-    });
+    ::testing::Values(BadNavField{"agent_radius", "NavAgent", R"({"radius": 1e6})",
+                                  "field 'radius': must be from 0 to 25, not 1000000.0"},
+                      BadNavField{"agent_speed", "NavAgent", R"({"speed": -1})",
+                                  "field 'speed': must be from 0 to 100, not -1"},
+                      BadNavField{"surface_radius", "NavSurface", R"({"agentRadius": 1e6})",
+                                  "field 'agentRadius': must be from 0 to 25"},
+                      BadNavField{"surface_cell", "NavSurface", R"({"cellSize": 0.0001})",
+                                  "field 'cellSize': must be from 0.01 to 10"},
+                      BadNavField{"surface_agents", "NavSurface", R"({"maxAgents": 4294967297})",
+                                  "field 'maxAgents': must be from 1 to 4096, not 4294967297"},
+                      BadNavField{
+                          "surface_search_box", "NavSurface", R"({"searchBox": [2, 1e9, 2]})",
+                          "field 'searchBox': must be from 0.01 to 1000, not 1000000000.0"}),
+    [](const ::testing::TestParamInfo<BadNavField>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace qm::engine::testing
