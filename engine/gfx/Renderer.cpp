@@ -214,6 +214,7 @@ void Renderer::DrawCamera(Camera& camera, int width, int height, const SceneLigh
   DrawMeshes(camera, lights);
   DrawParticles(camera);
   DrawLines(camera);
+  DrawWorldTexts(camera);
   gl::DepthMask(GL_TRUE);
   gl::Disable(GL_DEPTH_TEST);
 }
@@ -393,6 +394,40 @@ void Renderer::DrawLines(Camera& camera) {
   }
   FlushUnlit();
   gl::DepthMask(GL_TRUE);
+}
+
+// Texts placed in the world (name plates, amounts over a head): laid out in canvas units around
+// their object's position, turned to face the camera, worldScale metres per unit. They are hidden
+// behind walls like the rest of the scene but write no depth, so they never cut what is behind.
+void Renderer::DrawWorldTexts(Camera& camera) {
+  if (!fontTexture_) return;
+  const glm::mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
+  const glm::vec3 right = camera.transform().right(), up = camera.transform().up();
+  gl::Enable(GL_BLEND);
+  gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  gl::DepthMask(GL_FALSE);
+  SetBatch(fontTexture_, viewProjection);
+  for (UiText* text : engine_.FindAll<UiText>()) {
+    if (!text->inWorld || text->text.empty() || !text->activeAndEnabled() ||
+        !camera.SeesLayer(text->object().layer()))
+      continue;
+    Color color = text->color;
+    color.a = text->EffectiveAlpha();
+    // A box wide enough for any line, centred on the object: the alignment places the text in it.
+    const float half = std::max(text->fontSize, 1.0f) * 64;
+    UiMesh mesh;
+    font_.Layout(text->text, text->fontSize, {-half, -half}, {half, half}, text->alignment, color,
+                 mesh);
+    const glm::vec3 centre = text->transform().position();
+    for (std::uint32_t index : mesh.indices) {
+      const UiVertex& v = mesh.vertices[index];
+      const glm::vec3 position =
+          centre + (right * v.position.x + up * v.position.y) * text->worldScale;
+      unlitBatch_.push_back({position, v.uv, ToVec(v.color)});
+    }
+    ++stats_.worldTexts;
+  }
+  FlushUnlit();
 }
 
 void Renderer::SetBatch(unsigned texture, const glm::mat4& viewProjection) {

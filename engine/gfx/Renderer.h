@@ -5,7 +5,8 @@
 //      rectangle, cleared as its clear mode says, drawing what it sees (Camera::
 //      VisibleRenderers: its culling mask and view volume): mesh renderers lit by the scene's
 //      lights, ambient light and fog (Shaders.h), then particles as camera-facing quads, then
-//      line and trail renderers as camera-facing ribbons;
+//      line and trail renderers as camera-facing ribbons, then texts placed in the world
+//      (UiText with inWorld) facing the camera;
 //   2. the UI canvases on top, in hierarchy order (UiSystem::DrawList): images (sprite image or
 //      flat colour, fill, group alpha), texts in the UI font, button states;
 //   3. a full-screen panel while an ad network's stand-in shows an ad (AdUnitSdk.h);
@@ -50,6 +51,7 @@ struct RenderStats {
   int meshes = 0;
   int particles = 0;
   int lines = 0;
+  int worldTexts = 0;
   int uiGraphics = 0;
 };
 
@@ -85,6 +87,7 @@ class Renderer {
   void DrawMeshes(Camera& camera, const SceneLights& lights);
   void DrawParticles(Camera& camera);
   void DrawLines(Camera& camera);
+  void DrawWorldTexts(Camera& camera);
   void DrawUi(int width, int height);
   void DrawAdPanel(int width, int height);
   void AddUiMesh(const UiMesh& mesh, unsigned texture);

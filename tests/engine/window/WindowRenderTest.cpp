@@ -10,6 +10,7 @@
 #include "engine/render/RenderState.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiText.h"
 
 namespace qm::engine::testing {
 namespace {
@@ -181,6 +182,106 @@ TEST_F(WindowTest, AScreenCaptureHoldsTheDrawnFrameAndAMaterialCanShowIt) {
   EXPECT_THAT(PixelAt(160, 120), NearColor(Rgba{255, 0, 0, 255}, 8));
   EXPECT_THAT(PixelAt(2, 2), NearColor(Rgba{0, 0, 51, 255}, 2)) << "outside the quad";
   state.ShareTexture("BlurCapture", nullptr);
+}
+
+}  // namespace
+}  // namespace qm::engine::testing
+
+namespace qm::engine::testing {
+namespace {
+
+// The ink of a frame: the pixels brighter than the black background, and where they sit.
+struct Ink {
+  int pixels = 0;
+  glm::vec2 centre{0, 0};
+  float meanXTop = 0, meanXBottom = 0;  // over the upper and lower third of the ink's rows
+};
+
+Ink InkOf(const std::vector<std::uint8_t>& rgba, int width, int height) {
+  Ink ink;
+  int top = -1, bottom = height;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 4;
+      if (rgba[at] + rgba[at + 1] + rgba[at + 2] < 200) continue;
+      ++ink.pixels;
+      ink.centre += glm::vec2(x, y);
+      top = std::max(top, y);
+      bottom = std::min(bottom, y);
+    }
+  if (ink.pixels == 0) return ink;
+  ink.centre /= static_cast<float>(ink.pixels);
+  const int third = std::max(1, (top - bottom + 1) / 3);
+  float sumTop = 0, sumBottom = 0;
+  int countTop = 0, countBottom = 0;
+  for (int y = bottom; y <= top; ++y)
+    for (int x = 0; x < width; ++x) {
+      const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 4;
+      if (rgba[at] + rgba[at + 1] + rgba[at + 2] < 200) continue;
+      if (y > top - third) sumTop += x, ++countTop;
+      if (y < bottom + third) sumBottom += x, ++countBottom;
+    }
+  ink.meanXTop = countTop ? sumTop / countTop : 0;
+  ink.meanXBottom = countBottom ? sumBottom / countBottom : 0;
+  return ink;
+}
+
+class WorldTextTest : public WindowTest {
+ protected:
+  // A label over a head, as the zombies carry theirs: a hidden parent shown when it pays, and a
+  // text child placed in the world, 48 canvas units high at a centimetre per unit.
+  UiText& AddLabel(glm::vec3 position, std::string text) {
+    SceneObject& label = engine_->CreateObject("CashLabel");
+    label.transform().SetPosition(position);
+    SceneObject& amount = engine_->CreateObject("Amount", &label);
+    UiText& ui = amount.Add<UiText>();
+    ui.inWorld = true;
+    ui.fontSize = 48;
+    ui.worldScale = 0.01f;
+    ui.text = std::move(text);
+    return ui;
+  }
+  Ink Drawn() { return InkOf(window_->ReadPixels(), window_->width(), window_->height()); }
+};
+
+TEST_F(WorldTextTest, ATextInTheWorldIsDrawnAtItsObject) {
+  ASSERT_TRUE(OpenWindow(SmallWindow()));
+  AddCamera({0, 0, -5}, Color::Black);
+  UiText& label = AddLabel({1, 0.5f, 0}, "+15");
+  Frame();
+  EXPECT_EQ(window_->renderer().stats().worldTexts, 1);
+  const Ink ink = Drawn();
+  ASSERT_GT(ink.pixels, 20);
+  // 1 m right and 0.5 m up at 5 m: 120 / (5 tan 30°) = 41.6 px per metre from the centre.
+  EXPECT_NEAR(ink.centre.x, 160 + 41.6f, 6);
+  EXPECT_NEAR(ink.centre.y, 120 + 20.8f, 6);
+
+  label.transform().parent()->object().SetShown(false);
+  Frame();
+  EXPECT_EQ(Drawn().pixels, 0) << "a hidden label is not drawn";
+}
+
+// Upright and not mirrored: an L's stem is on the left at the top, its foot spans the bottom.
+TEST_F(WorldTextTest, ATextInTheWorldFacesTheCameraUpright) {
+  ASSERT_TRUE(OpenWindow(SmallWindow()));
+  AddCamera({0, 0, -5}, Color::Black);
+  AddLabel({0, 0, 0}, "L").worldScale = 0.03f;  // about 60 px high
+  Frame();
+  const Ink ink = Drawn();
+  ASSERT_GT(ink.pixels, 100);
+  EXPECT_LT(ink.meanXTop + 5, ink.meanXBottom);
+}
+
+TEST_F(WorldTextTest, ATextBehindAWallIsHiddenByIt) {
+  ASSERT_TRUE(OpenWindow(SmallWindow()));
+  AddCamera({0, 0, -5}, Color::Black);
+  AddLabel({0, 0, 2}, "+15").color = Color::Red;
+  Frame();
+  ASSERT_GT(Drawn().pixels, 20);
+  SceneObject& wall = AddBox({0, 0, 0}, {0, 0, 0.1f, 1});
+  wall.transform().SetLocalScale({4, 4, 0.2f});
+  Frame();
+  EXPECT_EQ(Drawn().pixels, 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "WindowTestScene.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 
@@ -24,9 +25,12 @@ void WindowTest::SetUpTestSuite() {
 
 void WindowTest::SetUp() {
   std::random_device random;
+  // A parameterised test's name holds a slash ("Case/0"): as a path it would make a folder
+  // inside a folder, and only the inner one would be removed.
+  std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  std::replace(name.begin(), name.end(), '/', '-');
   dataDir_ = std::filesystem::temp_directory_path() /
-             ("qm-window-test-" + std::to_string(random()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+             ("qm-window-test-" + std::to_string(random()) + "-" + name);
   std::filesystem::create_directories(dataDir_);
   EngineConfig config;
   config.dataDir = dataDir_;
