@@ -122,20 +122,20 @@ bool CheckPaths(const RunOptions& options) {
 // scene is read by an engine of its own with no data folder, so the player's data is not
 // touched.
 bool CheckStart(const RunOptions& options) {
-  if (options.level <= 0) return true;
+  if (!options.level) return true;
   Engine probe{engine::EngineConfig{}};
   const std::string problem =
-      game::StartProblem(probe, options.zombies ? "Zombies" : "Campaign", options.level);
+      game::StartProblem(probe, options.zombies ? "Zombies" : "Campaign", *options.level);
   if (problem.empty()) return true;
-  PrintError(fmt::format("--level {}: {}", options.level, problem));
+  PrintError(fmt::format("--level {}: {}", *options.level, problem));
   return false;
 }
 
 bool LoadFirstScene(Engine& engine, const RunOptions& options) {
   // A campaign level starts as the game starts it: the persistent objects first, then the
   // mode and level as the main menu sets them, then the gameplay scene.
-  if (options.level > 0 && options.zombies) return game::StartZombieLevel(engine, options.level);
-  if (options.level > 0) return game::StartCampaignLevel(engine, options.level);
+  if (options.level && options.zombies) return game::StartZombieLevel(engine, *options.level);
+  if (options.level) return game::StartCampaignLevel(engine, *options.level);
   // The scene manager logs one line naming the scene or the file and what is wrong.
   if (!options.sceneFile.empty()) return engine.scenes().LoadFile(options.sceneFile);
   const std::string name =

@@ -26,7 +26,7 @@ inline constexpr double DEFAULT_RUN_SECONDS = 5.0;
 struct RunOptions {
   std::string sceneName;               // empty: the scene list's start scene
   std::filesystem::path sceneFile;     // or a scene file by path
-  int level = 0;                       // or a campaign level (1-based), through the start-up
+  std::optional<int> level;            // or a level (1-based), through the start-up
   bool zombies = false;                // the level is a zombie arena ("--mode Zombies")
   std::optional<std::int64_t> frames;  // run length in frames
   std::optional<double> seconds;       // or in virtual seconds (rounded up to whole frames)

@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
   bool validate = false;
   std::string sceneFile, scriptFile, dumpStateFile, screenshotFile, windowSize;
   std::int64_t frames = 0;
+  int level = 0;
   double seconds = 0;
 
   CLI::App app{"Quellmark, a first-person shooter.", "quellmark"};
@@ -97,9 +98,9 @@ int main(int argc, char** argv) {
                               ->check(CLI::ExistingFile);
   sceneOption->excludes(sceneFileOption);
   auto* levelOption =
-      app.add_option("--level", options.level,
-                     "Play this campaign level, starting as the main menu starts it")
-          ->check(CLI::Range(1, 1000));
+      // Any whole number: the run itself tells which levels the game has.
+      app.add_option("--level", level,
+                     "Play this campaign level, starting as the main menu starts it");
   levelOption->excludes(sceneOption)->excludes(sceneFileOption);
   std::string mode;
   app.add_option("--mode", mode, "With --level: the game mode, Campaign (default) or Zombies")
@@ -146,6 +147,7 @@ int main(int argc, char** argv) {
     return EXIT_BAD_INPUT;
   }
 
+  if (levelOption->count() > 0) options.level = level;
   if (framesOption->count() > 0) options.frames = frames;
   if (secondsOption->count() > 0) options.seconds = seconds;
   options.sceneFile = sceneFile;

@@ -18,8 +18,9 @@ enum class AssetKind { Clip, Sprite, Controller };
 
 struct AssetField {
   std::string_view component;  // the class, or a base class, that declares the field
-  std::string_view field;      // a text or a list of texts
+  std::string_view field;      // a text, a list of texts, or a list of records
   AssetKind kind;
+  std::string_view recordField = {};  // in a list of records: the record's text that names it
 };
 
 constexpr AssetField ASSET_FIELDS[] = {
@@ -88,6 +89,8 @@ constexpr AssetField ASSET_FIELDS[] = {
     {"NpcAI", "alertSnds", AssetKind::Clip},
     {"NpcAI", "footSteps", AssetKind::Clip},
     {"WaveManager", "waveSounds", AssetKind::Clip},
+    // the zombie waves
+    {"ZombieWaveController", "controllers", AssetKind::Controller, "controller"},
     // menus
     {"LevelButton", "unlockedLevel", AssetKind::Sprite},
     {"LevelButton", "lockedLevel", AssetKind::Sprite},
@@ -116,8 +119,10 @@ bool Declares(const engine::ComponentType& type, std::string_view name) {
   return false;
 }
 
-// The texts of a field: itself, or each element of a list of texts.
-std::vector<const std::string*> TextsOf(const engine::FieldInfo& field) {
+// The texts of a field: itself, each element of a list of texts, or the named text of each
+// record of a list of records.
+std::vector<const std::string*> TextsOf(const engine::FieldInfo& field,
+                                        std::string_view recordField) {
   std::vector<const std::string*> texts;
   if (field.kind == engine::FieldKind::String) {
     texts.push_back(static_cast<const std::string*>(field.ptr));
@@ -126,9 +131,16 @@ std::vector<const std::string*> TextsOf(const engine::FieldInfo& field) {
     for (std::size_t i = 0; i < size; ++i) {
       engine::FieldList element;
       field.list->visitElement(field.ptr, i, element);
-      for (const engine::FieldInfo& info : element.fields)
-        if (info.kind == engine::FieldKind::String)
+      for (const engine::FieldInfo& info : element.fields) {
+        if (info.kind == engine::FieldKind::String && recordField.empty())
           texts.push_back(static_cast<const std::string*>(info.ptr));
+        if (info.kind != engine::FieldKind::Struct || recordField.empty()) continue;
+        engine::FieldList record;
+        info.visitStruct(info.ptr, record);
+        for (const engine::FieldInfo& part : record.fields)
+          if (part.kind == engine::FieldKind::String && part.name == recordField)
+            texts.push_back(static_cast<const std::string*>(part.ptr));
+      }
     }
   }
   return texts;
@@ -141,7 +153,7 @@ void CheckAssetNames(DataCheckContext& context) {
     for (const engine::FieldInfo& field : fields.fields) {
       for (const AssetField& asset : ASSET_FIELDS) {
         if (asset.field != field.name || !Declares(component.Type(), asset.component)) continue;
-        for (const std::string* name : TextsOf(field)) {
+        for (const std::string* name : TextsOf(field, asset.recordField)) {
           if (name->empty()) continue;  // no sound, no picture: allowed
           std::string problem;
           bool found = false;

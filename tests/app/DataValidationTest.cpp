@@ -56,6 +56,11 @@ void RemoveObject(json& document, const std::string& path) {
   throw std::runtime_error("no object " + path);
 }
 
+// The zombie arena's wave controller.
+json& Waves(json& document) {
+  return FieldsOf(ObjectAt(document, "ZombieWaves"), "ZombieWaveController");
+}
+
 struct BrokenCopy {
   std::string name;
   std::string file;  // under assets/
@@ -181,6 +186,38 @@ TEST_F(DataValidationTest, EachBrokenCopyIsOneNamedLineAndExitTwo) {
          FieldsOf(ObjectAt(d, "Canvas"), "MainMenuController")["levelBtns"].erase(3);
        },
        {"MainMenu.json", "component LevelButton", "level 4 has no button on the level select"}},
+      {"ArenaWithoutSpawners",
+       "scenes/GamePlayZombies.json",
+       [](json& d) { Waves(d)["spawners"] = json::array(); },
+       {"GamePlayZombies.json: object 'ZombieWaves', component ZombieWaveController, "
+        "field 'spawners'",
+        "no spawner: the waves spawn nothing"}},
+      {"ArenaWithoutEnemyTemplates",
+       "scenes/GamePlayZombies.json",
+       [](json& d) { Waves(d)["enemies"] = json::array(); },
+       {"'ZombieWaves', component ZombieWaveController, field 'enemies'", "no enemy template"}},
+      {"ProfileCountOfTwo",
+       "scenes/GamePlayZombies.json",
+       [](json& d) { Waves(d)["controllers"].erase(2); },
+       {"'ZombieWaves', component ZombieWaveController, field 'controllers'",
+        "2 profiles, but a spawn draws among 3"}},
+      {"ProfileWithAMissingController",
+       "scenes/GamePlayZombies.json",
+       [](json& d) { Waves(d)["controllers"][1]["controller"] = "npcc"; },
+       {"'ZombieWaves', component ZombieWaveController, field 'controllers'", "npcc"}},
+      {"WaveShortestPauseAboveLongest",
+       "scenes/GamePlayZombies.json",
+       [](json& d) { Waves(d)["enemyWaves"][1]["minGenrateRate"] = 4; },
+       {"'ZombieWaves', component ZombieWaveController, field 'enemyWaves[1].minGenrateRate'",
+        "the shortest pause 4 s is longer than maxGenrateRate 3 s"}},
+      {"BossWaveWithoutABoss",
+       "scenes/GamePlayZombies.json",
+       [](json& d) { Waves(d)["enemyWaves"][2]["bossEnemy"] = nullptr; },
+       {"field 'enemyWaves[2].bossEnemy'", "names no boss template"}},
+      {"ArenaWithoutWaves",
+       "scenes/GamePlayZombies.json",
+       [](json& d) { Waves(d)["enemyWaves"] = json::array(); },
+       {"field 'enemyWaves'", "no wave: the arena never ends"}},
   };
   for (const BrokenCopy& copy : cases) {
     SCOPED_TRACE(copy.name);

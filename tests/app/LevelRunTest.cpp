@@ -55,15 +55,22 @@ TEST(LevelRunTest, TheZombieModeStartsItsArenaAndAnArenaItLacksIsOneLineAndExitT
   EXPECT_NE(arena.out.find("level=1"), std::string::npos) << arena.out;
   struct Case {
     std::vector<std::string> args;
-  } cases[] = {{{"--mode", "Zombies", "--level", "2"}},
-               {{"--mode", "Zombies"}},
-               {{"--mode", "Survival", "--level", "1"}}};
+    std::string line;  // the one line holds this
+  } cases[] = {
+      {{"--mode", "Zombies", "--level", "2"}, "--level 2: the zombie mode has arena 1 only"},
+      {{"--mode", "Zombies", "--level", "0"}, "--level 0: the zombie mode has arena 1 only"},
+      {{"--mode", "Zombies", "--level", "99"}, "--level 99: the zombie mode has arena"},
+      {{"--mode", "Zombies"}, "--mode"},
+      {{"--mode", "Survival", "--level", "1"}, "--mode"}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
     std::vector<std::string> args{"--headless", "--frames", "10", "--data-dir", data};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const ProcessResult result = RunQuellmark(args, folder.path());
-    EXPECT_EQ(result.exitCode, 2) << c.args.back();
-    EXPECT_EQ(result.ErrLines().size(), 1u) << result.err;
+    EXPECT_EQ(result.exitCode, 2);
+    const std::vector<std::string> lines = result.ErrLines();
+    ASSERT_EQ(lines.size(), 1u) << result.err;
+    EXPECT_NE(lines[0].find(c.line), std::string::npos) << lines[0];
   }
 }
 
@@ -120,12 +127,10 @@ TEST(LevelRunTest, ALevelTheCampaignDoesNotHaveIsOneLineNamingTheRangeAndStartsN
     EXPECT_EQ(result.exitCode, 2);
     const std::vector<std::string> lines = result.ErrLines();
     ASSERT_EQ(lines.size(), 1u) << result.err;
-    EXPECT_NE(lines[0].find("--level"), std::string::npos) << lines[0];
-    if (level != "0") {  // 0 is refused by the option's own range
-      EXPECT_NE(lines[0].find("the campaign has levels " + campaign.runs + " only"),
-                std::string::npos)
-          << lines[0];
-    }
+    EXPECT_NE(
+        lines[0].find("--level " + level + ": the campaign has levels " + campaign.runs + " only"),
+        std::string::npos)
+        << lines[0];
     EXPECT_EQ(result.out, "");
     EXPECT_FALSE(fs::exists(data)) << "the player's data was touched";
   }
