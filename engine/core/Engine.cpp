@@ -89,8 +89,7 @@ SceneObject& Engine::AdoptObject(std::unique_ptr<SceneObject> object) {
 SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
   SceneObject& object = AdoptObject(std::make_unique<SceneObject>(*this, std::move(name)));
   if (parent) {
-    object.transform_.parent_ = &parent->transform_;
-    parent->transform_.children_.push_back(&object.transform_);
+    object.transform_.AttachTo(parent->transform_);
     object.isTemplate_ = parent->isTemplate_;
   } else {
     object.scene_ = &scenes_->active();
@@ -110,8 +109,7 @@ SceneObject* Engine::CreateCopy(const SceneObject& original, SceneObject* parent
   SceneObject* copy = ObjectCopier(*this).Copy(original);
   if (!copy) return nullptr;
   if (parent) {
-    copy->transform_.parent_ = &parent->transform_;
-    parent->transform_.children_.push_back(&copy->transform_);
+    copy->transform_.AttachTo(parent->transform_);
     copy->transform_.SetPosition(position);
     copy->transform_.SetRotation(rotation);
   } else {

@@ -35,8 +35,7 @@ SceneObject* ObjectCopier::CopyTree(const SceneObject& original, SceneObject* pa
                                original.transform_.localRotation());
   copy.transform_.SetLocalScale(original.transform_.localScale());
   if (parent) {
-    copy.transform_.parent_ = &parent->transform_;
-    parent->transform_.children_.push_back(&copy.transform_);
+    copy.transform_.AttachTo(parent->transform_);
   }
   remap_[Key(original.handle())] = copy.handle();
   for (const auto& component : original.components_) {

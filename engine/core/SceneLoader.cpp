@@ -118,8 +118,7 @@ class SceneLoader::Builder {
       made.push_back(object);
     }
     if (parent) {
-      object->transform_.parent_ = &parent->transform_;
-      parent->transform_.children_.push_back(&object->transform_);
+      object->transform_.AttachTo(parent->transform_);
     }
     ReadObjectFields(entry, *object, where);
     const std::string path = object->Path();

@@ -4,6 +4,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -16,6 +17,13 @@ namespace {
 std::uint64_t& ChangeCounter() {
   static std::uint64_t counter = 0;
   return counter;
+}
+
+// Bit for bit: a pose set to what it already is changes nothing, while -0 for 0 is a change
+// (it can lead elsewhere, through atan2 or a division).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 }  // namespace
 
@@ -75,10 +83,17 @@ void Transform::SetSiblingIndex(int index) {
   list.insert(list.begin() + index, this);
 }
 
+void Transform::AttachTo(Transform& parent) {
+  parent_ = &parent;
+  parent.children_.push_back(this);
+  InvalidateWorld();
+}
+
 void Transform::DetachFromParent() {
   if (parent_) {
     std::erase(parent_->children_, this);
     parent_ = nullptr;
+    InvalidateWorld();
   } else if (owner_->scene_) {
     owner_->scene_->RemoveRoot(owner_);
     owner_->scene_ = nullptr;
@@ -94,8 +109,7 @@ void Transform::Reparent(Transform* newParent, bool keepWorldPose) {
   Scene* formerScene = owner_->scene();
   DetachFromParent();
   if (newParent) {
-    parent_ = newParent;
-    newParent->children_.push_back(this);
+    AttachTo(*newParent);
   } else {
     Scene* target = formerScene;
     if (!target || target->kind == Scene::Kind::Templates) {
@@ -132,14 +146,18 @@ glm::vec3 Transform::localEulerAngles() const {
 }
 
 void Transform::SetLocalPosition(glm::vec3 p) {
+  if (SameBits(p, localPosition_)) return;
   localPosition_ = p;
   MarkChanged();
 }
 void Transform::SetLocalRotation(glm::quat r) {
-  localRotation_ = glm::normalize(r);
+  const glm::quat normalised = glm::normalize(r);
+  if (SameBits(normalised, localRotation_)) return;
+  localRotation_ = normalised;
   MarkChanged();
 }
 void Transform::SetLocalScale(glm::vec3 s) {
+  if (SameBits(s, localScale_)) return;
   localScale_ = s;
   MarkChanged();
 }
@@ -147,28 +165,66 @@ void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
   SetLocalRotation(EulerToQuat(degrees));
 }
 void Transform::SetLocalPose(glm::vec3 p, glm::quat r) {
+  const glm::quat normalised = glm::normalize(r);
+  if (SameBits(p, localPosition_) && SameBits(normalised, localRotation_)) return;
   localPosition_ = p;
-  localRotation_ = glm::normalize(r);
+  localRotation_ = normalised;
   MarkChanged();
 }
 
+void Transform::UpdateWorld() const {
+  if (!worldStale_) return;
+  if (parent_) parent_->UpdateWorld();
+  const glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) *
+                          glm::toMat4(localRotation_) * glm::scale(glm::mat4(1), localScale_);
+  if (parent_) {
+    worldMatrix_ = parent_->worldMatrix_ * local;
+    worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+    worldScale_ = parent_->worldScale_ * localScale_;
+  } else {
+    worldMatrix_ = local;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  worldStale_ = false;
+  inverseStale_ = true;
+}
+
+const glm::mat4& Transform::WorldMatrix() const {
+  UpdateWorld();
+  return worldMatrix_;
+}
+
+void Transform::InvalidateWorld() {
+  // A stale transform has only stale ones below it: the walk stops there.
+  if (worldStale_) return;
+  worldStale_ = true;
+  for (Transform* child : children_)
+    child->InvalidateWorld();
+}
+
 glm::mat4 Transform::localToWorld() const {
-  glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::toMat4(localRotation_) *
-                    glm::scale(glm::mat4(1), localScale_);
-  return parent_ ? parent_->localToWorld() * local : local;
+  return WorldMatrix();
 }
 
 glm::mat4 Transform::worldToLocal() const {
-  return glm::inverse(localToWorld());
+  UpdateWorld();
+  if (inverseStale_) {
+    inverseWorldMatrix_ = glm::inverse(worldMatrix_);
+    inverseStale_ = false;
+  }
+  return inverseWorldMatrix_;
 }
 
 glm::vec3 Transform::position() const {
-  return parent_ ? glm::vec3(parent_->localToWorld() * glm::vec4(localPosition_, 1))
+  return parent_ ? glm::vec3(parent_->WorldMatrix() * glm::vec4(localPosition_, 1))
                  : localPosition_;
 }
 
 glm::quat Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  if (!parent_) return localRotation_;
+  UpdateWorld();
+  return worldRotation_;
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -176,17 +232,20 @@ glm::vec3 Transform::eulerAngles() const {
 }
 
 glm::vec3 Transform::worldScale() const {
-  return parent_ ? parent_->worldScale() * localScale_ : localScale_;
+  if (!parent_) return localScale_;
+  UpdateWorld();
+  return worldScale_;
 }
 
 void Transform::SetPosition(glm::vec3 p) {
-  localPosition_ = parent_ ? glm::vec3(parent_->worldToLocal() * glm::vec4(p, 1)) : p;
-  MarkChanged();
+  SetLocalPosition(parent_ ? glm::vec3(parent_->worldToLocal() * glm::vec4(p, 1)) : p);
 }
 
 void Transform::SetRotation(glm::quat r) {
-  localRotation_ =
+  const glm::quat local =
       parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * r) : glm::normalize(r);
+  if (SameBits(local, localRotation_)) return;
+  localRotation_ = local;
   MarkChanged();
 }
 
@@ -255,6 +314,7 @@ void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
 
 void Transform::MarkChanged() {
   changeStamp_ = ++ChangeCounter();
+  InvalidateWorld();
 }
 
 std::uint64_t Transform::WorldChangeStamp() const {

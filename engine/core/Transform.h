@@ -81,6 +81,7 @@ class Transform {
 
   // Stamp of the last change to this transform's pose or parent; WorldChangeStamp() also
   // covers its ancestors. Physics uses it to push moved objects before a step or a query.
+  // Setting a pose to the very value it has is no change: the stamp stays.
   std::uint64_t changeStamp() const { return changeStamp_; }
   std::uint64_t WorldChangeStamp() const;
   static std::uint64_t LatestChangeStamp();
@@ -92,6 +93,13 @@ class Transform {
   friend class SceneLoader;
   void MarkChanged();
   void DetachFromParent();
+  // Links this transform under a parent (its scene membership is the caller's business).
+  void AttachTo(Transform& parent);
+  // The world pose of this transform and everything below it must be worked out again.
+  void InvalidateWorld();
+  // Brings the cached world matrix, rotation and scale up to date (parents first).
+  void UpdateWorld() const;
+  const glm::mat4& WorldMatrix() const;
 
   SceneObject* owner_;
   Transform* parent_ = nullptr;
@@ -100,6 +108,16 @@ class Transform {
   glm::quat localRotation_{1, 0, 0, 0};
   glm::vec3 localScale_{1, 1, 1};
   std::uint64_t changeStamp_ = 0;
+
+  // The world pose, worked out on the first read after a change here or above. Always from
+  // the same expressions in the same order, so a cached value is the value a fresh walk up
+  // the parents would give, to the bit. A stale transform's children are stale too.
+  mutable glm::mat4 worldMatrix_{1};
+  mutable glm::mat4 inverseWorldMatrix_{1};
+  mutable glm::quat worldRotation_{1, 0, 0, 0};
+  mutable glm::vec3 worldScale_{1, 1, 1};
+  mutable bool worldStale_ = true;
+  mutable bool inverseStale_ = true;
 };
 
 }  // namespace qm::engine

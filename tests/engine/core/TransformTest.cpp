@@ -1,0 +1,178 @@
+// World poses are cached and worked out again only after a change at or above a transform: a
+// cached pose must never outlive a move of any ancestor, a reparent or a scale change, and a
+// pose set to what it already is must not count as a move (physics would push it again).
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include <cmath>
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Rotation.h"
+
+namespace qm::engine {
+namespace {
+
+// The world matrix from the local poses alone, walking up the parents every time.
+glm::mat4 FreshWorldMatrix(const Transform& t) {
+  const glm::mat4 local = glm::translate(glm::mat4(1), t.localPosition()) *
+                          glm::toMat4(t.localRotation()) * glm::scale(glm::mat4(1), t.localScale());
+  return t.parent() ? FreshWorldMatrix(*t.parent()) * local : local;
+}
+
+glm::quat FreshWorldRotation(const Transform& t) {
+  return t.parent() ? glm::normalize(FreshWorldRotation(*t.parent()) * t.localRotation())
+                    : t.localRotation();
+}
+
+// root -> middle -> leaf, and a second root to move things under.
+struct Chain {
+  explicit Chain(Engine& engine)
+      : root(engine.CreateObject("Root").transform()),
+        middle(engine.CreateObject("Middle", &root.object()).transform()),
+        leaf(engine.CreateObject("Leaf", &middle.object()).transform()),
+        other(engine.CreateObject("Other").transform()) {
+    root.SetLocalPose({1, 2, 3}, EulerToQuat({0, 30, 0}));
+    middle.SetLocalPose({0, 1, 4}, EulerToQuat({10, 0, 0}));
+    middle.SetLocalScale({2, 2, 2});
+    leaf.SetLocalPose({0.5f, 0, -1}, EulerToQuat({0, 0, 45}));
+    other.SetLocalPose({-7, 0, 2}, EulerToQuat({0, -90, 0}));
+  }
+  Transform& root;
+  Transform& middle;
+  Transform& leaf;
+  Transform& other;
+};
+
+struct Edit {
+  std::string name;
+  std::function<void(Chain&)> apply;
+};
+
+void PrintTo(const Edit& edit, std::ostream* out) {
+  *out << edit.name;
+}
+
+class TransformCacheTest : public ::testing::TestWithParam<Edit> {};
+
+TEST_P(TransformCacheTest, TheLeafsWorldPoseAfterTheEditIsWhatAFreshWalkGives) {
+  Engine engine;
+  Chain chain(engine);
+  // Every cache of the chain filled before the edit.
+  (void)chain.leaf.localToWorld();
+  (void)chain.leaf.worldToLocal();
+  (void)chain.leaf.rotation();
+  (void)chain.leaf.worldScale();
+  (void)chain.other.worldToLocal();
+
+  GetParam().apply(chain);
+
+  const Transform& leaf = chain.leaf;
+  const glm::mat4 expected = FreshWorldMatrix(leaf);
+  EXPECT_EQ(leaf.localToWorld(), expected);
+  EXPECT_EQ(leaf.worldToLocal(), glm::inverse(expected));
+  EXPECT_EQ(leaf.rotation(), FreshWorldRotation(leaf));
+  ASSERT_NE(leaf.parent(), nullptr);
+  EXPECT_EQ(leaf.position(),
+            glm::vec3(FreshWorldMatrix(*leaf.parent()) * glm::vec4(leaf.localPosition(), 1)));
+  EXPECT_EQ(leaf.PointToLocal(leaf.position()),
+            glm::vec3(glm::inverse(expected) * glm::vec4(leaf.position(), 1)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, TransformCacheTest,
+    ::testing::Values(Edit{"RootMoved",
+                           [](Chain& c) {
+                             c.root.SetPosition({5, 0, -5});
+                           }},
+                      Edit{"RootTurned",
+                           [](Chain& c) {
+                             c.root.SetRotation(EulerToQuat({0, 120, 0}));
+                           }},
+                      Edit{"RootScaled",
+                           [](Chain& c) {
+                             c.root.SetLocalScale({1, 3, 1});
+                           }},
+                      Edit{"MiddleMovedLocally",
+                           [](Chain& c) {
+                             c.middle.SetLocalPosition({2, 2, 2});
+                           }},
+                      Edit{"MiddleTurnedInWorld",
+                           [](Chain& c) {
+                             c.middle.Rotate({0, 45, 0}, true);
+                           }},
+                      Edit{"LeafMovedInWorld",
+                           [](Chain& c) {
+                             c.leaf.SetPosition({0, 0, 0});
+                           }},
+                      Edit{"MiddleReparentedKeepingItsWorldPose",
+                           [](Chain& c) { c.middle.Reparent(&c.other, true); }},
+                      Edit{"MiddleReparentedKeepingItsLocalPose",
+                           [](Chain& c) { c.middle.Reparent(&c.other, false); }},
+                      Edit{"LeafReparentedUnderTheRoot",
+                           [](Chain& c) { c.leaf.Reparent(&c.root, false); }},
+                      Edit{"NewParentMovedAfterTheReparent",
+                           [](Chain& c) {
+                             c.middle.Reparent(&c.other, false);
+                             (void)c.leaf.position();
+                             c.other.SetPosition({3, 3, 3});
+                           }},
+                      Edit{"RootMovedTwiceWithAReadBetween",
+                           [](Chain& c) {
+                             c.root.SetPosition({9, 9, 9});
+                             (void)c.leaf.position();
+                             c.root.SetPosition({-9, 0, 1});
+                           }},
+                      Edit{"MiddleTurnedAboutAPoint",
+                           [](Chain& c) {
+                             c.middle.RotateAbout({0, 0, 0}, {0, 1, 0}, 90);
+                           }}),
+    [](const ::testing::TestParamInfo<Edit>& info) { return info.param.name; });
+
+TEST(TransformTest, SettingThePoseItAlreadyHasIsNoChange) {
+  // Each of these hands back exactly the stored value (no trip through a parent's inverse).
+  Engine engine;
+  Chain chain(engine);
+  const std::uint64_t stamp = chain.leaf.WorldChangeStamp();
+  const std::uint64_t latest = Transform::LatestChangeStamp();
+  chain.middle.SetLocalPosition(chain.middle.localPosition());
+  chain.middle.SetLocalRotation(chain.middle.localRotation());
+  chain.middle.SetLocalPose(chain.middle.localPosition(), chain.middle.localRotation());
+  chain.middle.SetLocalScale(chain.middle.localScale());
+  chain.root.SetPosition(chain.root.position());
+  chain.other.SetRotation(glm::quat(1, 0, 0, 0));
+  chain.other.SetRotation(glm::quat(1, 0, 0, 0));
+  const std::uint64_t afterFirstTurn = Transform::LatestChangeStamp();
+  chain.other.SetRotation(glm::quat(1, 0, 0, 0));
+  EXPECT_EQ(chain.leaf.WorldChangeStamp(), stamp);
+  EXPECT_EQ(afterFirstTurn, latest + 1);
+  EXPECT_EQ(Transform::LatestChangeStamp(), afterFirstTurn);
+}
+
+TEST(TransformTest, AChangeAboveStampsEveryTransformBelow) {
+  Engine engine;
+  Chain chain(engine);
+  const std::uint64_t before = chain.leaf.WorldChangeStamp();
+  chain.root.SetPosition(chain.root.position() + glm::vec3(0, 0.25f, 0));
+  EXPECT_GT(chain.leaf.WorldChangeStamp(), before);
+}
+
+TEST(TransformTest, NegativeZeroForZeroIsAChange) {
+  // The two compare equal, yet lead elsewhere (atan2, a division): the new value must stick.
+  Engine engine;
+  Transform& t = engine.CreateObject("Zero").transform();
+  t.SetLocalPosition({0, 0, 0});
+  const std::uint64_t before = t.changeStamp();
+  t.SetLocalPosition({-0.0f, 0, 0});
+  EXPECT_GT(t.changeStamp(), before);
+  EXPECT_TRUE(std::signbit(t.localPosition().x));
+}
+
+}  // namespace
+}  // namespace qm::engine
