@@ -57,9 +57,11 @@ void NpcHitZone::ApplyDamage(const Hit& hit) {
     session::HeadShot();
   }
   onBody.amount = hit.amount * damageMultiplier;
+  // A hit on a corpse does nothing more: no head-shot sound, no slow motion.
+  const bool wasAlive = body->hitPoints > 0;
   body->ApplyDamage(onBody);
   glm::vec3 position = transform().position();
-  if (!headShot.empty() && !headShotState && body->hitPoints <= 0 &&
+  if (wasAlive && !headShot.empty() && !headShotState && body->hitPoints <= 0 &&
       glm::distance(hit.from, position) < HEAD_SHOT_SOUND_RANGE && !hit.explosion) {
     NpcPlayerLink::PlayClipAt(engine(), headShot, position, 0.6f, 0, 1, 1, 500);
     if (engine().random().Value() <= sloMoKillChance)

@@ -2,6 +2,8 @@
 // report, the turn on an attacker and the backstab.
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioMixer.h"
+#include "engine/math/Random.h"
 #include "tests/enemies/NpcFixture.h"
 
 namespace qm::game::testing {
@@ -29,6 +31,36 @@ TEST_F(CharacterDamageTest, RifleBodyHitThenTwoHeadHitsKillWithTwoHeadShotsAndOn
   EXPECT_EQ(gc->headShots, 2);
   EXPECT_EQ(level->enemiesKilled, 1);
   EXPECT_FLOAT_EQ(npc.damage->hitPoints, 0);
+}
+
+TEST_F(CharacterDamageTest, AHeadHitOnANpcKilledByABodyShotIsSilentAndRollsNoSlowMotion) {
+  engine.Service<engine::AudioMixer>().clips().Add("headShot", 0.5);
+  auto headShotsHeard = [&] {
+    int heard = 0;
+    for (const engine::PlayedSound& sound : engine.Service<engine::AudioMixer>().Played())
+      heard += sound.clip == "headShot";
+    return heard;
+  };
+  // A kill by the head hit plays the sound (this rig hears it), within 15 m of the player.
+  const glm::vec3 near = PlayerPosition() + glm::vec3(0, 0, 8);
+  Npc headKilled = Spawn("npc/Soldier", near);
+  headKilled.Zone("Head")->headShot = "headShot";
+  Shoot(headKilled, "Head", 60);
+  engine.StepFrame();
+  ASSERT_TRUE(headKilled.damage->dead());
+  EXPECT_EQ(headShotsHeard(), 1);
+  // A body shot kills; the head hit that follows lands on a corpse.
+  Npc bodyKilled = Spawn("npc/Soldier", near + glm::vec3(2, 0, 0));
+  NpcHitZone* head = bodyKilled.Zone("Head");
+  head->headShot = "headShot";
+  head->sloMoKillChance = 1;
+  Shoot(bodyKilled, "Chest", 100);
+  ASSERT_TRUE(bodyKilled.damage->dead());
+  engine::Random untouched = engine.random();
+  Shoot(bodyKilled, "Head", 30);
+  EXPECT_EQ(engine.random().NextU64(), untouched.NextU64()) << "no slow-motion roll";
+  engine.StepFrame();
+  EXPECT_EQ(headShotsHeard(), 1) << "no head-shot sound for the corpse";
 }
 
 TEST_F(CharacterDamageTest, HitPointArithmetic) {
