@@ -739,6 +739,9 @@ void GameController::hostagesBurnt() {
 
 void GameController::showBombBtn() {
   if (bombPlanted_ || !ui) return;  // a planted bomb needs no button
+  // Walking out of the plant zone brings the button back only for a bomb in hand.
+  QM_FAIL_IF(!level || !level->bombPickedUp, "session",
+             "bomb button stays hidden: the bomb has not been picked up");
   ui->showBombBtn();
 }
 

@@ -161,6 +161,7 @@ void LevelController::enablePlantBomb() {
 }
 
 void LevelController::pickupBomb() {
+  bombPickedUp = true;
   QM_FAIL_IF(!gc, "level", "{}: no session controller", object().name);
   gc->showBombBtn();
 }

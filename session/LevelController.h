@@ -72,8 +72,9 @@ class LevelController : public Component {
   int levelReward = 0;               // Dollars on top of the kill, head-shot and health bonuses
   Ref<SceneObject> objectiveParent;  // the radar pickup of level 2
   bool isHeadshot = false;
-  int headShotCount = 0;  // head-shot kills demanded
-  int headShotKill = 0;   // head-shot kills counted
+  int headShotCount = 0;      // head-shot kills demanded
+  int headShotKill = 0;       // head-shot kills counted
+  bool bombPickedUp = false;  // the bomb of a bomb level was taken (run time)
 
   void VisitFields(FieldVisitor& v) override;
   static void DescribeMethods(MethodTable& m);

@@ -64,6 +64,25 @@ TEST_F(BombLevelTest, PlayerSevenMetresAwaySurvivesAndThePanelFollowsTwoSecondsL
   ExpectBombLevelClearedByTheBlast();
 }
 
+TEST_F(BombLevelTest, TheBombButtonStaysHiddenUntilTheBombIsPickedUp) {
+  StartLevel(5);
+  gc->startMissionOnClick();
+  engine.StepFrame();
+  engine::Collider& player = *gc->mainPlayer->Get<engine::Collider>();
+  auto* zone = level->object().GetInChildren<MissionZoneTrigger>();
+  // Through the plant zone and out again with the bomb still lying at its spot.
+  zone->OnTriggerBegin(player);
+  zone->OnTriggerEnd(player);
+  EXPECT_FALSE(ui->bombBtn->selfShown());
+  zone->OnTriggerBegin(player);
+  EXPECT_FALSE(ui->bombBtn->selfShown()) << "nothing to plant";
+  zone->OnTriggerEnd(player);
+  level->object().GetInChildren<BombPickupTrigger>()->PickUp();
+  EXPECT_TRUE(ui->bombBtn->selfShown());
+  zone->OnTriggerBegin(player);
+  EXPECT_TRUE(ui->bombBtn->Get<engine::UiButton>()->interactable);
+}
+
 class HostageLevelTest : public SessionTest {
  protected:
   void EnterZone() {
