@@ -49,8 +49,11 @@ float IronSights::Damp(float current, float target, float& velocity, float smoot
 void IronSights::FindParts() {
   if (!FPSPlayerComponent) FPSPlayerComponent = Get<PlayerCharacter>();
   if (!FPSWalkerComponent) FPSWalkerComponent = Get<PlayerMotor>();
-  if (!SmoothLookComponent) SmoothLookComponent = object().GetInChildren<SmoothLook>();
   if (!mainCamera) mainCamera = engine::Camera::Main(engine());
+  if (!SmoothLookComponent) SmoothLookComponent = object().GetInChildren<SmoothLook>();
+  // The look turns the camera's parent, which need not hang under the player.
+  if (!SmoothLookComponent && mainCamera)
+    SmoothLookComponent = mainCamera->object().GetInParent<SmoothLook>();
   if (!aSource) aSource = Get<engine::AudioSource>();
 }
 
@@ -68,6 +71,12 @@ bool IronSights::Aimed() const {
   PlayerWeapons* holder = weapon->GetInParent<PlayerWeapons>();
   double switchTime = holder ? holder->switchTime : weapon->startTime;
   return clock().time() > switchTime + weapon->readyTimeAmt;
+}
+
+float IronSights::JumpOffset(const MotorState& m, bool aimed, double now) {
+  if (!m.jumping && !(m.fallingDistance > JUMP_FALL_DISTANCE)) return 0;
+  if (aimed) return AIMED_AIR_OFFSET;
+  return now - m.airTime < JUMP_RISE_SECONDS ? JUMP_RISE_OFFSET : AIR_OFFSET;
 }
 
 void IronSights::PlaySight(const std::string& clip) {
@@ -114,8 +123,14 @@ void IronSights::OnFrame() {
   float sway = weapon ? weapon->idleSwayAmt : 1;
   idleX = std::sin(static_cast<float>(now) * 1.25f) * 0.0012f * sway;
   idleY = std::sin(static_cast<float>(now) * 1.5f) * 0.0012f * sway;
-  // 5. Aimed or not.
+  // 4. The jump offset: up a little as the jump starts, then down while in the air.
   bool aimed = Aimed();
+  jumpmove = JumpOffset(m, aimed, now);
+  // The strafe term: the weapon follows the sideways input by the weapon's own amount.
+  float strafeTarget = weapon && !reloading ? weapon->strafeShift : 0.0f;
+  strafeAmt += std::clamp(strafeTarget - strafeAmt, -STRAFE_EASE * dt, STRAFE_EASE * dt);
+  float strafe = m.inputX * strafeAmt;
+  // 5. Aimed or not.
   if (aimed && weapon) {
     nextFov = weapon->zoomFOV;
     FovSmoothSpeed = AIM_FOV_DAMP;
@@ -128,7 +143,7 @@ void IronSights::OnFrame() {
     if (look)
       look->sensitivityAmt =
           weapon->zoomIsBlock ? look->sensitivity : look->sensitivity * weapon->zoomSensitivity;
-    nextPos = {idleX + weapon->zoomXPosition + side / 1.5f,
+    nextPos = {idleX + weapon->zoomXPosition + side / 1.5f + strafe,
                idleY + weapon->zoomYPosition + raise / 1.5f + bobMove + switchMove + climbMove +
                    jumpAmt + jumpmove,
                weapon->zoomZPosition};
@@ -144,7 +159,7 @@ void IronSights::OnFrame() {
     if (look) look->sensitivityAmt = look->sensitivity;
     nextFov = m.sprintActive && m.moving ? sprintFov : defaultFov;
     if (weapon) horizontalGunPosAmt = weapon->unzoomXPosition;
-    nextPos = {side + idleX + sideMove + horizontalGunPosAmt,
+    nextPos = {side + idleX + sideMove + horizontalGunPosAmt + m.leanPos / 60 + strafe,
                raise + idleY + bobMove + climbMove + switchMove + jumpAmt + jumpmove +
                    (weapon ? weapon->unzoomYPosition : 0),
                weapon ? weapon->unzoomZPosition : 0};

@@ -27,6 +27,7 @@ class PlayerCharacter;
 class PlayerMotor;
 class SmoothLook;
 class WeaponBehaviour;
+struct MotorState;
 
 class IronSights : public Component {
   QM_COMPONENT(IronSights, Component)
@@ -34,6 +35,14 @@ class IronSights : public Component {
   static constexpr int FRAME_PRIORITY = 20;  // after the look and the weapons' frame
   static constexpr float AIM_FOV_DAMP = 0.09f;
   static constexpr float HIP_FOV_DAMP = 0.18f;
+  // The jump offset of the weapon, metres: up while the jump starts, down in the air, a little
+  // down while aimed; a fall counts once it is farther than JUMP_FALL_DISTANCE metres.
+  static constexpr float JUMP_RISE_OFFSET = 0.015f;
+  static constexpr float AIR_OFFSET = -0.025f;
+  static constexpr float AIMED_AIR_OFFSET = -0.01f;
+  static constexpr double JUMP_RISE_SECONDS = 0.175;  // after leaving the ground
+  static constexpr float JUMP_FALL_DISTANCE = 1.25f;
+  static constexpr float STRAFE_EASE = 16;  // strafe amount change per second
 
   Ref<SceneObject> gun;  // the held weapon's object (its transform is placed)
   Ref<SceneObject> gunObj;
@@ -72,6 +81,7 @@ class IronSights : public Component {
   float idleX = 0;
   float idleY = 0;
   float horizontalGunPosAmt = -0.02f;
+  float strafeAmt = 0;  // metres at full sideways input, easing toward the weapon's strafeShift
   Ref<engine::AudioSource> aSource;
 
   void VisitFields(FieldVisitor& v) override;
@@ -83,6 +93,8 @@ class IronSights : public Component {
   // One step of a critically damped spring toward target (Unity-style smooth damp): the
   // value, its velocity (updated) and the damping time, all in seconds of dt.
   static float Damp(float current, float target, float& velocity, float smoothTime, float dt);
+  // The jump offset of the frame for the motor's state (airTime on the game clock).
+  static float JumpOffset(const MotorState& m, bool aimed, double now);
 
  protected:
   void OnStart() override;

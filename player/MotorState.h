@@ -29,6 +29,7 @@ struct MotorState {
   float fallingDistance = 0;  // metres
   float airTime = 0;          // scaled seconds of the game clock
   float playerHeightMod = 0;  // metres
+  float leanPos = 0;          // metres of lean to the side, eased
 };
 
 // The motor's state now; a missing motor reads as a player standing still.

@@ -65,6 +65,8 @@ void PlayerAim::Update(PlayerCharacter& player) {
     zoomBtnState = true;
   }
   if (player.zoomed) zoomBtnState = false;
+  // The motor walks at its aimed speed while aimed.
+  if (motor) motor->zoomSpeed = player.zoomed;
 }
 
 }  // namespace qm::game

@@ -3,7 +3,8 @@
 // zoomHold: every new press flips the aim, and a press held longer than zoomDelay aims only
 // while held (zoomDelay from the sights' zoomMode: 0 hold, 1 pure toggle, 2 a tap toggles and a
 // long press holds). Prone movement drops the aim. It writes PlayerCharacter.zoomed, which the
-// weapons, the sights and the camera read, and clears PlayerCharacter.blockState on release.
+// weapons, the sights and the camera read, and with it the motor's zoomSpeed (the aimed walk),
+// and clears PlayerCharacter.blockState on release.
 //
 // PlayerCharacter owns one and steps it in its frame, after auto-fire and slow motion and
 // before the hit marker: aim.Update(*this). Times are scaled seconds of the game clock.

@@ -491,6 +491,9 @@ void PlayerCharacter::OnFrame() {
       lastThirstDmgTime = now;
     }
   }
+
+  // The aim state from the aim request.
+  aim.Update(*this);
 }
 
 // ---- death and restart -------------------------------------------------------------------

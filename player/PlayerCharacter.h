@@ -13,6 +13,7 @@
 
 #include "common/GameCommon.h"
 #include "engine/math/Color.h"
+#include "player/PlayerAim.h"
 
 namespace qm::engine {
 class AudioSource;
@@ -126,6 +127,7 @@ class PlayerCharacter : public Component {
   Ref<CameraControl> CameraControlComponent;
   Ref<SceneObject> npcManager;  // the scene object "NPC Manager"
   bool zoomed = false;          // aimed down the sights
+  PlayerAim aim;                // steps zoomed from the aim request each frame
   bool bulletTimeActive = false;
   float initialFixedTime = 0.02f;
   double usePressTime = 0;

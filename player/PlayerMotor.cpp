@@ -4,6 +4,9 @@
 #include <array>
 #include <cmath>
 
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Clock.h"
 #include "engine/math/MathUtil.h"
@@ -321,6 +324,7 @@ MotorState PlayerMotor::State() const {
   s.fallingDistance = fallingDistance;
   s.airTime = static_cast<float>(airTime);
   s.playerHeightMod = playerHeightMod;
+  s.leanPos = leanPos;
   return s;
 }
 
@@ -440,11 +444,13 @@ void PlayerMotor::Land(double now) {
   }
 }
 
-// A jump from the ground, unless aimed, crouched, prone, under water, climbing, on too steep a
-// slope or within the re-jump lock.
+// A jump from the ground, unless aimed with a weapon that cannot jump aimed, crouched, prone,
+// under water, climbing, on too steep a slope or within the re-jump lock.
 void PlayerMotor::Jump(const InputControl& input, double now) {
   if (grounded && !jumping && allowJumping && input.jumpPress) {
-    const bool ok = !Aimed() && jumpBtn && !crouched && !prone && !belowWater && canWaterJump &&
+    const bool aimAllows =
+        !Aimed() || (WeaponBehaviorComponent && WeaponBehaviorComponent->canJumpZoom);
+    const bool ok = aimAllows && jumpBtn && !crouched && !prone && !belowWater && canWaterJump &&
                     !climbing && now - landStartTime > antiBunnyHopFactor &&
                     (!rayTooSteep || inWater);
     if (ok) {
@@ -713,7 +719,10 @@ void PlayerMotor::Sprint(float dt) {
     if (jumping && jumpCancelsSprint) stop = true;
     if (swimming || climbing) stop = true;
     if (limitedSprint && staminaForSprintAmt <= 0) stop = true;
-    if (input.reloadPress && !sprintReload && WeaponBehaviorComponent) stop = true;
+    // A reload request stops the sprint only for a reload that can start.
+    if (input.reloadPress && !sprintReload && WeaponBehaviorComponent &&
+        WeaponBehaviorComponent->CanReload())
+      stop = true;
     if (stop) {
       cancelSprint = true;
       sprintActive = false;
@@ -835,8 +844,12 @@ void PlayerMotor::Drive() {
   }
   if (!(grounded || climbing || swimming || now - airTime < DRIVE_AIR_GRACE)) return;
   InputControl& input = *InputComponent;
-  moveDirection = transform().DirectionToWorld(
-      {inputXSmoothed * limitStrafeSpeed, 0, inputYSmoothed * limitStrafeSpeed});
+  // The request never walks faster than full speed: the touch stick doubles its axes (half a
+  // push already walks at full speed), and unclamped a full push would walk at twice the walk
+  // speed, and backward faster than forward.
+  glm::vec2 request(inputXSmoothed * limitStrafeSpeed, inputYSmoothed * limitStrafeSpeed);
+  if (glm::length(request) > 1) request = glm::normalize(request);
+  moveDirection = transform().DirectionToWorld({request.x, 0, request.y});
   moveDirection.y = 0;
   const glm::vec3 desired =
       moveDirection * speed * speedAmtX * speedAmtY * crouchSpeedAmt * proneSpeedAmt * zoomSpeedAmt;

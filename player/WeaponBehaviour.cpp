@@ -105,6 +105,7 @@ void WeaponBehaviour::VisitFields(FieldVisitor& v) {
   v.Field("offhandMeleeDelay", offhandMeleeDelay);
   v.Field("meleeAttackTime", meleeAttackTime);
   v.Field("canZoom", canZoom);
+  v.Field("canJumpZoom", canJumpZoom);
   v.Field("zoomIsBlock", zoomIsBlock);
   v.Field("blockDefenseAmt", blockDefenseAmt);
   v.Field("blockCoverage", blockCoverage);
@@ -122,6 +123,7 @@ void WeaponBehaviour::VisitFields(FieldVisitor& v) {
   v.Field("unzoomYPosition", unzoomYPosition);
   v.Field("unzoomZPosition", unzoomZPosition);
   v.Field("idleSwayAmt", idleSwayAmt);
+  v.Field("strafeShift", strafeShift);
   v.Field("useTracers", useTracers);
   v.Field("spawnShell", spawnShell);
   v.Field("shellRBPoolIndex", shellRBPoolIndex);
@@ -477,10 +479,14 @@ void WeaponBehaviour::FireInput(const MotorState& m) {
     StartRoutine(Reload(), "Reload");
 }
 
-bool WeaponBehaviour::CheckForReload() {
+bool WeaponBehaviour::CanReload() const {
   if (reloading() || IsRoutineRunning("Reload")) return false;
   if (ammo <= 0 || !doReload || bulletsLeft >= bulletsPerClip) return false;
-  if (now() - shootStartTime <= fireRate || fireHeld()) return false;
+  return now() - shootStartTime > fireRate && !fireHeld();
+}
+
+bool WeaponBehaviour::CheckForReload() {
+  if (!CanReload()) return false;
   sprintReloadState = true;
   StartRoutine(Reload(), "Reload");
   return reloading();

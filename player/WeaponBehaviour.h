@@ -136,6 +136,7 @@ class WeaponBehaviour : public Component {
 
   // --- aiming (read by the sights and the aim state)
   bool canZoom = true;
+  bool canJumpZoom = false;  // the player may jump while aimed with this weapon
   bool zoomIsBlock = false;
   // Blocking while aimed (zoomIsBlock): the share of the damage stopped, the least facing dot
   // product towards the attacker, melee only, and whether a hit drops the aim.
@@ -155,6 +156,7 @@ class WeaponBehaviour : public Component {
   float unzoomYPosition = 0;
   float unzoomZPosition = 0;
   float idleSwayAmt = 1;
+  float strafeShift = 0.01f;  // metres the weapon moves sideways at full strafe input
 
   // --- effects (the effect components come with the shot effects)
   bool useTracers = true;
@@ -197,8 +199,12 @@ class WeaponBehaviour : public Component {
   static void DescribeMethods(MethodTable& m);
 
   void InitializeWeapon();
-  // Reload before a sprint (the motor); true when a reload was started.
+  // Reload on request; true when a reload was started.
   bool CheckForReload();
+  // Whether a reload request would start a reload now: not reloading, a clip that is not full,
+  // a reserve to fill it from, the last shot more than fireRate ago and fire not held. The
+  // motor stops a sprint for a reload request only then.
+  bool CanReload() const;
   void CancelWeaponPull(bool neutralAnim);
   void Fire();
   Routine FireOneShot();

@@ -37,6 +37,10 @@ TEST_F(MotorTest, SpeedFactorsScaleTheWalk) {
       // Each axis is cut to 0.7071, so a full diagonal is as fast as a straight walk.
       {"diagonal", 1, 1, false, false, 4},
       {"half diagonal", 0.7f, 0.7f, false, false, 0.7f * 4},
+      // The touch stick doubles its axes; a full push still asks for no more than full speed.
+      {"full stick forward", 0, 2, false, false, 4},
+      {"full stick backward", 0, -2, false, false, 4 * 0.6f},
+      {"full stick diagonal", 1.414f, 1.414f, false, false, 4},
   };
   for (const SpeedCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -48,13 +52,13 @@ TEST_F(MotorTest, SpeedFactorsScaleTheWalk) {
       engine.StepSeconds(0.5);
       ASSERT_TRUE(motor->crouched);
     }
-    motor->zoomSpeed = c.aim;
+    character->zoomed = c.aim;  // the aim state sets the motor's aimed walk with it
     Move(c.moveX, c.moveY);
     engine.StepSeconds(2.5);
     EXPECT_NEAR(HorizontalSpeed(), c.speed, 0.1f);
     // Back to a standing, unaimed player for the next case.
     Move(0, 0);
-    motor->zoomSpeed = false;
+    character->zoomed = false;
     if (motor->crouched) {
       engine.StepSeconds(0.6);
       input->crouchHold = true;
@@ -78,9 +82,9 @@ TEST_F(MotorTest, SprintRunsAtNineUntilStaminaEmptiesAfterFiveSecondsThenRefills
   EXPECT_TRUE(motor->staminaDepleted);
   EXPECT_FALSE(motor->sprintActive);
   engine.StepSeconds(1.5);
-  // Back to walking: the walk speed times the stick's 1.9.
+  // Back to walking, at the walk speed: the stick's 1.9 asks for no more than full speed.
   EXPECT_FALSE(motor->canRun);
-  EXPECT_NEAR(HorizontalSpeed(), 4.0f * 1.9f, 0.1f);
+  EXPECT_NEAR(HorizontalSpeed(), 4.0f, 0.1f);
   // With the regeneration wait the whole stamina comes back 3 s after the run stopped.
   const double stopped = motor->sprintStopTime;
   Move(0, 0);

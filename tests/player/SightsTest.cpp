@@ -6,19 +6,6 @@
 namespace qm::game::testing {
 namespace {
 
-// Steps the aim state each frame, as the player character's frame does.
-class AimStepper : public Component {
-  QM_COMPONENT(AimStepper, Component)
- public:
-  static constexpr int FRAME_PRIORITY = -5;
-  PlayerAim aim;
-
- protected:
-  void OnFrame() override {
-    if (PlayerCharacter* p = Get<PlayerCharacter>()) aim.Update(*p);
-  }
-};
-
 using SightsTest = WeaponRigTest;
 
 struct PressCase {
@@ -29,7 +16,6 @@ struct PressCase {
 TEST_F(SightsTest, ATapTogglesTheAimAndALongPressAimsOnlyWhileHeld) {
   Load();
   Hold(6);
-  AimStepper& stepper = player->object().Add<AimStepper>();
   const PressCase cases[] = {{0.3f, true}, {0.5f, false}};
   for (const PressCase& c : cases) {
     player->zoomed = false;
@@ -41,7 +27,7 @@ TEST_F(SightsTest, ATapTogglesTheAimAndALongPressAimsOnlyWhileHeld) {
     engine.StepFrames(2);
     EXPECT_EQ(player->zoomed, c.aimedAfterRelease) << c.seconds << " s press";
   }
-  EXPECT_FLOAT_EQ(stepper.aim.zoomDelay, 0.4f);
+  EXPECT_FLOAT_EQ(player->aim.zoomDelay, 0.4f);
 }
 
 TEST(SightsAim, ZoomModesGiveTheirHoldDelays) {
@@ -78,6 +64,58 @@ TEST_F(SightsTest, AimingScalesTheLookSpeedByTheWeaponsZoomSensitivity) {
   player->zoomed = false;
   engine.StepFrames(2);
   EXPECT_FLOAT_EQ(look.sensitivityAmt, 4);
+}
+
+// The jump offset of the weapon for the motor's air state (the rig's motor is still, so its
+// state is the test's).
+TEST_F(SightsTest, TheWeaponRisesAsAJumpStartsThenDropsInTheAirAndALittleWhenAimed) {
+  Load();
+  Hold(6);
+  struct Case {
+    const char* what;
+    bool jumping, aimed;
+    double airSeconds;  // since leaving the ground
+    float fall;         // metres fallen so far
+    float offset;
+  };
+  const Case cases[] = {
+      {"on the ground", false, false, 0, 0, 0},
+      {"jump just started", true, false, 0.1, 0, 0.015f},
+      {"jump in the air", true, false, 0.3, 0, -0.025f},
+      {"jump aimed", true, true, 0.1, 0, -0.01f},
+      {"falling far", false, false, 1, 1.5f, -0.025f},
+      {"a short drop", false, false, 1, 1.0f, 0},
+  };
+  for (const Case& c : cases) {
+    player->zoomed = c.aimed;
+    motor->jumping = c.jumping;
+    motor->fallingDistance = c.fall;
+    motor->airTime = engine.clock().time() - c.airSeconds;
+    engine.StepFrame();
+    EXPECT_FLOAT_EQ(sights->jumpmove, c.offset) << c.what;
+  }
+}
+
+TEST_F(SightsTest, StrafingAndLeaningShiftTheWeaponSideways) {
+  Load();
+  WeaponBehaviour* rifle = Hold(6);
+  rifle->idleSwayAmt = 0;
+  engine.StepSeconds(0.5);  // the strafe amount has reached the weapon's
+  const float rest = sights->nextPos.x;
+  motor->inputX = 1;
+  engine.StepFrame();
+  EXPECT_NEAR(sights->nextPos.x - rest, rifle->strafeShift, 1e-6f) << "strafing right";
+  motor->inputX = 0;
+  motor->leanPos = 0.6f;
+  engine.StepFrame();
+  EXPECT_NEAR(sights->nextPos.x - rest, 0.6f / 60, 1e-6f) << "leaning";
+  motor->leanPos = 0;
+  player->zoomed = true;
+  engine.StepSeconds(1);
+  const float aimedRest = sights->nextPos.x;
+  motor->inputX = -1;
+  engine.StepFrame();
+  EXPECT_NEAR(sights->nextPos.x - aimedRest, -rifle->strafeShift, 1e-6f) << "aimed, strafing left";
 }
 
 TEST_F(SightsTest, NoAimWhileReloading) {
