@@ -39,6 +39,10 @@ inline constexpr std::uint32_t DEFAULT_BULLET_MASK = PLAYER_CLIP_MASK & ~Bit(SCR
 // What an NPC's sight ray and shots meet.
 inline constexpr std::uint32_t NPC_SEARCH_MASK =
     Bit(WORLD) | Bit(SCENE_10) | Bit(PLAYER) | Bit(CHARACTERS) | Bit(PLAYER_LEAN);
+// What a squad soldier's bullet meets: all but shell casings, the screen fade and the player's
+// lean collider (only the player's body, tagged "Player", is hurt by it).
+inline constexpr std::uint32_t SOLDIER_BULLET_MASK =
+    ~(Bit(SHELL_CASINGS) | Bit(SCREEN_FADE) | Bit(PLAYER_LEAN));
 // What a dying NPC's push probes.
 inline constexpr std::uint32_t CHARACTER_MASK = Bit(CHARACTERS);
 

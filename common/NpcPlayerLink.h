@@ -26,6 +26,8 @@ class NpcPlayerLink {
  public:
   static SceneObject* Player(Engine& engine);
   static Ref<PlayerCharacter> Character(Engine& engine);
+  // The player character on object itself (what a bullet met); empty when it carries none.
+  static Ref<PlayerCharacter> CharacterOn(SceneObject& object);
   static Ref<PlayerMotor> Motor(SceneObject* player);
   // The weapon list: under the main camera's view (where it hangs), else under the player;
   // empty without one.

@@ -38,6 +38,10 @@ Ref<PlayerCharacter> NpcPlayerLink::Character(Engine& engine) {
   return player->GetInChildren<PlayerCharacter>();
 }
 
+Ref<PlayerCharacter> NpcPlayerLink::CharacterOn(SceneObject& object) {
+  return object.Get<PlayerCharacter>();
+}
+
 Ref<PlayerMotor> NpcPlayerLink::Motor(SceneObject* player) {
   return player ? player->Get<PlayerMotor>() : nullptr;
 }

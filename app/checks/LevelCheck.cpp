@@ -11,6 +11,7 @@
 #include "enemies/CharacterDamage.h"
 #include "enemies/EnemyBase.h"
 #include "enemies/EnemyController.h"
+#include "enemies/EnemySoldierAI.h"
 #include "session/GameController.h"
 #include "session/LevelController.h"
 
@@ -25,6 +26,8 @@ int ReportingEnemies(const engine::SceneObject& root) {
     if (!damage->isFriendlyWolf) ++count;
   count +=
       static_cast<int>(root.GetAllInChildren<game::EnemyBase>(/*includeInactive=*/true).size());
+  count += static_cast<int>(
+      root.GetAllInChildren<game::EnemySoldierAI>(/*includeInactive=*/true).size());
   return count;
 }
 

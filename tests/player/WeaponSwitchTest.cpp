@@ -104,10 +104,9 @@ TEST_F(WeaponSwitchTest, AHitOnAnEnemyHitZoneReachesTheSoldierWithTheHeadFlag) {
   head.Add<engine::Collider>().SetSize({1, 1, 1});
   head.Add<EnemyHitZone>();
   engine.StepFrame();
-  float health = brain.health;
+  float health = brain.Health;
   Tap();
-  EXPECT_FLOAT_EQ(brain.health, health - 10);
-  EXPECT_EQ(brain.headShotHits, 1);
+  EXPECT_FLOAT_EQ(brain.Health, health - 10);
   EXPECT_FLOAT_EQ(Damage(), 0) << "the soldier stood in front";
 }
 
@@ -187,6 +186,25 @@ TEST_F(WeaponSessionTest, AHitOnAnEnemyBaseChildReachesHitEnemy) {
   gc->hitEnemy(10, &head, {0, 0, 1});
   EXPECT_EQ(gc->headShots, 1);
   EXPECT_EQ(body.HP, 80);
+}
+
+// The head flag of an EnemyHitZone reaches the soldier: its killing hit counts a head shot.
+TEST_F(WeaponSessionTest, AKillingShotOnASoldiersHeadZoneCountsAHeadShot) {
+  Fresh();
+  engine.StepSeconds(1);
+  SceneObject& soldier = engine.CreateObject("Soldier");
+  soldier.transform().SetPosition({0, 0.9f, 30});
+  EnemySoldierAI& brain = soldier.Add<EnemySoldierAI>();
+  brain.Health = 10;
+  SceneObject& head = engine.CreateObject("Head", &soldier);
+  head.tag = "EnemyHead";
+  head.SetLayer(13);
+  head.Add<engine::Collider>().SetSize({1, 1, 1});
+  head.Add<EnemyHitZone>();
+  engine.StepFrame();
+  Tap();
+  EXPECT_TRUE(brain.dead);
+  EXPECT_EQ(gc->headShots, 1);
 }
 
 TEST_F(WeaponSwitchTest, TheOffhandGrenadeIsThrownFromThePoolAndThePreviousWeaponReturns) {
