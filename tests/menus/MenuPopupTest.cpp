@@ -94,21 +94,24 @@ TEST_F(MenuPopupTest, AcceptingTheRateUsPromptOpensTheStorePageAndItNeverAsksAga
 
 TEST_F(MenuPopupTest, PresetsShowTheirTextsAndLeaveEachButtonOneAction) {
   LaunchCounted(0);
+  // The presets as plain functions: g++ 12's vptr check of a call through a member-function
+  // pointer, on an object reached through a fixture member, reads a register it never set.
   struct Case {
-    void (MainMenuPopup::*open)();
+    void (*open)(MainMenuPopup&);
     const char* heading;
     const char* message;
     const char* yes;
   };
   const Case cases[] = {
-      {&MainMenuPopup::Rateus, "Rate Us", " Share your valuable feedback with us ?", "Yes"},
-      {&MainMenuPopup::PrivcyPolicy, "Privacy Policy", "Do you want to review our Privcy Policy ?",
+      {[](MainMenuPopup& p) { p.Rateus(); }, "Rate Us", " Share your valuable feedback with us ?",
        "Yes"},
-      {&MainMenuPopup::MoreGames, "More Games", "Do you want to try more games from our store ?",
-       "Yes"},
-      {&MainMenuPopup::WatchVideo, "Watch Ad",
+      {[](MainMenuPopup& p) { p.PrivcyPolicy(); }, "Privacy Policy",
+       "Do you want to review our Privcy Policy ?", "Yes"},
+      {[](MainMenuPopup& p) { p.MoreGames(); }, "More Games",
+       "Do you want to try more games from our store ?", "Yes"},
+      {[](MainMenuPopup& p) { p.WatchVideo(); }, "Watch Ad",
        "Watch ad to get extra cash to Unlock all levels and characters ?", "Yes"},
-      {&MainMenuPopup::ZombiesMode, "Sorry",
+      {[](MainMenuPopup& p) { p.ZombiesMode(); }, "Sorry",
        "This mode is locked! \n You have to complete atleast 5 levels of Survival mode to unlock "
        "this mode. ",
        "OK"},
@@ -116,7 +119,7 @@ TEST_F(MenuPopupTest, PresetsShowTheirTextsAndLeaveEachButtonOneAction) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.heading);
     for (int twice = 0; twice < 2; ++twice)
-      (popup->*c.open)();
+      c.open(*popup);
     EXPECT_TRUE(DialogOpen());
     EXPECT_EQ(popup->object().name, c.heading);
     EXPECT_EQ(Heading(), c.heading);

@@ -16,6 +16,20 @@ namespace {
 
 using MenuSceneScriptsTest = MenuTest;
 
+// The start button's tap: its click comes inside a frame, as every button's does, so the title
+// scene is replaced at the frame's end and not in the middle of the call.
+class StartTap : public Component {
+  QM_COMPONENT(StartTap, Component)
+ public:
+  bool* coverShownInTheFrame = nullptr;
+
+ protected:
+  void OnFrame() override {
+    Get<TitleScreen>()->startGameOnClick();
+    *coverShownInTheFrame = Get<TitleScreen>()->loadingScreen->selfShown();
+  }
+};
+
 TEST_F(MenuSceneScriptsTest, TheTitleScreensStartShowsItsCoverAndLoadsTheMainMenu) {
   SceneObject& title = engine.CreateObject("Title");
   SceneObject& cover = engine.CreateObject("Cover");
@@ -23,9 +37,12 @@ TEST_F(MenuSceneScriptsTest, TheTitleScreensStartShowsItsCoverAndLoadsTheMainMen
   auto& screen = title.Add<TitleScreen>();
   screen.loadingScreen = &cover;
   engine.StepFrame();
-  ASSERT_TRUE(screen.CallMethod("startGameOnClick"));
-  EXPECT_TRUE(cover.selfShown());
+  bool coverShown = false;
+  title.Add<StartTap>().coverShownInTheFrame = &coverShown;
+  const Ref<SceneObject> titleLeft(&title);
   engine.StepFrame();
+  EXPECT_TRUE(coverShown);
+  EXPECT_FALSE(titleLeft) << "the title scene is gone";
   EXPECT_EQ(engine.scenes().activeName(), "MainMenu");
 }
 
