@@ -333,7 +333,7 @@ void Engine::KeepAcrossLoads(SceneObject& object) {
 
 void Engine::ForEachObject(const std::function<void(SceneObject&)>& visit, bool includeInactive) {
   for (Scene* scene : {&scenes_->active(), &scenes_->kept()}) {
-    const std::vector<SceneObject*> roots = scene->roots;
+    const std::deque<SceneObject*>& roots = scene->roots;
     std::vector<SceneObject*> stack(roots.rbegin(), roots.rend());
     while (!stack.empty()) {
       SceneObject* object = stack.back();

@@ -2,9 +2,9 @@
 // A loaded scene: its name, its index in the scene list and its root objects in file order.
 // The engine also keeps a scene for objects kept across loads, and one that holds templates.
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 namespace qm::engine {
 
@@ -21,10 +21,15 @@ class Scene {
   int index;
   Kind kind;
   std::filesystem::path file;
-  std::vector<SceneObject*> roots;
+  // A deque, because a scene is torn down root by root from the front: each removal there is
+  // constant time, so unloading many roots is linear where a vector's would be quadratic.
+  std::deque<SceneObject*> roots;
 
   void AddRoot(SceneObject* object) { roots.push_back(object); }
-  void RemoveRoot(SceneObject* object) { std::erase(roots, object); }
+  void RemoveRoot(SceneObject* object) {
+    const auto found = std::find(roots.begin(), roots.end(), object);
+    if (found != roots.end()) roots.erase(found);
+  }
 };
 
 }  // namespace qm::engine

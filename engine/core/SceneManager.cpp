@@ -174,7 +174,7 @@ void SceneManager::Activate(Pending& pending) {
   engine_.ForEachService([&](EngineService& service) { service.SceneUnloading(*active_); });
   // Objects made by the old scene's OnDestroyed callbacks go with it too.
   for (int sweep = 0; sweep < 8 && !active_->roots.empty(); ++sweep) {
-    const std::vector<SceneObject*> oldRoots = active_->roots;
+    const std::deque<SceneObject*> oldRoots = active_->roots;
     for (SceneObject* root : oldRoots)
       engine_.DestroyNow(*root);
   }
@@ -236,7 +236,7 @@ void SceneManager::UnloadAll() {
     Discard(pending.built);
   pending_.clear();
   for (Scene* scene : {active_.get(), kept_.get(), templates_.get()}) {
-    const std::vector<SceneObject*> roots = scene->roots;
+    const std::deque<SceneObject*> roots = scene->roots;
     for (SceneObject* root : roots)
       engine_.DestroyNow(*root);
   }

@@ -104,6 +104,40 @@ TEST_F(SceneTest, ReloadBuildsTheSceneAfresh) {
   EXPECT_EQ(engine.clock().sceneTime(), 0.0);
 }
 
+// A scene with many roots, torn down by the next load and by the engine's end: each root goes
+// once, in the order the roots were made, and nothing of the old scene is left.
+TEST_F(SceneTest, UnloadingManyRootsDestroysEachOnceInTheOrderTheyWereMade) {
+  constexpr int ROOTS = 20000;
+  Journal expected;
+  for (int i = 0; i < ROOTS; ++i)
+    expected.push_back(std::to_string(i) + ".OnDestroyed");
+  const auto makeRoots = [](Engine& target) {
+    for (int i = 0; i < ROOTS; ++i)
+      target.CreateObject("Root").Add<Recorder>().label = std::to_string(i);
+    target.StepFrame();
+  };
+
+  ASSERT_TRUE(engine.scenes().Load("First"));
+  makeRoots(engine);
+  Ref<SceneObject> last = engine.scenes().active().roots.back();
+  TakeJournal();
+  ASSERT_TRUE(engine.scenes().Load("Second"));
+  engine.StepFrame();
+  EXPECT_FALSE(last);
+  EXPECT_EQ(engine.FindByName("Root", true), nullptr);
+  Journal destroyed;
+  for (const std::string& entry : Only(TakeJournal(), {"OnDestroyed"}))
+    if (entry[0] >= '0' && entry[0] <= '9') destroyed.push_back(entry);
+  EXPECT_EQ(destroyed, expected) << "on the next load";
+
+  {
+    Engine ending(CoreTestConfig());
+    makeRoots(ending);
+    TakeJournal();
+  }
+  EXPECT_EQ(Only(TakeJournal(), {"OnDestroyed"}), expected) << "at the engine's end";
+}
+
 TEST_F(SceneTest, CreateCopyRemapsReferencesInsideTheCopyAndKeepsOutsideOnes) {
   SceneObject* crate = engine.templates().Get("Crate");
   ASSERT_NE(crate, nullptr);
