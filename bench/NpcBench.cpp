@@ -3,12 +3,14 @@
 // player out of their reach; N = 0 is the level's own frame, the baseline of the same run.
 #include <benchmark/benchmark.h>
 
+#include "enemies/EnemySoldierAI.h"
 #include "enemies/NpcAI.h"
 #include "enemies/WaypointGroup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TemplateLibrary.h"
 #include "engine/math/Rotation.h"
+#include "player/PlayerCharacter.h"
 #include "session/GameController.h"
 #include "session/GameStart.h"
 #include "session/Globals.h"
@@ -54,5 +56,64 @@ void BM_DepotLevelFrameWithPatrollingNpcs(benchmark::State& state) {
   game::Globals::Reset();
 }
 BENCHMARK(BM_DepotLevelFrameWithPatrollingNpcs)->Arg(0)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// Cost of one frame of the squad's yard (campaign level 12) with S squad soldiers and N NPCs
+// added: the soldiers alerted, running their routines and firing bullets that sweep their
+// flight, the NPCs standing watch; the player hit but never dying. S = N = 0 is the
+// level's own frame (its six soldiers alerted), the baseline of the same run.
+void BM_SquadLevelFrameWithSoldiersAndNpcs(benchmark::State& state) {
+  game::Globals::Reset();
+  engine::Engine engine;
+  if (!engine.scenes().Load(game::STARTUP_SCENE) || !game::StartCampaignLevel(engine, 12)) {
+    state.SkipWithError("the squad level did not start");
+    return;
+  }
+  engine.StepFrame();
+  game::GameController* gc = game::GameController::instance.get();
+  engine::SceneObject* soldier = engine.templates().Get("npc/SquadSoldier");
+  engine::SceneObject* npc = engine.templates().Get("npc/Soldier");
+  if (!gc || !gc->level || !soldier || !npc) {
+    state.SkipWithError("the squad level lacks its player or a template");
+    return;
+  }
+  const int soldiers = static_cast<int>(state.range(0));
+  const int npcs = static_cast<int>(state.range(1));
+  for (int i = 0; i < soldiers; ++i) {
+    // A block of 5 × 4 on the west side of the yard, 1.5 m apart, facing the player's start.
+    glm::vec3 at{-16 + 1.5f * static_cast<float>(i % 5), 0, 4 + 1.5f * static_cast<float>(i / 5)};
+    engine::SceneObject* copy =
+        engine.CreateCopy(*soldier, &gc->level->object(), at, engine::EulerToQuat({0, 180, 0}));
+    auto* brain = copy->Get<game::EnemySoldierAI>();
+    brain->TypeOfEnemies = i % 2 == 0 ? game::Enemies::Ranger : game::Enemies::Commandor;
+    brain->CurrentBehave = game::Behave::STANDING;
+  }
+  for (int i = 0; i < npcs; ++i) {
+    // A block of 5 × 6 on the east side.
+    glm::vec3 at{8 + 1.5f * static_cast<float>(i % 5), 0, 4 + 1.5f * static_cast<float>(i / 5)};
+    engine::SceneObject* copy =
+        engine.CreateCopy(*npc, &gc->level->object(), at, engine::EulerToQuat({0, 180, 0}));
+    copy->Get<game::NpcAI>()->standWatch = true;
+  }
+  engine.StepSeconds(1.5);  // every soldier set up
+  gc->fpsPlayer->Get<game::PlayerCharacter>()->hitPoints = 1e9f;
+  for (game::EnemySoldierAI* squad : engine.FindAll<game::EnemySoldierAI>())
+    squad->getAlert();
+  engine.StepSeconds(3);  // into their routines, bullets in flight
+  for (auto _ : state)
+    engine.StepFrame();
+  state.counters["soldiers"] = soldiers;
+  state.counters["npcs"] = npcs;
+  game::Globals::Reset();
+}
+BENCHMARK(BM_SquadLevelFrameWithSoldiersAndNpcs)
+    ->Args({0, 0})
+    ->Args({20, 0})
+    ->Args({0, 30})
+    ->Args({20, 30})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
