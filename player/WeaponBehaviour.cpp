@@ -233,6 +233,8 @@ void WeaponBehaviour::FindPlayer() {
     look_ = playerObject->GetInChildren<SmoothLook>();
   }
   if (!camera_ && transform().parent()) camera_ = &transform().parent()->object();
+  // The look turns the camera's parent, which need not hang under the player.
+  if (!look_ && camera_) look_ = camera_->GetInParent<SmoothLook>();
   animator_ = weaponMesh ? weaponMesh->Get<engine::Animator>() : Get<engine::Animator>();
   sources_.clear();
   for (engine::AudioSource* s : object().GetAll<engine::AudioSource>())
@@ -615,7 +617,6 @@ void WeaponBehaviour::Release(const MotorState& m, bool gameClock) {
   if (engine::AudioSource* other = Source(1); other && !isThrowable()) other->Stop();
   doReleaseFire = false;
   if (!isMelee() && !isThrowable()) {
-    ++bulletsJustFired;
     StartRoutine(MuzzFlash(), "MuzzFlash");
     if (spawnShell) StartRoutine(SpawnShell(), "SpawnShell");
   }
@@ -645,6 +646,9 @@ Routine WeaponBehaviour::FireOneShot() {
     if (delay > 0) co_await engine::Seconds(delay);
   } else {
     hitCount = 0;
+    // The kick turns the camera first, so the shot leaves along the kicked view (the camera
+    // rig eases it back to rest).
+    if (useWeaponKick) WeaponKick();
     Trigger("Fire");
     // Throwables spend their count as they leave the hand; clip weapons one round of the clip.
     if (doReload)
@@ -663,8 +667,9 @@ Routine WeaponBehaviour::FireOneShot() {
       ShootRay(direction);
     }
   }
-  // The kick turns the camera after the shot has left: the camera rig eases it back to rest.
-  if (!melee && useWeaponKick) WeaponKick();
+  // A shot of a burst counts once its rays are out: its spread and its kick grew with the shots
+  // before it only.
+  if (!isMelee() && !isThrowable()) ++bulletsJustFired;
 }
 
 void WeaponBehaviour::ShootRay(glm::vec3 dir) {

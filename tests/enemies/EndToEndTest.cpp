@@ -51,7 +51,7 @@ TEST_F(EndToEndTest, RifleKillsOfEveryNpcCompleteTheKillAllLevelAndPay) {
 
 // The short yard level (root 7: three soldiers, reward 300) played as a player plays it: the
 // briefing's start button, the first-run rifle in the hands, the view turned onto each soldier
-// and the HUD's fire button held by a finger until the soldier falls.
+// (low, for the kick) and the HUD's fire button held by a finger until the soldier falls.
 class YardLevelTest : public SessionTest {
  protected:
   static constexpr int FINGER = 3;
@@ -112,7 +112,8 @@ TEST_F(YardLevelTest, TheRifleOnTheFireButtonKillsTheThreeSoldiersAndTheMissionP
   std::vector<CharacterDamage*> npcs = level->object().GetAllInChildren<CharacterDamage>();
   ASSERT_EQ(static_cast<int>(npcs.size()), 3);
   for (CharacterDamage* npc : npcs) {
-    LookAt(npc->transform().position() + glm::vec3(0, 1.4f, 0));  // the soldier's chest
+    // The soldier's belt: the held fire's kick walks the rounds up into his chest.
+    LookAt(npc->transform().position() + glm::vec3(0, 0.9f, 0));  // the soldier's chest
     EXPECT_FALSE(input->fireHold);
     HoldFireUntilDead(*npc);
     EXPECT_TRUE(npc->dead()) << npc->object().Path();

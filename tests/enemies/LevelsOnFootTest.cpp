@@ -241,6 +241,8 @@ class HostageOnFootTest : public OnFootTest {
     ASSERT_NE(zone, nullptr);
   }
 
+  static constexpr float KICK_DEGREES = 2;
+
   // Straight on from the start into the zone ahead; stops on the frame the molotov flies.
   void WalkIntoTheZone() {
     glm::vec3 at = zone->transform().position();
@@ -254,8 +256,9 @@ class HostageOnFootTest : public OnFootTest {
   void ShootThePipe(double seconds) {
     glm::vec3 d =
         script->breakablePipObjs[1]->transform().position() - look->transform().position();
+    // A little under it: the kick of each round turns the view up by about 2 degrees.
     Face(glm::degrees(std::atan2(d.x, d.z)),
-         glm::degrees(std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z))));
+         glm::degrees(std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z))) - KICK_DEGREES);
     engine.StepSeconds(0.5);
     LetGoOfTheLook();
     engine.StepFrame();
@@ -340,10 +343,10 @@ TEST_F(HostageOnFootTest, TheHintAndItsConfirmBringTheHudBackAndTheFireButtonBre
   EXPECT_FLOAT_EQ(engine.clock().timeScale(), 1);
   EXPECT_FALSE(Shown(ui->hintMenuParent));
   ASSERT_TRUE(Shown(ui->hudParent));
-  // Aimed at the pipe, the fire button held until it breaks.
+  // Aimed at the pipe (a kick's worth under it), the fire button held until it breaks.
   glm::vec3 d = script->breakablePipObjs[1]->transform().position() - look->transform().position();
   Face(glm::degrees(std::atan2(d.x, d.z)),
-       glm::degrees(std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z))));
+       glm::degrees(std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z))) - KICK_DEGREES);
   engine.StepSeconds(0.5);
   LetGoOfTheLook();
   engine.StepFrame();

@@ -75,12 +75,13 @@ void PlayYardHoldingFire(std::uint64_t seed, YardRun& run) {
   std::vector<glm::vec3> last;
   for (NpcAI* npc : npcs)
     last.push_back(npc->transform().position());
-  // The view on the middle soldier's chest, as a drag on the look pad leaves it.
+  // The view on the middle soldier's belt, as a drag on the look pad leaves it: the held fire's
+  // kick walks the rounds up into his chest.
   SmoothLook* look = engine.FindFirst<SmoothLook>();
   TouchLookPad* pad = engine.FindFirst<TouchLookPad>(true);
   ASSERT_TRUE(look && pad);
   glm::vec3 d =
-      npcs[1]->transform().position() + glm::vec3(0, 1.4f, 0) - look->transform().position();
+      npcs[1]->transform().position() + glm::vec3(0, 0.9f, 0) - look->transform().position();
   look->rotationX = glm::degrees(std::atan2(d.x, d.z));
   look->rotationY = glm::degrees(std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)));
   pad->canMouseLook = true;

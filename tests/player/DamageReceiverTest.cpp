@@ -40,7 +40,7 @@ class DamageReceiverTest : public WeaponRigTest {
 
 TEST_F(DamageReceiverTest, ANewKindOfReceiverTakesThePlayersShotFromTheCamera) {
   Load();
-  Hold(6);
+  Hold(6)->useWeaponKick = false;  // the rig has no camera rig to ease the kick back
   HurtRecorder& recorder = Box("Stranger").Add<HurtRecorder>();
   engine.StepFrame();
   Tap();
@@ -58,7 +58,7 @@ TEST_F(DamageReceiverTest, ANewKindOfReceiverTakesThePlayersShotFromTheCamera) {
 
 TEST_F(DamageReceiverTest, ABodyTakesTheHitsOfItsPlainPartCollidersAndKnowsTheHead) {
   Load();
-  Hold(6);
+  Hold(6)->useWeaponKick = false;  // the rig has no camera rig to ease the kick back
   SceneObject& body = engine.CreateObject("Body");
   body.transform().SetPosition({0, 0.9f, 30});
   HurtRecorder& recorder = body.Add<HurtRecorder>();

@@ -1,7 +1,12 @@
 // Firing, hit-scan damage and reloading of the player's weapons on the weapon rig.
+#include <algorithm>
 #include <cmath>
 
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
 #include "engine/physics/PhysicsWorld.h"
+#include "player/SmoothLook.h"
 #include "player/WeaponAmmo.h"
 #include "tests/player/WeaponRig.h"
 
@@ -14,6 +19,7 @@ TEST_F(WeaponFireTest, OneShotDamagesTheTargetOnceFromTheCameraAndSpendsARound) 
   Load();
   WeaponBehaviour* rifle = Hold(6);
   ASSERT_EQ(rifle->weaponNumber, 6);
+  rifle->useWeaponKick = false;  // the rig has no camera rig to ease the kick back
   int clip = rifle->bulletsLeft;
   Tap();
   EXPECT_FLOAT_EQ(Damage(), 10);
@@ -202,7 +208,7 @@ TEST_F(WeaponFireTest, SprintingPastAReloadsHalfwayCompletesIt) {
 
 TEST_F(WeaponFireTest, AWaterSurfaceInFrontStillLetsTheSecondCastHitTheTarget) {
   Load();
-  Hold(6);
+  Hold(6)->useWeaponKick = false;  // the rig has no camera rig to ease the kick back
   SceneObject& water = engine.CreateObject("Water");
   water.tag = "Water";
   water.SetLayer(4);
@@ -216,7 +222,7 @@ TEST_F(WeaponFireTest, AWaterSurfaceInFrontStillLetsTheSecondCastHitTheTarget) {
 
 TEST_F(WeaponFireTest, AnObjectiveTriggerInFrontDoesNotStopTheShot) {
   Load();
-  Hold(6);
+  Hold(6)->useWeaponKick = false;  // the rig has no camera rig to ease the kick back
   SceneObject& zone = engine.CreateObject("ObjectiveZone");
   zone.transform().SetPosition({0, 0.9f, 20});
   engine::Collider& box = zone.Add<engine::Collider>();
@@ -229,7 +235,8 @@ TEST_F(WeaponFireTest, AnObjectiveTriggerInFrontDoesNotStopTheShot) {
 TEST_F(WeaponFireTest, AShotgunsEightPelletsMakeEightDamageCalls) {
   Load();
   WeaponBehaviour* shotgun = Hold(12);
-  shotgun->shotSpread = 0.01f;  // every pellet on the target, none into the floor
+  shotgun->shotSpread = 0.01f;     // every pellet on the target, none into the floor
+  shotgun->useWeaponKick = false;  // the rig has no camera rig to ease the kick back
   target->Get<engine::Collider>()->SetSize({4, 4, 1});
   Tap();
   EXPECT_FLOAT_EQ(Damage(), 8.0f * static_cast<float>(shotgun->damage));
@@ -296,6 +303,78 @@ TEST_F(WeaponFireTest, SpreadFollowsStanceAimModeAndBurstLength) {
     EXPECT_LE(widest, bound * 1.0001f) << c.what;
     EXPECT_GE(widest, bound * 0.9f) << c.what;
   }
+}
+
+// A held burst through the fire input: each shot's spread and view climb grow with the shots
+// fired before it (4 before the growth starts, its power 1.2 / 2 for the spread and 1.2 / 1.75
+// for the climb). The widest pellet over many bursts shows each shot's bound.
+TEST_F(WeaponFireTest, EachShotOfAHeldBurstSpreadsAndClimbsByTheShotsBeforeIt) {
+  Load();
+  WeaponBehaviour* rifle = Hold(6);
+  SmoothLook& look = camera->object().Add<SmoothLook>();
+  rifle->InitializeWeapon();  // it finds the look
+  rifle->shotSpread = 0.1f;
+  rifle->useRecoilIncrease = true;
+  rifle->shotsBeforeRecoil = 4;
+  rifle->aimDirRecoilIncrease = 2;
+  rifle->viewKickIncrease = 1.75f;
+  rifle->useViewClimb = true;
+  struct Shot {
+    float spread, climb;  // growth factors
+  };
+  const Shot shots[] = {{1.2f, 1.2f},
+                        {1.2f, 1.2f},
+                        {1.2f, 1.2f},
+                        {1.2f, 1.2f},
+                        {1.2f, 1.2f},
+                        {std::pow(2.0f, 0.6f), std::pow(2.0f, 1.2f / 1.75f)},
+                        {std::pow(3.0f, 0.6f), std::pow(3.0f, 1.2f / 1.75f)}};
+  constexpr int SHOTS = 7;
+  constexpr int BURSTS = 60;
+  // The hip kick of the still rig: kickUp × 1.75, an eighth of it climbs, times growth / 6.
+  const float climbPerGrowth = rifle->kickUp * 1.75f * 0.125f * rifle->viewClimbUp / 6;
+  float widest[SHOTS] = {};
+  for (int burst = 0; burst < BURSTS; ++burst) {
+    rifle->bulletsLeft = rifle->bulletsPerClip;
+    input->fireHold = true;
+    for (int shot = 0; shot < SHOTS;) {
+      const int clip = rifle->bulletsLeft;
+      const float climbed = look.recoilY;
+      engine.StepFrame();
+      if (rifle->bulletsLeft == clip) continue;
+      // The kick came first: the pellet's frame is the weapon's now.
+      glm::vec3 local = rifle->transform().DirectionToLocal(rifle->direction);
+      widest[shot] =
+          std::max({widest[shot], std::abs(local.x / local.z), std::abs(local.y / local.z)});
+      EXPECT_NEAR(look.recoilY - climbed, climbPerGrowth * shots[shot].climb, 1e-4f)
+          << "shot " << shot + 1;
+      ++shot;
+    }
+    input->fireHold = false;
+    engine.StepSeconds(0.4);  // longer than fireRate + 0.2 s: the next burst starts afresh
+    ASSERT_EQ(rifle->bulletsJustFired, 0);
+  }
+  for (int shot = 0; shot < SHOTS; ++shot) {
+    const float bound = shots[shot].spread * rifle->shotSpread;
+    EXPECT_LE(widest[shot], bound * 1.0001f) << "shot " << shot + 1;
+    EXPECT_GE(widest[shot], bound * 0.9f) << "shot " << shot + 1;
+  }
+}
+
+// The kick turns the view before the rays: a hip shot leaves along the kicked view, about 2°
+// above where the camera looked (a tenth of 1.5 to 2 times kickUp × 1.75, and a little aside).
+TEST_F(WeaponFireTest, AHipShotLeavesAlongTheViewItsKickTurned) {
+  Load();
+  WeaponBehaviour* rifle = Hold(6);
+  rifle->shotSpread = 0;
+  const glm::vec3 before = camera->transform().forward();
+  Tap();
+  const glm::vec3 ray = rifle->direction;
+  const float degrees = glm::degrees(std::acos(std::min(1.0f, glm::dot(ray, before))));
+  EXPECT_GT(degrees, 1.8f);
+  EXPECT_LT(degrees, 2.6f);
+  EXPECT_GT(ray.y, before.y) << "kicked up";
+  EXPECT_NEAR(glm::dot(ray, camera->transform().forward()), 1, 1e-5f) << "along the kicked view";
 }
 
 }  // namespace

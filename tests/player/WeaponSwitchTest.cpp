@@ -94,7 +94,7 @@ TEST_F(WeaponSwitchTest, DeathDropsTheHeldWeaponOnceWithTheSmallerThrow) {
 
 TEST_F(WeaponSwitchTest, AHitOnAnEnemyHitZoneReachesTheSoldierWithTheHeadFlag) {
   Load();
-  Hold(6);
+  Hold(6)->useWeaponKick = false;  // the rig has no camera rig to ease the kick back
   SceneObject& soldier = engine.CreateObject("Soldier");
   soldier.transform().SetPosition({0, 0.9f, 30});
   EnemySoldierAI& brain = soldier.Add<EnemySoldierAI>();
@@ -169,6 +169,7 @@ TEST_F(WeaponSessionTest, AStoredWeaponNumberOutOfRangeStartsWithEmptyHands) {
 TEST_F(WeaponSessionTest, AHitOnAnEnemyBaseChildReachesHitEnemy) {
   Fresh();
   engine.StepSeconds(1);
+  Held()->useWeaponKick = false;  // the rig has no camera rig to ease the kick back
   SceneObject& enemy = engine.CreateObject("Enemy");
   enemy.transform().SetPosition({0, 0.9f, 30});
   EnemyBase& body = enemy.Add<EnemyBase>();
