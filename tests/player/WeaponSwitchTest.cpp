@@ -193,6 +193,7 @@ TEST_F(WeaponSessionTest, AHitOnAnEnemyBaseChildReachesHitEnemy) {
 TEST_F(WeaponSessionTest, AKillingShotOnASoldiersHeadZoneCountsAHeadShot) {
   Fresh();
   engine.StepSeconds(1);
+  Held()->useWeaponKick = false;  // the rig has no camera rig to ease the kick back
   SceneObject& soldier = engine.CreateObject("Soldier");
   soldier.transform().SetPosition({0, 0.9f, 30});
   EnemySoldierAI& brain = soldier.Add<EnemySoldierAI>();
