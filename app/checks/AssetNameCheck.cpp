@@ -89,6 +89,12 @@ constexpr AssetField ASSET_FIELDS[] = {
     {"NpcAI", "alertSnds", AssetKind::Clip},
     {"NpcAI", "footSteps", AssetKind::Clip},
     {"WaveManager", "waveSounds", AssetKind::Clip},
+    {"EnemySoldierAI", "FireSound", AssetKind::Clip},
+    {"EnemySoldierAI", "AlertSounds", AssetKind::Clip},
+    {"EnemySoldierAI", "DeadSound", AssetKind::Clip},
+    {"EnemySoldierAI", "HitSound", AssetKind::Clip},
+    {"EnemySoldierAI", "ReloadSound", AssetKind::Clip},
+    {"EnemySoldierAI", "flashSound", AssetKind::Clip},
     // the zombie waves
     {"ZombieWaveController", "controllers", AssetKind::Controller, "controller"},
     // menus

@@ -1,5 +1,6 @@
 // The points a level's characters stand on or walk to lie on that level's navigation mesh: the
-// player's start and guided points, patrol waypoints, spawners, and where each NPC starts. The
+// player's start and guided points, patrol waypoints, spawners, where each NPC starts, and each
+// squad soldier's post and its walking, alert, cover and move-and-fire points. The
 // mesh is baked here from the level's own geometry, as the game bakes it, without the cache
 // (validation writes nothing).
 #include <fmt/core.h>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "app/checks/DataCheck.h"
+#include "enemies/EnemySoldierAI.h"
 #include "enemies/NpcAI.h"
 #include "enemies/NpcSpawner.h"
 #include "enemies/WaypointGroup.h"
@@ -82,6 +84,18 @@ void CheckLevelPoints(DataCheckContext& context, const CheckedFile& file,
     probe.Point(*spawner, "position", &spawner->object());
   for (game::NpcAI* npc : root.GetAllInChildren<game::NpcAI>(true))
     probe.Point(*npc, "position", &npc->object());
+  for (game::EnemySoldierAI* soldier : root.GetAllInChildren<game::EnemySoldierAI>(true)) {
+    probe.Point(*soldier, "position", &soldier->object());
+    const auto points = [&](std::string_view field,
+                            const std::vector<engine::Ref<engine::SceneObject>>& list) {
+      for (std::size_t i = 0; i < list.size(); ++i)
+        probe.Point(*soldier, fmt::format("{}[{}]", field, i), list[i].get());
+    };
+    points("WalkingPoints", soldier->WalkingPoints);
+    points("AlertPoints", soldier->AlertPoints);
+    points("CoverPoints", soldier->CoverPoints);
+    points("MoveWhileFire", soldier->MoveWhileFire);
+  }
 }
 
 void CheckNavigationPoints(DataCheckContext& context) {

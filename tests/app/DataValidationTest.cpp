@@ -218,6 +218,38 @@ TEST_F(DataValidationTest, EachBrokenCopyIsOneNamedLineAndExitTwo) {
        "scenes/GamePlayZombies.json",
        [](json& d) { Waves(d)["enemyWaves"] = json::array(); },
        {"field 'enemyWaves'", "no wave: the arena never ends"}},
+      {"SoldierBulletThatDoesNotFly",
+       "templates/npc/SoldierBullet.json",
+       [](json& d) { ObjectAt(d, "SoldierBullet")["components"] = json::array(); },
+       {"SquadSoldier.json: object 'SquadSoldier', component EnemySoldierAI, field 'bullet'",
+        "carries no HomingProjectile"}},
+      {"RagdollThatStaysForGood",
+       "templates/npc/SquadSoldierRagdoll.json",
+       [](json& d) {
+         json& components = ObjectAt(d, "SquadSoldierRagdoll")["components"];
+         components.erase(0);  // its RangeBody
+       },
+       {"component EnemySoldierAI, field 'deadReplacement'", "carries no RangeBody"}},
+      {"SoldierAlertPointOffTheMesh",
+       "scenes/GamePlay.json",
+       [](json& d) {
+         ObjectAt(d, "Levels/Level12/ChiefPoint")["position"] = {0, 0, 90};
+       },
+       {"object 'Levels/Level12/Chief', component EnemySoldierAI, field 'AlertPoints[0]'",
+        "off the navigation mesh"}},
+      {"SquadWithoutAnAimTarget",
+       "scenes/GamePlay.json",
+       [](json& d) { RemoveObject(d, "Player/AimTarget"); },
+       {"GamePlay.json: object 'Levels/Level12/Ranger', component EnemySoldierAI, field 'player'",
+        "6 soldiers aim at nothing"}},
+      {"SoldierPoseIndexPastTheList",
+       "scenes/GamePlay.json",
+       [](json& d) {
+         FieldsOf(ObjectAt(d, "Levels/Level12/Soldier"), "EnemySoldierAI")["indexOfStandingAnim"] =
+             2;
+       },
+       {"'Levels/Level12/Soldier', component EnemySoldierAI, field 'indexOfStandingAnim'",
+        "2 is not an entry of StandingAnim (0 to 1)"}},
   };
   for (const BrokenCopy& copy : cases) {
     SCOPED_TRACE(copy.name);
