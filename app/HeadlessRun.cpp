@@ -118,16 +118,39 @@ bool CheckPaths(const RunOptions& options) {
   return true;
 }
 
-// A level the game does not have is a bad command line: one line, and nothing starts. The
-// scene is read by an engine of its own with no data folder, so the player's data is not
-// touched.
+// The scene asked for, else the scene list's start scene; empty when there is neither.
+std::string FirstSceneName(Engine& engine, const RunOptions& options) {
+  return options.sceneName.empty() ? engine.scenes().startScene() : options.sceneName;
+}
+
+// The first scene of the run: a level the game does not have, or a scene that is not listed or
+// does not build, is a bad command line or a bad file: one line, and nothing starts. The scene
+// is built and thrown away by an engine of its own with no data folder, so the player's data is
+// not touched.
 bool CheckStart(const RunOptions& options) {
-  if (!options.level) return true;
   Engine probe{engine::EngineConfig{}};
-  const std::string problem =
-      game::StartProblem(probe, options.zombies ? "Zombies" : "Campaign", *options.level);
+  if (options.level) {
+    const std::string problem =
+        game::StartProblem(probe, options.zombies ? "Zombies" : "Campaign", *options.level);
+    if (problem.empty()) return true;
+    PrintError(fmt::format("--level {}: {}", *options.level, problem));
+    return false;
+  }
+  std::string problem;
+  if (!options.sceneFile.empty()) {
+    problem = probe.scenes().LoadFileProblem(options.sceneFile);
+  } else {
+    const std::string name = FirstSceneName(probe, options);
+    if (name.empty()) {
+      PrintError(fmt::format("no start scene: {} is missing or names no scene",
+                             (probe.config().assetsDir / "scenes" / "scenes.json").string()));
+      return false;
+    }
+    problem = probe.scenes().LoadProblem(name);
+  }
   if (problem.empty()) return true;
-  PrintError(fmt::format("--level {}: {}", *options.level, problem));
+  // The line the load itself would log.
+  engine::Log::Error("scenes", "{}", problem);
   return false;
 }
 
@@ -138,14 +161,7 @@ bool LoadFirstScene(Engine& engine, const RunOptions& options) {
   if (options.level) return game::StartCampaignLevel(engine, *options.level);
   // The scene manager logs one line naming the scene or the file and what is wrong.
   if (!options.sceneFile.empty()) return engine.scenes().LoadFile(options.sceneFile);
-  const std::string name =
-      options.sceneName.empty() ? engine.scenes().startScene() : options.sceneName;
-  if (name.empty()) {
-    PrintError(fmt::format("no start scene: {} is missing or names no scene",
-                           (engine.config().assetsDir / "scenes" / "scenes.json").string()));
-    return false;
-  }
-  return engine.scenes().Load(name);
+  return engine.scenes().Load(FirstSceneName(engine, options));
 }
 
 // The end of a run: changes a locked or full store could not take get a few more tries (the game

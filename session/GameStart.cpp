@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,19 +30,39 @@ bool StartPersistentObjects(Engine& engine) {
   return true;
 }
 
-std::vector<int> CampaignLevels(Engine& engine) {
-  std::vector<int> levels;
-  const std::filesystem::path file = engine.scenes().FileOf(CAMPAIGN_SCENE);
-  if (file.empty()) return levels;
+namespace {
+
+// Builds a listed scene without showing it, hands its roots to `read` and throws it away. False,
+// with the line a load would log, when the scene is not listed or does not build.
+bool ReadScene(Engine& engine, std::string_view name,
+               const std::function<void(const std::vector<SceneObject*>&)>& read,
+               std::string& error) {
+  const std::filesystem::path file = engine.scenes().FileOf(name);
+  if (file.empty()) {
+    error = fmt::format("there is no scene named \"{}\" in the scene list", name);
+    return false;
+  }
   std::vector<SceneObject*> roots;
-  std::string error;
-  if (!engine::SceneLoader(engine, file).Build(roots, error)) return levels;
-  for (SceneObject* root : roots)
-    if (const GameController* gc = root->GetInChildren<GameController>(/*includeInactive=*/true))
-      for (std::size_t i = 0; i < gc->levels.size(); ++i)
-        if (gc->levels[i]) levels.push_back(static_cast<int>(i) + 1);
+  if (!engine::SceneLoader(engine, file).Build(roots, error)) return false;
+  read(roots);
   for (SceneObject* root : roots)
     engine.DestroyNow(*root);
+  return true;
+}
+
+}  // namespace
+
+std::vector<int> CampaignLevels(Engine& engine, std::string& error) {
+  std::vector<int> levels;
+  ReadScene(
+      engine, CAMPAIGN_SCENE,
+      [&](const std::vector<SceneObject*>& roots) {
+        for (SceneObject* root : roots)
+          if (const GameController* gc = root->GetInChildren<GameController>(true))
+            for (std::size_t i = 0; i < gc->levels.size(); ++i)
+              if (gc->levels[i]) levels.push_back(static_cast<int>(i) + 1);
+      },
+      error);
   return levels;
 }
 
@@ -69,28 +90,26 @@ std::string Runs(const std::vector<int>& numbers) {
 namespace {
 
 // The arena numbers of the zombie scene: its objects "Arenas/ArenaN", read without playing.
-std::vector<int> ZombieArenas(Engine& engine) {
+std::vector<int> ZombieArenas(Engine& engine, std::string& error) {
   std::vector<int> arenas;
-  const std::filesystem::path file = engine.scenes().FileOf(ZOMBIE_MODE_SCENE);
-  if (file.empty()) return arenas;
-  std::vector<SceneObject*> roots;
-  std::string error;
-  if (!engine::SceneLoader(engine, file).Build(roots, error)) return arenas;
-  for (SceneObject* root : roots) {
-    if (root->name != "Arenas") continue;
-    for (const engine::Transform* child : root->transform().children()) {
-      const std::string& name = child->object().name;
-      int number = 0;
-      const char* digits = name.data() + 5;
-      if (name.starts_with("Arena") &&
-          std::from_chars(digits, name.data() + name.size(), number).ptr ==
-              name.data() + name.size() &&
-          number > 0)
-        arenas.push_back(number);
-    }
-  }
-  for (SceneObject* root : roots)
-    engine.DestroyNow(*root);
+  ReadScene(
+      engine, ZOMBIE_MODE_SCENE,
+      [&](const std::vector<SceneObject*>& roots) {
+        for (SceneObject* root : roots) {
+          if (root->name != "Arenas") continue;
+          for (const engine::Transform* child : root->transform().children()) {
+            const std::string& name = child->object().name;
+            int number = 0;
+            const char* digits = name.data() + 5;
+            if (name.starts_with("Arena") &&
+                std::from_chars(digits, name.data() + name.size(), number).ptr ==
+                    name.data() + name.size() &&
+                number > 0)
+              arenas.push_back(number);
+          }
+        }
+      },
+      error);
   std::sort(arenas.begin(), arenas.end());
   arenas.erase(std::unique(arenas.begin(), arenas.end()), arenas.end());
   return arenas;
@@ -101,7 +120,13 @@ std::vector<int> ZombieArenas(Engine& engine) {
 std::string StartProblem(Engine& engine, std::string_view mode, int level) {
   const bool zombies = mode == "Zombies";
   if (!zombies && mode != "Campaign") return fmt::format("there is no game mode \"{}\"", mode);
-  const std::vector<int> levels = zombies ? ZombieArenas(engine) : CampaignLevels(engine);
+  // The start-up scene comes first in every start; a fault in it would stop the start later.
+  if (std::string problem = engine.scenes().LoadProblem(STARTUP_SCENE); !problem.empty())
+    return problem;
+  std::string problem;
+  const std::vector<int> levels =
+      zombies ? ZombieArenas(engine, problem) : CampaignLevels(engine, problem);
+  if (!problem.empty()) return problem;
   if (levels.empty())
     return zombies
                ? fmt::format("the scene {} has no zombie arena", ZOMBIE_MODE_SCENE)

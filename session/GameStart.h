@@ -21,15 +21,16 @@ inline constexpr std::string_view ZOMBIE_MODE_SCENE = "GamePlayZombies";
 bool StartPersistentObjects(Engine& engine);
 
 // Whether the start a player asks for (a mode, and a level of the campaign) can be played,
-// checked before anything starts: empty when it can, else one line saying why. Campaign level
+// checked before anything starts: empty when it can, else one line saying why (a scene of the
+// start that does not build is one). Campaign level
 // N needs a level root in slot N of the gameplay scene's level list (an empty slot is a level
 // not built yet); mode "Zombies" level N needs the arena "Arenas/ArenaN" of the zombie scene. It
 // reads the scene without showing it, so an engine without a data folder serves and nothing is
 // written.
 std::string StartProblem(Engine& engine, std::string_view mode, int level);
-// The numbers of the campaign levels that have a root in the gameplay scene's list, in order
-// (none when the scene cannot be read).
-std::vector<int> CampaignLevels(Engine& engine);
+// The numbers of the campaign levels that have a root in the gameplay scene's list, in order;
+// none, with the line a load would log in `error`, when the scene cannot be read.
+std::vector<int> CampaignLevels(Engine& engine, std::string& error);
 
 // Campaign level `level` (1-based): persistent objects, "gameMode" = "Campaign", the current
 // level and the failed-in-a-row count as the main menu leaves them, the mission-begin report,

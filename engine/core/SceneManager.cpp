@@ -81,16 +81,23 @@ std::filesystem::path SceneManager::FileOf(std::string_view name) const {
   return index < 0 ? std::filesystem::path() : list_[static_cast<std::size_t>(index)].file;
 }
 
-bool SceneManager::Resolve(std::string_view name, Pending& pending) const {
+bool SceneManager::Resolve(std::string_view name, Pending& pending, std::string& error) const {
   const int index = IndexOf(name);
   if (index < 0) {
-    Log::Error("scenes", "there is no scene named \"{}\" in the scene list", name);
+    error = fmt::format("there is no scene named \"{}\" in the scene list", name);
     return false;
   }
   pending.name = std::string(name);
   pending.index = index;
   pending.file = list_[static_cast<std::size_t>(index)].file;
   return true;
+}
+
+bool SceneManager::Resolve(std::string_view name, Pending& pending) const {
+  std::string error;
+  if (Resolve(name, pending, error)) return true;
+  Log::Error("scenes", "{}", error);
+  return false;
 }
 
 bool SceneManager::Load(std::string_view name) {
@@ -125,6 +132,28 @@ bool SceneManager::Reload() {
   pending.index = active_->index;
   pending.file = active_->file;
   return LoadNowOrLater(std::move(pending));
+}
+
+std::string SceneManager::LoadProblem(std::string_view name) {
+  Pending pending;
+  std::string error;
+  if (!Resolve(name, pending, error)) return error;
+  return BuildProblem(pending);
+}
+
+std::string SceneManager::LoadFileProblem(const std::filesystem::path& file) {
+  Pending pending;
+  pending.name = file.stem().string();
+  pending.file = file;
+  return BuildProblem(pending);
+}
+
+std::string SceneManager::BuildProblem(Pending& pending) {
+  std::string error;
+  SceneLoader loader(engine_, pending.file);
+  const bool built = loader.Build(pending.built, error);
+  Discard(pending.built);
+  return built ? std::string() : error;
 }
 
 bool SceneManager::LoadNowOrLater(Pending pending) {

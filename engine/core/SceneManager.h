@@ -43,6 +43,11 @@ class SceneManager {
   bool LoadFile(const std::filesystem::path& file);
   bool Reload();
   std::shared_ptr<SceneLoadOperation> LoadInBackground(std::string_view name);
+  // Whether a load would succeed, found by building the scene and throwing it away (nothing is
+  // shown, started or logged): empty when it would, else the line the load would log. A run
+  // checks its first scene so, before it touches the player's data.
+  std::string LoadProblem(std::string_view name);
+  std::string LoadFileProblem(const std::filesystem::path& file);
 
   Scene& active() { return *active_; }
   Scene& kept() { return *kept_; }
@@ -68,8 +73,10 @@ class SceneManager {
   };
 
   void ReadSceneList();
-  bool Resolve(std::string_view name, Pending& pending) const;
+  bool Resolve(std::string_view name, Pending& pending, std::string& error) const;
+  bool Resolve(std::string_view name, Pending& pending) const;  // logs what is wrong
   bool Build(Pending& pending);
+  std::string BuildProblem(Pending& pending);
   void Activate(Pending& pending);
   void Discard(std::vector<SceneObject*>& built);
   bool LoadNowOrLater(Pending pending);

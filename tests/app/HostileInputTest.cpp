@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "QuellmarkProcess.h"
 #include "engine/prefs/TempFolder.h"
 
@@ -15,6 +17,7 @@ namespace qm::app::testing {
 namespace {
 
 using engine::test::TempFolder;
+namespace fs = std::filesystem;
 
 class HostileInputTest : public ::testing::Test {
  protected:
@@ -54,6 +57,7 @@ TEST_F(HostileInputTest, FilesThatAreNotSmallRegularFilesAreRefusedInOneLine) {
     ASSERT_EQ(lines.size(), 1u) << result.err;
     EXPECT_NE(lines[0].find(c.expected), std::string::npos) << lines[0];
     EXPECT_EQ(result.out, "");
+    EXPECT_FALSE(fs::exists(dataDir())) << "the player's data was touched";
   }
 }
 
@@ -73,6 +77,7 @@ TEST_F(HostileInputTest, ASceneNestedTwentyFiveThousandDeepIsOneLineNotACrash) {
   EXPECT_NE(result.err.find("nest deeper than 256 levels"), std::string::npos);
   // The line names the object, but not as a 25,000-part path.
   EXPECT_LT(result.err.size(), 2000u);
+  EXPECT_FALSE(fs::exists(dataDir())) << "the player's data was touched";
 }
 
 TEST_F(HostileInputTest, AHugeNameInABrokenSceneMakesOneLineOfBoundedLength) {
@@ -85,6 +90,44 @@ TEST_F(HostileInputTest, AHugeNameInABrokenSceneMakesOneLineOfBoundedLength) {
   EXPECT_LT(result.err.size(), 8192u);
   EXPECT_NE(result.err.find("named.json"), std::string::npos) << "the start names the file";
   EXPECT_NE(result.err.find("unknown key \"colour\""), std::string::npos) << "the end says why";
+  EXPECT_FALSE(fs::exists(dataDir())) << "the player's data was touched";
+}
+
+// A modder's broken copy of one of the game's own scenes, reached by the start the player asks
+// for: the scene is built before the data folder is opened, so the refusal is the load's one
+// line and a first launch leaves no data folder behind.
+TEST_F(HostileInputTest, AGameSceneThatDoesNotBuildIsOneLineAndNoDataFolderIsWritten) {
+  struct Case {
+    const char* scene;  // the file under assets/scenes/ given an unknown key
+    std::vector<std::string> start;
+  };
+  const std::vector<Case> cases = {
+      {"Startup.json", {}},
+      {"Startup.json", {"--level", "1"}},
+      {"GamePlay.json", {"--level", "1"}},
+      {"GamePlayZombies.json", {"--level", "1", "--mode", "Zombies"}},
+      {"MainMenu.json", {"--scene", "MainMenu"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + (c.start.empty() ? "" : " " + c.start[0]));
+    const fs::path assets = folder / "assets";
+    fs::remove_all(assets);
+    fs::copy(QM_SOURCE_ASSETS_DIR, assets, fs::copy_options::recursive);
+    const fs::path file = assets / "scenes" / c.scene;
+    nlohmann::json scene = nlohmann::json::parse(ReadFile(file));
+    scene["objects"][0]["colour"] = 1;
+    WriteFile(file, scene.dump());
+    std::vector<std::string> args = {"--headless", "--frames", "1", "--data-dir",
+                                     dataDir().string()};
+    args.insert(args.end(), c.start.begin(), c.start.end());
+    const ProcessResult result = RunQuellmark(args, folder.path(), assets);
+    EXPECT_EQ(result.exitCode, 2);
+    ASSERT_EQ(result.ErrLines().size(), 1u) << result.err;
+    EXPECT_NE(result.err.find(c.scene), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("unknown key \"colour\""), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_FALSE(fs::exists(dataDir())) << "the player's data was touched";
+  }
 }
 
 TEST_F(HostileInputTest, WithNoDisplayAndNoDriverAskedForTheWindowIsNotOpenedOffScreen) {
