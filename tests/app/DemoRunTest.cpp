@@ -2,11 +2,14 @@
 // state dump, as a test of any later feature would be.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "QuellmarkProcess.h"
+#include "engine/prefs/DataDirectory.h"
+#include "engine/prefs/SqlitePreferences.h"
 #include "engine/prefs/TempFolder.h"
 
 namespace qm::app::testing {
@@ -107,6 +110,11 @@ TEST_F(DemoRunTest, LaunchCounterSurvivesRunsWithTheSameDataFolder) {
   EXPECT_EQ(Fields(second, "Demo/LaunchCounter", "LaunchCounter")["launches"], 2);
   const json elsewhere = Run({"--frames", "2"}, "other-data");
   EXPECT_EQ(elsewhere["preferences"]["demoLaunches"], 1);
+  // A count at the largest int stays there instead of wrapping to a negative one.
+  constexpr int MOST = std::numeric_limits<int>::max();
+  engine::SqlitePreferences::Open(folder / "data" / engine::PREFERENCES_FILE_NAME)
+      ->SetInt("demoLaunches", MOST);
+  EXPECT_EQ(Run({"--frames", "2"})["preferences"]["demoLaunches"], MOST);
 }
 
 TEST_F(DemoRunTest, DumpNamesTheSceneAndTheClockAndListsObjectsInFileOrder) {

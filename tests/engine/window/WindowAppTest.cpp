@@ -75,6 +75,24 @@ TEST(WindowApp, DefaultWindowIs1280By720) {
   std::filesystem::remove_all(dir);
 }
 
+// The run played, but the picture it was asked for is not there: that is no success.
+TEST(WindowApp, AScreenshotThatCannotBeWrittenIsOneLineAndExitCodeOne) {
+  const auto dir = TempDir();
+  std::ofstream(dir / "file") << "not a folder";
+  const auto shot = dir / "file" / "shot.png";
+  const Result run = RunQuellmark(OFFSCREEN, "--frames 1 --screenshot " + shot.string() +
+                                                 " --data-dir " + (dir / "data").string());
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  std::size_t errors = 0;
+  for (std::size_t at = run.output.find("quellmark: "); at != std::string::npos;
+       at = run.output.find("quellmark: ", at + 1))
+    ++errors;
+  EXPECT_EQ(errors, 1u) << run.output;
+  EXPECT_NE(run.output.find(shot.string()), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("summary scene="), std::string::npos) << run.output;
+  std::filesystem::remove_all(dir);
+}
+
 TEST(WindowApp, BadWindowSizeIsOneLineAndExitCodeTwo) {
   const Result run = RunQuellmark(OFFSCREEN, "--window 400by300 --frames 1");
   EXPECT_EQ(run.exitCode, 2);
