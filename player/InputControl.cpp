@@ -163,6 +163,11 @@ void InputControl::OnFrame() {
   lookInput = ApplyDeadzone({in.Axis("Joystick Look X"), in.Axis("Joystick Look Y")}, deadzone);
   moveX = moveXButton + moveInput.x;
   moveY = moveYButton + moveInput.y;
+  // A reload request let go early ends once it has lasted its time.
+  if (reloadLetGo_ && clock().time() >= reloadPressEnd_) {
+    reloadPress = false;
+    reloadLetGo_ = false;
+  }
 }
 
 void InputControl::OnLateFrame() {
@@ -249,7 +254,15 @@ void InputControl::Zoom(bool value) {
 }
 
 void InputControl::Reload(bool value) {
-  reloadPress = value;
+  if (value) {
+    reloadPress = true;
+    reloadPressEnd_ = clock().time() + RELOAD_PRESS_SECONDS;
+    reloadLetGo_ = false;
+  } else if (clock().time() >= reloadPressEnd_) {
+    reloadPress = false;
+  } else {
+    reloadLetGo_ = true;
+  }
 }
 
 void InputControl::WeaponOperateState(bool value) {

@@ -34,6 +34,9 @@ class InputControl : public Component {
   static constexpr int FRAME_PRIORITY = -20;       // before the touch glue (priority 0)
   static constexpr float ARRIVE_DISTANCE = 1.0f;   // metres left that end a scripted walk
   static constexpr float WALK_LOOK_SCALE = 10.0f;  // the look divides the pointer delta by 10
+  // A reload request lasts at least this long (scaled seconds), so that a tap let go within a
+  // frame is still seen by the motor's physics steps.
+  static constexpr double RELOAD_PRESS_SECONDS = 0.2;
 
   Ref<PlayerCharacter> FPSPlayerComponent;
   bool fireHold = false;
@@ -136,6 +139,8 @@ class InputControl : public Component {
   void SwitchWeapon(bool value);
   void SelectGrenade(bool value);
   void Zoom(bool value);
+  // true asks for a reload; false lets go, though the request stays up until
+  // RELOAD_PRESS_SECONDS after it was made.
   void Reload(bool value);
   // The fire mode from the in-game auto-aim setting: true turns auto-aim and automatic fire
   // on and hides the fire button; false shows it again.
@@ -161,6 +166,9 @@ class InputControl : public Component {
 
  private:
   void StepScriptedWalk();
+
+  double reloadPressEnd_ = 0;  // the request may end from this time on
+  bool reloadLetGo_ = false;   // let go before it could end
 };
 
 }  // namespace qm::game

@@ -67,6 +67,27 @@ TEST_F(InputControlTest, OpposingMovementKeysCancelOut) {
   }
 }
 
+// The reload request lasts a fifth of a second however short the tap, and as long as a longer
+// hold.
+TEST_F(InputControlTest, AReloadRequestLastsAtLeastAFifthOfASecond) {
+  struct Case {
+    int heldFrames;  // before Reload(false)
+    int upFrames;    // frames the request is up in all
+  };
+  const Case cases[] = {{0, 12}, {5, 12}, {30, 30}};
+  for (const Case& c : cases) {
+    input->Reload(true);
+    engine.StepFrames(c.heldFrames);
+    input->Reload(false);
+    int up = c.heldFrames;
+    while (input->reloadPress && up < 100) {
+      engine.StepFrame();
+      ++up;
+    }
+    EXPECT_EQ(up, c.upFrames) << "held " << c.heldFrames << " frames";
+  }
+}
+
 TEST_F(InputControlTest, FireModeSwitchHidesTheFireButtonWhileAutomatic) {
   input->WeaponOperateState(true);
   EXPECT_TRUE(input->AutoShoot);

@@ -110,5 +110,21 @@ TEST_F(AimAndReloadOnTheHudTest, OneReloadTapWhileSprintingReloads) {
   EXPECT_EQ(weapon->ammo, reserve - spent);
 }
 
+// However the reload control is routed, a tap that sets the request and lets go within one
+// frame still lasts long enough for the motor's physics steps to stop the sprint.
+TEST_F(AimAndReloadOnTheHudTest, AReloadRequestOfOneFrameWhileSprintingStillReloads) {
+  ASSERT_TRUE(Press(Control("ShootButton")));
+  engine.StepSeconds(0.3);
+  ASSERT_TRUE(Release(Control("ShootButton")));
+  ASSERT_LT(weapon->bulletsLeft, weapon->bulletsPerClip);
+  Sprint();
+  input->Reload(true);
+  input->Reload(false);
+  engine.StepFrames(3);
+  EXPECT_FALSE(motor->sprintActive) << "the reload stops the sprint";
+  engine.StepSeconds(weapon->reloadTime);
+  EXPECT_EQ(weapon->bulletsLeft, weapon->bulletsPerClip);
+}
+
 }  // namespace
 }  // namespace qm::game::testing
