@@ -209,6 +209,28 @@ TEST_F(WeaponSessionTest, AKillingShotOnASoldiersHeadZoneCountsAHeadShot) {
   EXPECT_EQ(gc->headShots, 1);
 }
 
+// A semi-automatic weapon fires once per press: brought back into the hands while the fire is
+// still held from its last shot, it waits for a fresh press.
+TEST_F(WeaponSwitchTest, ASemiAutomaticWeaponHeldThroughASwitchWaitsForAFreshPress) {
+  Load();
+  WeaponBehaviour* rifle = Hold(6);
+  rifle->semiAuto = true;
+  rifle->useWeaponKick = false;  // the rig has no camera rig to ease the kick back
+  const int clip = rifle->bulletsLeft;
+  input->fireHold = true;
+  engine.StepSeconds(0.5);
+  EXPECT_EQ(rifle->bulletsLeft, clip - 1) << "one shot for the press";
+  Hold(1);
+  ASSERT_EQ(Hold(6), rifle);
+  EXPECT_EQ(rifle->bulletsLeft, clip - 1) << "the same press, still held";
+  input->fireHold = false;
+  engine.StepFrames(2);
+  input->fireHold = true;
+  engine.StepFrames(2);
+  input->fireHold = false;
+  EXPECT_EQ(rifle->bulletsLeft, clip - 2) << "a fresh press fires";
+}
+
 TEST_F(WeaponSwitchTest, TheOffhandGrenadeIsThrownFromThePoolAndThePreviousWeaponReturns) {
   Load();
   Hold(6);
