@@ -74,6 +74,8 @@ class Component : public Tracked {
   virtual void VisitFields(FieldVisitor&) {}
 
   SceneObject& object() const { return *object_; }
+  // False only for the instances that describe a component type, which belong to no object.
+  bool attached() const { return object_ != nullptr; }
   Transform& transform() const;
   Engine& engine() const;
   Clock& clock() const;

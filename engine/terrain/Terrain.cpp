@@ -4,11 +4,38 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/math/MathUtil.h"
 
 namespace qm::engine {
 
 QM_REGISTER_COMPONENT(Terrain)
+
+namespace {
+// Every terrain alive in the process, in any engine, attached to an object or not.
+std::vector<Terrain*>& LiveTerrains() {
+  static std::vector<Terrain*> live;
+  return live;
+}
+
+// Whether a walk of the loaded scenes (the active one, then the kept one; shown objects only)
+// would stop at this terrain.
+bool WalkFinds(Engine& engine, const Terrain& terrain) {
+  const SceneObject& object = terrain.object();
+  if (!object.shownInScene() || object.Get<Terrain>() != &terrain) return false;
+  const Scene* scene = object.scene();
+  return scene == &engine.scenes().active() || scene == &engine.scenes().kept();
+}
+}  // namespace
+
+Terrain::Terrain() {
+  LiveTerrains().push_back(this);
+}
+
+Terrain::~Terrain() {
+  std::erase(LiveTerrains(), this);
+}
 
 void Terrain::VisitFields(FieldVisitor& v) {
   Component::VisitFields(v);
@@ -22,7 +49,16 @@ void Terrain::VisitFields(FieldVisitor& v) {
 }
 
 Terrain* Terrain::Active(Engine& engine) {
-  return engine.FindFirst<Terrain>();
+  Terrain* only = nullptr;
+  int count = 0;
+  for (Terrain* terrain : LiveTerrains()) {
+    if (!terrain->attached() || &terrain->engine() != &engine) continue;
+    only = terrain;
+    ++count;
+  }
+  if (count == 0) return nullptr;
+  if (count == 1) return WalkFinds(engine, *only) ? only : nullptr;
+  return engine.FindFirst<Terrain>();  // which comes first is the walk's to say
 }
 
 void Terrain::OnCreate() {

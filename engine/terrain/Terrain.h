@@ -56,9 +56,15 @@ class Terrain : public Component {
   std::vector<float> alphaWeights;
   std::vector<std::string> layerTextures;  // texture name of each layer
 
+  Terrain();
+  ~Terrain() override;
+  Terrain(const Terrain&) = delete;
+  Terrain& operator=(const Terrain&) = delete;
+
   void VisitFields(FieldVisitor& v) override;
 
-  // The first terrain of the running game, or null.
+  // The first terrain of the running game (the first a walk of the loaded scenes meets), or
+  // null. Asked every physics step: with at most one terrain alive it needs no walk.
   static Terrain* Active(Engine& engine);
 
   glm::vec3 corner() const;
