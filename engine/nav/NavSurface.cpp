@@ -20,9 +20,8 @@ QM_REGISTER_COMPONENT(NavSurface)
 
 namespace {
 
-// Longest searches the surface's own queries run (polygons) and paths they return (corners).
-constexpr int MAX_PATH_POLYS = 2048;
-constexpr int MAX_CORNERS = 2048;
+constexpr int MAX_PATH_POLYS = nav_detail::SurfaceImpl::MAX_PATH_POLYS;
+constexpr int MAX_CORNERS = nav_detail::SurfaceImpl::MAX_CORNERS;
 constexpr float LARGEST_SEARCH = 1000.0f;  // metres: NearestPoint's box is capped at this
 
 float Distance2D(glm::vec3 a, glm::vec3 b) {
@@ -147,7 +146,7 @@ NavPath NavSurface::FindPath(glm::vec3 from, glm::vec3 to) {
     return path;
   }
   dtNavMeshQuery& query = *impl_->query;
-  std::vector<dtPolyRef> polys(MAX_PATH_POLYS);
+  std::vector<dtPolyRef>& polys = impl_->pathPolys;
   int polyCount = 0;
   const dtStatus status = query.findPath(start->ref, end->ref, &start->point.x, &end->point.x,
                                          &impl_->filter, polys.data(), &polyCount, MAX_PATH_POLYS);
@@ -160,7 +159,7 @@ NavPath NavSurface::FindPath(glm::vec3 from, glm::vec3 to) {
   glm::vec3 endPoint = end->point;
   if (partial) query.closestPointOnPoly(polys[polyCount - 1], &end->point.x, &endPoint.x, nullptr);
 
-  std::vector<float> corners(MAX_CORNERS * 3);
+  std::vector<float>& corners = impl_->pathCorners;
   int cornerCount = 0;
   if (dtStatusFailed(query.findStraightPath(&start->point.x, &endPoint.x, polys.data(), polyCount,
                                             corners.data(), nullptr, nullptr, &cornerCount,

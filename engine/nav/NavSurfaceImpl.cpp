@@ -48,6 +48,8 @@ bool SurfaceImpl::Load(const std::vector<unsigned char>& tileData, std::string& 
     error = "cannot start a query on the mesh";
     return false;
   }
+  pathPolys.resize(MAX_PATH_POLYS);
+  pathCorners.resize(MAX_CORNERS * 3);
   polygonCount = 0;
   const dtNavMesh* constMesh = mesh;
   for (int i = 0; i < mesh->getMaxTiles(); ++i) {

@@ -27,6 +27,9 @@ class SurfaceImpl {
  public:
   // Nodes of the surface's own A* searches: enough for any path across a 200 m level.
   static constexpr int QUERY_NODES = 4096;
+  // Longest searches the surface's own queries run (polygons) and paths they return (corners).
+  static constexpr int MAX_PATH_POLYS = 2048;
+  static constexpr int MAX_CORNERS = 2048;
 
   SurfaceImpl();
   ~SurfaceImpl();
@@ -45,6 +48,10 @@ class SurfaceImpl {
   dtNavMeshQuery* query = nullptr;
   dtQueryFilter filter;
   int polygonCount = 0;
+  // Scratch space of the surface's path queries, made once with the query: a query writes
+  // only what it returns and reads only that.
+  std::vector<dtPolyRef> pathPolys;
+  std::vector<float> pathCorners;  // x, y, z of each corner
 
  private:
   dtCrowd* crowd_ = nullptr;

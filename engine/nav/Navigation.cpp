@@ -77,15 +77,14 @@ void Navigation::Frame() {
   const float dt = engine_.clock().frameTime();  // scaled seconds: 0 while paused
 
   // Agents are kept in a plain list for the frame: none is destroyed before the frame's end.
-  std::vector<NavAgent*> frameAgents;
-  frameAgents.reserve(agents_.size());
+  frameAgents_.clear();
   for (const Ref<NavAgent>& agent : agents_)
-    if (agent->activeAndEnabled()) frameAgents.push_back(agent.get());
-  for (NavAgent* agent : frameAgents)
+    if (agent->activeAndEnabled()) frameAgents_.push_back(agent.get());
+  for (NavAgent* agent : frameAgents_)
     agent->BeforeCrowdUpdate(active, dt);
   if (!active || dt <= 0) return;
   if (dtCrowd* crowd = active->impl()->crowd()) crowd->update(dt, nullptr);
-  for (NavAgent* agent : frameAgents)
+  for (NavAgent* agent : frameAgents_)
     agent->AfterCrowdUpdate(dt);
 }
 

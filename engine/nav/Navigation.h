@@ -54,6 +54,7 @@ class Navigation : public EngineService {
   Engine& engine_;
   std::vector<Ref<NavSurface>> surfaces_;
   std::vector<Ref<NavAgent>> agents_;
+  std::vector<NavAgent*> frameAgents_;  // this frame's agents; kept to reuse its storage
   std::filesystem::path cacheDirectory_;
 };
 

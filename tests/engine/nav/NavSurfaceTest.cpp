@@ -132,6 +132,21 @@ TEST_F(NavSurfaceTest, FindPathGoesAroundAWallAndRaycastStopsAtIt) {
   EXPECT_TRUE(offMesh.corners.empty());
 }
 
+TEST_F(NavSurfaceTest, AQueryGivesTheSamePathWhateverTheQueriesBeforeItLeftBehind) {
+  // The surface reuses its scratch space from query to query: a short path after a long one
+  // must not carry the long one's tail.
+  SceneObject& level = MakeLevel("Level");
+  AddBox(level, {0, 1, -2}, {0.5f, 2, 16});
+  NavSurface& surface = *level.Get<NavSurface>();
+  const NavPath straightFirst = surface.FindPath({-5, 0, 8}, {-4, 0, 8});
+  const NavPath round = surface.FindPath({-5, 0, 0}, {5, 0, 0});
+  const NavPath straightAfter = surface.FindPath({-5, 0, 8}, {-4, 0, 8});
+  ASSERT_EQ(straightFirst.status, NavStatus::Complete);
+  ASSERT_GT(round.corners.size(), straightFirst.corners.size());
+  EXPECT_EQ(straightAfter.status, straightFirst.status);
+  EXPECT_EQ(straightAfter.corners, straightFirst.corners);
+}
+
 TEST_F(NavSurfaceTest, FindPathToAnUnreachableIslandIsPartial) {
   SceneObject& level = MakeLevel("Level", {10, 10});
   AddBox(level, {20, -0.5f, 0}, {6, 1, 6});  // a separate floor, no way across
