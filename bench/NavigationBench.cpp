@@ -5,8 +5,13 @@
 // player when (frame + i) % 18 == 0; the player walks a 15 m circle round the centre and casts
 // 10 hit-scan rays of 100 m per frame; 3600 frames at 60 Hz, fixed seed. Rays go through the
 // physics world: the level's boxes are static box colliders (which the surface also bakes
-// from), agents and player are kinematic capsules. Also measured: the cost of one path query
-// on the level and the time to load the baked mesh from the cache.
+// from), agents and player are kinematic capsules. The surface's voxels come from the agent
+// (NavSurface::UseAgentVoxels). Also measured: the cost of one path query on the level, the
+// time to load the baked mesh from the cache, and, each against the bare library on the same
+// input in this process (best of interleaved rounds, so that the machine's other load hits
+// both alike): FindPath against bare Detour (same tile, node pool, filter, search box and end
+// points) and the bake against bare Recast (same triangles and settings; the tiles are checked
+// to be the same bytes).
 //
 // Usage: quellmark_nav_bench [agentCount...]   (default 50 200 500)
 // The level file: $QM_BENCH_LEVEL, else the build's default path; skipped when missing.
@@ -19,12 +24,21 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <recastnavigation/DetourAlloc.h>
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshBuilder.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+#include <recastnavigation/Recast.h>
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/math/Random.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavGeometry.h"
+#include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/Collider.h"
@@ -153,6 +167,7 @@ SceneObject& BuildLevel(Engine& engine, const std::vector<Box>& boxes, int maxAg
   NavSurface& surface = root.Add<NavSurface>();
   surface.agentRadius = AGENT_RADIUS;
   surface.agentHeight = AGENT_HEIGHT;
+  surface.UseAgentVoxels();
   surface.maxAgents = maxAgents;
   return root;
 }
@@ -265,6 +280,221 @@ void RunQueries(const std::vector<Box>& boxes, const std::filesystem::path& cach
   }
 }
 
+// ---------------------------------------------------------------- against the bare libraries
+
+template <class F>
+double SecondsOf(F&& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Best of `rounds` interleaved rounds of each: {bare, ours} in seconds.
+template <class A, class B>
+std::pair<double, double> BestOfRounds(int rounds, A&& bare, B&& ours) {
+  double bestBare = 1e30, bestOurs = 1e30;
+  for (int r = 0; r < rounds; ++r) {
+    bestBare = std::min(bestBare, SecondsOf(bare));
+    bestOurs = std::min(bestOurs, SecondsOf(ours));
+  }
+  return {bestBare, bestOurs};
+}
+
+// Detour on its own: the same tile bytes in a mesh of its own, a query with the surface's node
+// pool, the filter the surface uses, and buffers made once.
+class BareDetour {
+ public:
+  explicit BareDetour(const std::vector<unsigned char>& tile) {
+    auto* data = static_cast<unsigned char*>(dtAlloc(tile.size(), DT_ALLOC_PERM));
+    std::copy(tile.begin(), tile.end(), data);
+    mesh_ = dtAllocNavMesh();
+    ok_ = mesh_ &&
+          dtStatusSucceed(mesh_->init(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA));
+    query_ = dtAllocNavMeshQuery();
+    ok_ = ok_ && query_ && dtStatusSucceed(query_->init(mesh_, 4096));
+    filter_.setIncludeFlags(NavMeshBuilder::WALKABLE_FLAG);
+    filter_.setExcludeFlags(0);
+  }
+  ~BareDetour() {
+    dtFreeNavMeshQuery(query_);
+    dtFreeNavMesh(mesh_);
+  }
+  BareDetour(const BareDetour&) = delete;
+  BareDetour& operator=(const BareDetour&) = delete;
+  bool ok() const { return ok_; }
+
+  // Snap both ends, search, and straighten: the work of one FindPath. Corners found, or -1.
+  int FindPath(glm::vec3 from, glm::vec3 to, glm::vec3 box) {
+    dtPolyRef startRef = 0, endRef = 0;
+    float start[3], end[3];
+    if (dtStatusFailed(query_->findNearestPoly(&from.x, &box.x, &filter_, &startRef, start)) ||
+        dtStatusFailed(query_->findNearestPoly(&to.x, &box.x, &filter_, &endRef, end)) ||
+        !startRef || !endRef)
+      return -1;
+    int polyCount = 0;
+    const dtStatus status =
+        query_->findPath(startRef, endRef, start, end, &filter_, polys_, &polyCount, MAX_POLYS);
+    if (dtStatusFailed(status) || polyCount == 0) return -1;
+    float last[3] = {end[0], end[1], end[2]};
+    if (dtStatusDetail(status, DT_PARTIAL_RESULT) || polys_[polyCount - 1] != endRef)
+      query_->closestPointOnPoly(polys_[polyCount - 1], end, last, nullptr);
+    int cornerCount = 0;
+    if (dtStatusFailed(query_->findStraightPath(start, last, polys_, polyCount, corners_, nullptr,
+                                                nullptr, &cornerCount, MAX_POLYS)))
+      return -1;
+    return cornerCount;
+  }
+
+ private:
+  static constexpr int MAX_POLYS = 2048;
+  dtNavMesh* mesh_ = nullptr;
+  dtNavMeshQuery* query_ = nullptr;
+  dtQueryFilter filter_;
+  bool ok_ = false;
+  dtPolyRef polys_[MAX_POLYS];
+  float corners_[MAX_POLYS * 3];
+};
+
+void RunPathsAgainstDetour(const std::vector<Box>& boxes, const std::filesystem::path& cacheDir) {
+  Engine engine;
+  engine.Service<Navigation>().SetCacheDirectory(cacheDir);
+  SceneObject& level = BuildLevel(engine, boxes, 8);
+  NavSurface& surface = *level.Get<NavSurface>();
+  std::vector<unsigned char> tile;
+  std::string error;
+  if (!surface.EnsureBuilt() ||
+      !NavMeshBuilder::Build(CollectNavGeometry(level), surface.settings(), tile, error))
+    return;
+  BareDetour bare(tile);
+  if (!bare.ok()) return;
+  Random random(SEED);
+  std::vector<std::pair<glm::vec3, glm::vec3>> ends;
+  for (int i = 0; i < PATH_QUERIES; ++i) {
+    const glm::vec3 from = OpenFloorPoint(random, boxes);
+    ends.emplace_back(from, OpenFloorPoint(random, boxes));
+  }
+  long bareCorners = 0, ourCorners = 0;
+  const auto [bareSeconds, ourSeconds] = BestOfRounds(
+      7,
+      [&] {
+        bareCorners = 0;
+        for (const auto& [from, to] : ends)
+          bareCorners += bare.FindPath(from, to, surface.searchBox);
+      },
+      [&] {
+        ourCorners = 0;
+        for (const auto& [from, to] : ends)
+          ourCorners += static_cast<long>(surface.FindPath(from, to).corners.size());
+      });
+  std::printf(
+      "quellmark path_vs_detour queries=%d ours_us=%.2f bare_us=%.2f ratio=%.3f corners=%ld/%ld\n",
+      PATH_QUERIES, ourSeconds / PATH_QUERIES * 1e6, bareSeconds / PATH_QUERIES * 1e6,
+      ourSeconds / bareSeconds, ourCorners, bareCorners);
+}
+
+// Recast on its own, configured as the bake configures it, into one Detour tile.
+bool BareRecastBake(const NavGeometry& geometry, const NavBuildSettings& s,
+                    std::vector<unsigned char>& tile) {
+  rcContext ctx(false);
+  const float* verts = &geometry.vertices[0].x;
+  const int vertCount = static_cast<int>(geometry.vertices.size());
+  const int* tris = geometry.indices.data();
+  const int triCount = geometry.TriangleCount();
+  rcConfig cfg{};
+  cfg.cs = s.cellSize;
+  cfg.ch = s.cellHeight;
+  cfg.walkableSlopeAngle = s.maxSlope;
+  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+  cfg.walkableClimb = static_cast<int>(std::floor(s.maxClimb / cfg.ch));
+  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+  cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+  cfg.maxSimplificationError = 1.3f;
+  cfg.minRegionArea = 8 * 8;
+  cfg.mergeRegionArea = 20 * 20;
+  cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+  cfg.detailSampleDist = cfg.cs * 6.0f;
+  cfg.detailSampleMaxError = cfg.ch;
+  rcCalcBounds(verts, vertCount, cfg.bmin, cfg.bmax);
+  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+  rcHeightfield* solid = rcAllocHeightfield();
+  rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch);
+  std::vector<unsigned char> areas(static_cast<std::size_t>(triCount), 0);
+  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, vertCount, tris, triCount,
+                          areas.data());
+  rcRasterizeTriangles(&ctx, verts, vertCount, tris, areas.data(), triCount, *solid,
+                       cfg.walkableClimb);
+  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+  rcCompactHeightfield* chf = rcAllocCompactHeightfield();
+  rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf);
+  rcFreeHeightField(solid);
+  rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf);
+  rcBuildDistanceField(&ctx, *chf);
+  rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+  rcContourSet* contours = rcAllocContourSet();
+  rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours);
+  rcPolyMesh* mesh = rcAllocPolyMesh();
+  rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *mesh);
+  rcPolyMeshDetail* detail = rcAllocPolyMeshDetail();
+  rcBuildPolyMeshDetail(&ctx, *mesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail);
+  for (int i = 0; i < mesh->npolys; ++i)
+    mesh->flags[i] = mesh->areas[i] == RC_WALKABLE_AREA ? NavMeshBuilder::WALKABLE_FLAG : 0;
+  dtNavMeshCreateParams params{};
+  params.verts = mesh->verts;
+  params.vertCount = mesh->nverts;
+  params.polys = mesh->polys;
+  params.polyAreas = mesh->areas;
+  params.polyFlags = mesh->flags;
+  params.polyCount = mesh->npolys;
+  params.nvp = mesh->nvp;
+  params.detailMeshes = detail->meshes;
+  params.detailVerts = detail->verts;
+  params.detailVertsCount = detail->nverts;
+  params.detailTris = detail->tris;
+  params.detailTriCount = detail->ntris;
+  params.walkableHeight = s.agentHeight;
+  params.walkableRadius = s.agentRadius;
+  params.walkableClimb = s.maxClimb;
+  rcVcopy(params.bmin, mesh->bmin);
+  rcVcopy(params.bmax, mesh->bmax);
+  params.cs = cfg.cs;
+  params.ch = cfg.ch;
+  params.buildBvTree = true;
+  unsigned char* data = nullptr;
+  int size = 0;
+  const bool made = dtCreateNavMeshData(&params, &data, &size);
+  if (made) tile.assign(data, data + size);
+  dtFree(data);
+  rcFreePolyMeshDetail(detail);
+  rcFreePolyMesh(mesh);
+  rcFreeContourSet(contours);
+  rcFreeCompactHeightfield(chf);
+  return made;
+}
+
+// Our bake is the surface's whole Rebuild without the cache: collecting the triangles under
+// it, the Recast pipeline, and loading the tile into Detour. Bare Recast gets its triangles
+// ready-made and stops at the tile's bytes.
+void RunBakeAgainstRecast(const std::vector<Box>& boxes) {
+  Engine engine;
+  SceneObject& level = BuildLevel(engine, boxes, 8);
+  NavSurface& surface = *level.Get<NavSurface>();
+  surface.useCache = false;
+  const NavGeometry geometry = CollectNavGeometry(level);
+  std::vector<unsigned char> bareTile, ourTile;
+  std::string error;
+  NavMeshBuilder::Build(geometry, surface.settings(), ourTile, error);
+  bool built = true;
+  const auto [bareSeconds, ourSeconds] = BestOfRounds(
+      5, [&] { BareRecastBake(geometry, surface.settings(), bareTile); },
+      [&] { built = surface.Rebuild() && built; });
+  std::printf(
+      "quellmark bake_vs_recast cell=%.3fx%.3f ours_ms=%.1f bare_ms=%.1f ratio=%.3f "
+      "same_tile=%d polygons=%d\n",
+      surface.cellSize, surface.cellHeight, ourSeconds * 1e3, bareSeconds * 1e3,
+      ourSeconds / bareSeconds, built && bareTile == ourTile ? 1 : 0, surface.polygonCount());
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -286,5 +516,7 @@ int main(int argc, char** argv) {
   for (int count : counts)
     RunAgents(boxes, count, cacheDir);
   RunQueries(boxes, cacheDir);
+  RunPathsAgainstDetour(boxes, cacheDir);
+  RunBakeAgainstRecast(boxes);
   return 0;
 }

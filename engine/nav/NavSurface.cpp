@@ -57,6 +57,12 @@ NavBuildSettings NavSurface::settings() const {
   return {agentRadius, agentHeight, maxClimb, maxSlope, cellSize, cellHeight};
 }
 
+void NavSurface::UseAgentVoxels() {
+  const NavBuildSettings voxels = WithAgentVoxels(settings());
+  cellSize = voxels.cellSize;
+  cellHeight = voxels.cellHeight;
+}
+
 void NavSurface::OnEnabled() {
   engine().Service<Navigation>().AddSurface(*this);
 }

@@ -51,6 +51,9 @@ class NavSurface : public Component {
   static void DescribeMethods(MethodTable& m);
 
   NavBuildSettings settings() const;
+  // Sets cellSize and cellHeight from the agent's radius, height and climb (WithAgentVoxels);
+  // the next Rebuild bakes with them.
+  void UseAgentVoxels();
 
   // Bakes (or loads) now unless that was already tried; whether a mesh is there.
   bool EnsureBuilt();

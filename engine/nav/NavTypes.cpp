@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <array>
 
 namespace qm::engine {
@@ -18,6 +19,16 @@ std::span<const std::string_view> FieldEnumNames(NavStatus) {
 std::string_view NavStatusName(NavStatus status) {
   const auto index = static_cast<std::size_t>(status);
   return index < STATUS_NAMES.size() ? STATUS_NAMES[index] : "?";
+}
+
+NavBuildSettings WithAgentVoxels(NavBuildSettings settings) {
+  constexpr float SMALLEST_CELL = 0.01f;  // metres, as the surface's field ranges allow
+  settings.cellSize = std::max(settings.agentRadius / 2, SMALLEST_CELL);
+  float height = settings.cellSize / 2;
+  height = std::min(height, settings.agentHeight / 3);
+  if (settings.maxClimb > 0) height = std::min(height, settings.maxClimb);
+  settings.cellHeight = std::max(height, SMALLEST_CELL);
+  return settings;
 }
 
 float NavPath::Length() const {

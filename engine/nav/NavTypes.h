@@ -23,6 +23,11 @@ struct NavBuildSettings {
   float cellHeight = 0.05f;
 };
 
+// The settings with the voxel size worked out from the agent (docs/navigation.md): a cell
+// across of half the agent's radius, a cell up of half that, never so tall that the agent's
+// height spans fewer than 3 cells or its climb less than one.
+NavBuildSettings WithAgentVoxels(NavBuildSettings settings);
+
 // How a path or ray query ended.
 enum class NavStatus {
   Complete,   // the path reaches the end point / the ray reached its end unblocked
