@@ -190,6 +190,20 @@ SceneObject* PlayerCharacter::Camera() {
   return mainCamTransform.get();
 }
 
+void PlayerCharacter::FindCompanions() {
+  if (!InputComponent) InputComponent = Get<InputControl>();
+  if (!FPSWalkerComponent) FPSWalkerComponent = Get<PlayerMotor>();
+  if (SceneObject* cam = Camera()) {
+    if (!CameraControlComponent) CameraControlComponent = cam->Get<CameraControl>();
+    if (Transform* lookObject = cam->transform().parent(); lookObject && !MouseLookComponent)
+      MouseLookComponent = lookObject->object().Get<SmoothLook>();
+  }
+  CameraControl* control = CameraControlComponent.get();
+  if (!PlayerWeaponsComponent && control && control->weaponObj)
+    PlayerWeaponsComponent = control->weaponObj->Get<PlayerWeapons>();
+  if (!PlayerWeaponsComponent) PlayerWeaponsComponent = GetInChildren<PlayerWeapons>(true);
+}
+
 void PlayerCharacter::OnCreate() {
   // 1. The player stands at the scene root: its authoring parent gives up its children.
   if (Transform* parent = transform().parent(); parent && removeTemplateRoot) {
@@ -199,17 +213,8 @@ void PlayerCharacter::OnCreate() {
       child->Reparent(nullptr, true);
     Destroy(&holder);
   }
-  // 2. Companions.
-  InputComponent = Get<InputControl>();
-  FPSWalkerComponent = Get<PlayerMotor>();
-  if (SceneObject* cam = Camera()) {
-    CameraControlComponent = cam->Get<CameraControl>();
-    if (Transform* lookObject = cam->transform().parent())
-      MouseLookComponent = lookObject->object().Get<SmoothLook>();
-  }
-  if (CameraControl* control = CameraControlComponent.get(); control && control->weaponObj)
-    PlayerWeaponsComponent = control->weaponObj->Get<PlayerWeapons>();
-  if (!PlayerWeaponsComponent) PlayerWeaponsComponent = GetInChildren<PlayerWeapons>(true);
+  // 2.
+  FindCompanions();
   // 3. The pain overlay's colour is the flash colour.
   if (SceneObject* pain = painFadeObj.get()) {
     pain->SetShown(true);
@@ -271,6 +276,8 @@ void PlayerCharacter::OnCreate() {
 }
 
 void PlayerCharacter::OnStart() {
+  // The camera rig may come later in the scene than the player: what creation missed is here now.
+  FindCompanions();
   // The level fades in from black (the fade waits for the scene's first 0.8 s itself).
   if (LevelLoadFade* fade = levelLoadFadeRef.get())
     fade->FadeAndLoadLevel(engine::Color::Black, LEVEL_FADE_IN_SECONDS, true);

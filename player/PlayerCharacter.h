@@ -162,6 +162,9 @@ class PlayerCharacter : public Component {
   void OnFrame() override;
 
  private:
+  // The input record and motor on the player, the camera control and look of the main camera,
+  // and the weapon list; only the ones not found yet are looked for.
+  void FindCompanions();
   bool TryBlock(float& damage, Transform* attacker, bool isMeleeAttack);
   void ShowHealth();
   void PainFlash(engine::Color color);

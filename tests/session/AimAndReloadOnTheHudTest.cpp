@@ -8,6 +8,7 @@
 #include "engine/controls/InputInjection.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "player/CameraControl.h"
 #include "player/IronSights.h"
 #include "player/PlayerMotor.h"
 #include "player/PlayerWeapons.h"
@@ -44,6 +45,15 @@ class AimAndReloadOnTheHudTest : public ControlsTest {
   PlayerMotor* motor = nullptr;
   WeaponBehaviour* weapon = nullptr;
 };
+
+// The camera rig comes after the player in the gameplay scene; the player finds it all the same.
+TEST_F(AimAndReloadOnTheHudTest, ThePlayerKnowsTheCameraRigAndTheWeaponsOfTheScene) {
+  engine::Camera* camera = engine::Camera::Main(engine);
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(player->CameraControlComponent.get(), camera->object().Get<CameraControl>());
+  EXPECT_EQ(player->MouseLookComponent.get(), engine.FindFirst<SmoothLook>());
+  EXPECT_EQ(player->PlayerWeaponsComponent.get(), gc->playerWeapons.get());
+}
 
 TEST_F(AimAndReloadOnTheHudTest, TheAimButtonAimsNarrowsTheViewSlowsTheLookAndTheWalk) {
   engine::Camera* camera = engine::Camera::Main(engine);
