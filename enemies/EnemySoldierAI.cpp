@@ -160,6 +160,11 @@ void EnemySoldierAI::DescribeMethods(MethodTable& m) {
   m.Routine("_standing_shooting", &EnemySoldierAI::_standing_shooting);
   m.Routine("_standing_Roof_shooting", &EnemySoldierAI::_standing_Roof_shooting);
   m.Routine("RocketLauncherBehaviour", &EnemySoldierAI::RocketLauncherBehaviour);
+  m.Routine("TacticalEnemyBehaviour", &EnemySoldierAI::TacticalEnemyBehaviour);
+  m.Routine("CoverThenAlertAndAttack", &EnemySoldierAI::CoverThenAlertAndAttack);
+  m.Routine("TacticalCoverInOut", &EnemySoldierAI::TacticalCoverInOut);
+  m.Routine("TacticalExpertStatic", &EnemySoldierAI::TacticalExpertStatic);
+  m.Routine("MoveStaticAndFire", &EnemySoldierAI::MoveStaticAndFire);
 }
 
 // ---- creation and set-up ---------------------------------------------------------------
@@ -224,7 +229,27 @@ void EnemySoldierAI::setup() {
     case Enemies::CustomCover:
       break;
   }
+  if (TypeOfEnemies == Enemies::Tactical || TypeOfEnemies == Enemies::TacticalExpert)
+    ReportShortLists();
   StartInitialBehaviour();
+}
+
+void EnemySoldierAI::ReportShortLists() const {
+  std::string lists;
+  const auto note = [&](bool shorter, const char* name) {
+    if (shorter) lists += lists.empty() ? name : std::string(", ") + name;
+  };
+  note(AttackDelay.size() < 2, "AttackDelay");
+  note(CoverDelay.size() < 2, "CoverDelay");
+  note(FireTime.size() < 2, "FireTime");
+  if (TypeOfEnemies == Enemies::Tactical) {
+    note(AlertPoints.empty(), "AlertPoints");
+    note(Hide_And_Fire.empty(), "Hide_And_Fire");
+    note(Up_Down.empty(), "Up_Down");
+    note(isCoverInOut && CoverInOut.empty(), "CoverInOut");
+  }
+  if (!lists.empty())
+    Log::Debug("soldier", "{}: shorter than its routine reads: {}", object().Path(), lists);
 }
 
 void EnemySoldierAI::StartInitialBehaviour() {
@@ -531,6 +556,10 @@ void EnemySoldierAI::StartAlertedRoutine() {
     StartRoutine(RocketLauncherBehaviour(), "RocketLauncherBehaviour");
   else if (MyName == "Commandors")
     StartRoutine(AggressiveBehaviour(), "AggressiveBehaviour");
+  else if (MyName == "Tactical")
+    StartRoutine(TacticalEnemyBehaviour(), "TacticalEnemyBehaviour");
+  else if (MyName == "TacticalExpert")
+    StartRoutine(TacticalExpertStatic(), "TacticalExpertStatic");
   else
     Log::Debug("soldier", "{} ({}) has no alerted routine", object().Path(),
                MyName.empty() ? "no type name" : MyName);

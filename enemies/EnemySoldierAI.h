@@ -10,10 +10,10 @@
 // of the scene, each once.
 //
 // The class is large because its saved fields are the scene files' interface. Its work is
-// spread over three sources: this one's (creation, set-up, the per-frame state switch, pose and
+// spread over four sources: this one's (creation, set-up, the per-frame state switch, pose and
 // movement, alert and damage), EnemySoldierCombat.cpp (aiming, the fire loop, the flash, death
-// and the ragdoll) and EnemySoldierRoutines.cpp (the behaviour routines, one sequence of timed
-// steps each).
+// and the ragdoll), EnemySoldierRoutines.cpp (the behaviour routines, one sequence of timed
+// steps each) and EnemySoldierTactics.cpp (the tactical types' routines).
 #include <span>
 #include <string>
 #include <string_view>
@@ -85,6 +85,7 @@ class EnemySoldierAI : public Component {
   static constexpr float DEATH_PUSH_MIN = 5;        // N·s per ragdoll body
   static constexpr float DEATH_PUSH_MAX = 10;       // N·s per ragdoll body
   static constexpr float POLL_SECONDS = 0.2f;       // how often a routine looks at a flag
+  static constexpr float MOVE_AND_FIRE_SPEED = 2;   // metres per second
   static constexpr int RELOAD_LAYER = 3;            // animator layer of the reload
   static constexpr const char* RELOAD_STATE = "Rifle_Reload_2";
 
@@ -230,6 +231,12 @@ class EnemySoldierAI : public Component {
   Routine _standing_shooting();
   Routine _standing_Roof_shooting();
   Routine RocketLauncherBehaviour();
+  // The tactical types' (EnemySoldierTactics.cpp).
+  Routine TacticalEnemyBehaviour();
+  Routine CoverThenAlertAndAttack();
+  Routine TacticalCoverInOut();
+  Routine TacticalExpertStatic();
+  Routine MoveStaticAndFire();
 
   // True while the soldier is dead or its animator says so: then nothing it does acts.
   bool IsDead() const;
@@ -266,6 +273,13 @@ class EnemySoldierAI : public Component {
   void ReloadSoundIfQuiet();
   // The routines' pause to reload: fire stops, the state is cleared, the reload plays.
   void StopToReload();
+  // Stops every routine and starts next; the caller runs on to its next wait and ends there.
+  void SwitchTo(Routine next, const char* name);
+  // The agent's destination becomes the point, cursors untouched; nothing without a point.
+  void HeadFor(const SceneObject* point);
+  // One debug line at set-up for a tactical soldier whose lists are shorter than its routine
+  // reads (they then read as described in EnemySoldierTactics.cpp).
+  void ReportShortLists() const;
   // Seconds of a routine's "wait a to b s": a whole number from a to b, both included.
   float WholeSeconds(int from, int to);
   // Seconds of a wait drawn from a range field (AttackDelay, CoverDelay, FireTime).

@@ -241,7 +241,7 @@ TEST_F(DataValidationTest, EachBrokenCopyIsOneNamedLineAndExitTwo) {
        "scenes/GamePlay.json",
        [](json& d) { RemoveObject(d, "Player/AimTarget"); },
        {"GamePlay.json: object 'Levels/Level12/Ranger', component EnemySoldierAI, field 'player'",
-        "6 soldiers aim at nothing"}},
+        "soldiers aim at nothing"}},
       {"SoldierPoseIndexPastTheList",
        "scenes/GamePlay.json",
        [](json& d) {

@@ -68,9 +68,9 @@ class SquadLevelTest : public SessionTest {
   // The level up to its first frame, the briefing still showing.
   void Enter() {
     engine.Service<engine::Screen>().SetSize(1920, 1080);
-    StartLevel(SQUAD_LEVEL);
+    StartLevel(levelNumber);
     ASSERT_NE(level, nullptr);
-    ASSERT_EQ(level->object().name, "Level12");
+    ASSERT_EQ(level->object().name, LevelName());
     bullets = &level->object().Add<BulletLog>();
   }
   // The level with the HUD up, after the briefing's start button.
@@ -127,8 +127,9 @@ class SquadLevelTest : public SessionTest {
     engine.StepFrame();
   }
 
+  std::string LevelName() const { return "Level" + std::to_string(levelNumber); }
   SceneObject* Find(std::string_view name) {
-    return engine.FindByPath("Levels/Level12/" + std::string(name));
+    return engine.FindByPath("Levels/" + LevelName() + "/" + std::string(name));
   }
   EnemySoldierAI& Soldier(std::string_view name) {
     SceneObject* object = Find(name);
@@ -189,6 +190,7 @@ class SquadLevelTest : public SessionTest {
     return condition();
   }
 
+  int levelNumber = SQUAD_LEVEL;
   BulletLog* bullets = nullptr;
 };
 
