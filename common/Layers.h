@@ -17,6 +17,7 @@ inline constexpr int WORLD = 0;              // world objects
 inline constexpr int TRANSPARENT_WORLD = 1;  // world objects seen through
 inline constexpr int SCENE_2 = 2;            // the scenes' own; pass-through bodies ignore it
 inline constexpr int PASS_THROUGH = 8;       // touches neither the player nor what is near him
+inline constexpr int NO_MARKS = 9;           // shots leave no bullet marks on it
 inline constexpr int SCENE_10 = 10;          // the scenes' own; NPCs see and shoot it
 inline constexpr int PLAYER = 11;            // the player's body
 inline constexpr int SHELL_CASINGS = 12;

@@ -70,6 +70,14 @@ class NpcPlayerLink {
   static void PlayClipAt(Engine& engine, std::string_view clip, glm::vec3 position, float volume,
                          float spatialBlend, float pitch, float minDistance, float maxDistance);
 
+  // The player's shot and impact effects (on the weapon list's object); null without them.
+  static Component* WeaponEffects(Engine& engine, SceneObject* player);
+  // An NPC's tracer and the impact of its shot, shown by those effects (nothing without them).
+  static void BulletTracers(Component* effects, glm::vec3 direction, glm::vec3 position,
+                            float tracerDist, float tracerDistSwim, bool isPlayer);
+  static void ImpactEffects(Component* effects, engine::Collider* hitCollider, glm::vec3 point,
+                            bool npcAttack, bool meleeAttack, glm::vec3 normal);
+
   // Sets a declared bool field by name (for parts such as a thrown projectile's flight,
   // reached by name).
   static void WriteBool(Component& component, std::string_view field, bool value);

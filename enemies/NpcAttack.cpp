@@ -21,31 +21,6 @@ namespace {
 constexpr float FLASH_SHARE = 0.33f;  // of fireRate the flash stays up
 constexpr float SHOT_VOLUME = 0.8f;   // heard at this volume whatever the source's setting
 
-// The impact and tracer effects belong to the player's weapon object; until its effects
-// component takes these calls directly, the NPC's shots name them here.
-void BulletTracers(Component* effects, glm::vec3 direction, glm::vec3 position, float tracerDist,
-                   float swimTracerDist, bool isPlayer) {
-  if (!effects) return;
-  Log::Debug("npc", "tracer from ({}, {}, {}) along ({}, {}, {}), {} {} {}", position.x, position.y,
-             position.z, direction.x, direction.y, direction.z, tracerDist, swimTracerDist,
-             isPlayer);
-}
-
-void ImpactEffects(Component* effects, engine::Collider* hitCollider, glm::vec3 point,
-                   bool npcAttack, bool meleeAttack, glm::vec3 normal) {
-  if (!effects || !hitCollider) return;
-  Log::Debug("npc", "impact on {} at ({}, {}, {}) normal ({}, {}, {}), npc {} melee {}",
-             hitCollider->object().Path(), point.x, point.y, point.z, normal.x, normal.y, normal.z,
-             npcAttack, meleeAttack);
-}
-
-Component* FindOnTree(SceneObject& root, std::string_view typeName) {
-  if (Component* found = root.GetByTypeName(typeName)) return found;
-  for (engine::Transform* child : root.transform().children())
-    if (Component* found = FindOnTree(child->object(), typeName)) return found;
-  return nullptr;
-}
-
 }  // namespace
 
 void NpcAttack::VisitFields(FieldVisitor& v) {
@@ -74,7 +49,7 @@ void NpcAttack::OnEnabled() {
   AIComponent = Get<NpcAI>();
   SceneObject* player = NpcPlayerLink::Player(engine());
   playerObj = player;
-  WeaponEffectsComponent = player ? FindOnTree(*player, "WeaponImpactEffects") : nullptr;
+  WeaponEffectsComponent = player ? NpcPlayerLink::WeaponEffects(engine(), player) : nullptr;
   FPSWalker = NpcPlayerLink::Motor(player);
   aSource = Get<engine::AudioSource>();
   shootStartTime = -2.0 * fireRate;
@@ -137,7 +112,7 @@ void NpcAttack::OneShot() {
   float distance = glm::length(toTarget);
   targetDir = distance > 0 ? toTarget / distance : transform().forward();
   if (SceneObject* flash = muzzleFlashTransform.get())
-    BulletTracers(WeaponEffectsComponent.get(), targetDir, flash->transform().position(), -3, 0,
+    NpcPlayerLink::BulletTracers(WeaponEffectsComponent.get(), targetDir, flash->transform().position(), -3, 0,
                   false);
 
   // Every hit along the ray, nearest first: the first that is not this NPC takes the shot.
@@ -156,7 +131,7 @@ void NpcAttack::OneShot() {
       hit->body->ApplyForceAt(targetDir * force / (clock().physicsStep() * 100), hit->point);
     int hitLayer = hit->object->layer();
     if (hitLayer != layer::PLAYER && hitLayer != layer::PLAYER_LEAN)
-      ImpactEffects(WeaponEffectsComponent.get(), hit->collider, hit->point, true, isMeleeAttack,
+      NpcPlayerLink::ImpactEffects(WeaponEffectsComponent.get(), hit->collider, hit->point, true, isMeleeAttack,
                     hit->normal);
     damageAmt = random.Range(damage, damage * 2);
     DamageHit(*hit->object);

@@ -12,6 +12,7 @@
 #include "player/PlayerWeapons.h"
 #include "player/PooledSoundPlayer.h"
 #include "player/WeaponBehaviour.h"
+#include "player/WeaponImpactEffects.h"
 #include "session/SessionEvents.h"
 
 namespace qm::game {
@@ -25,6 +26,27 @@ void NpcPlayerLink::WriteBool(Component& component, std::string_view field, bool
       return;
     }
   }
+}
+
+Component* NpcPlayerLink::WeaponEffects(Engine& engine, SceneObject* player) {
+  Ref<PlayerWeapons> weapons = Weapons(engine, player);
+  if (weapons) {
+    if (auto* effects = weapons->object().GetInParent<WeaponImpactEffects>()) return effects;
+  }
+  return player ? player->GetInChildren<WeaponImpactEffects>(true) : nullptr;
+}
+
+void NpcPlayerLink::BulletTracers(Component* effects, glm::vec3 direction, glm::vec3 position,
+                                  float tracerDist, float tracerDistSwim, bool isPlayer) {
+  if (auto* impacts = dynamic_cast<WeaponImpactEffects*>(effects))
+    impacts->BulletTracers(direction, position, tracerDist, tracerDistSwim, isPlayer);
+}
+
+void NpcPlayerLink::ImpactEffects(Component* effects, engine::Collider* hitCollider,
+                                  glm::vec3 point, bool npcAttack, bool meleeAttack,
+                                  glm::vec3 normal) {
+  if (auto* impacts = dynamic_cast<WeaponImpactEffects*>(effects))
+    impacts->ImpactEffects(hitCollider, point, npcAttack, meleeAttack, normal);
 }
 
 SceneObject* NpcPlayerLink::Player(Engine& engine) {

@@ -6,6 +6,10 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshView.h"
+#include "engine/math/MathUtil.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -20,6 +24,7 @@
 #include "player/SmoothLook.h"
 #include "player/WeaponAmmo.h"
 #include "player/WeaponHits.h"
+#include "player/WeaponImpactEffects.h"
 #include "player/WeaponLaunch.h"
 
 namespace qm::game {
@@ -104,6 +109,8 @@ void WeaponBehaviour::VisitFields(FieldVisitor& v) {
   v.Field("offhandMeleeDamage", offhandMeleeDamage);
   v.Field("offhandMeleeDelay", offhandMeleeDelay);
   v.Field("meleeAttackTime", meleeAttackTime);
+  v.Field("meleeIfNoAmmo", meleeIfNoAmmo);
+  v.Field("tpMeleeSwingDelay", tpMeleeSwingDelay);
   v.Field("canZoom", canZoom);
   v.Field("canJumpZoom", canJumpZoom);
   v.Field("zoomIsBlock", zoomIsBlock);
@@ -115,6 +122,15 @@ void WeaponBehaviour::VisitFields(FieldVisitor& v) {
   v.Field("showAimingCrosshair", showAimingCrosshair);
   v.Field("showZoomedCrosshair", showZoomedCrosshair);
   v.Field("zoomFOV", zoomFOV);
+  v.Field("zoomFOVTp", zoomFOVTp);
+  v.Field("zoomFOVDz", zoomFOVDz);
+  v.Field("fpZoomForTp", fpZoomForTp);
+  v.Field("disableFiring", disableFiring);
+  v.Field("horizontalDZ", horizontalDZ);
+  v.Field("verticalDZUpper", verticalDZUpper);
+  v.Field("verticalDZLower", verticalDZLower);
+  v.Field("swayAmountUnzoomed", swayAmountUnzoomed);
+  v.Field("swayAmountZoomed", swayAmountZoomed);
   v.Field("zoomSensitivity", zoomSensitivity);
   v.Field("zoomXPosition", zoomXPosition);
   v.Field("zoomYPosition", zoomYPosition);
@@ -139,6 +155,67 @@ void WeaponBehaviour::VisitFields(FieldVisitor& v) {
   v.Field("shellScale", shellScale);
   v.Field("useBarrelSmoke", useBarrelSmoke);
   v.Field("useMuzzleSmoke", useMuzzleSmoke);
+  v.Field("muzzleFlash", muzzleFlash);
+  v.Field("FPmuzzleRenderer", FPmuzzleRenderer);
+  v.Field("TPmuzzleRenderer", TPmuzzleRenderer);
+  v.Field("muzzleRendererComponent", muzzleRendererComponent);
+  v.Field("muzzleFlashColor", muzzleFlashColor);
+  v.Field("muzzleFlashReduction", muzzleFlashReduction);
+  v.Field("muzzleLightObj", muzzleLightObj);
+  v.Field("muzzleLightComponent", muzzleLightComponent);
+  v.Field("muzzleLightDelay", muzzleLightDelay);
+  v.Field("muzzleLightReduction", muzzleLightReduction);
+  v.Field("muzzleSmokeParticles", muzzleSmokeParticles);
+  v.Field("muzzleSmokeComponent", muzzleSmokeComponent);
+  v.Field("muzzleSmokeOffset", muzzleSmokeOffset);
+  v.Field("muzzleSmokeColor", muzzleSmokeColor);
+  v.Field("muzzleSmokeAlpha", muzzleSmokeAlpha);
+  v.Field("smokeForward", smokeForward);
+  v.Field("thirdPersonSmokePos", thirdPersonSmokePos);
+  v.Field("barrelSmokeParticles", barrelSmokeParticles);
+  v.Field("barrelSmokeOffset", barrelSmokeOffset);
+  v.Field("barrelSmokeShots", barrelSmokeShots);
+  v.Field("barrelSmokeDuration", barrelSmokeDuration);
+  v.Field("barrelSmokeActive", barrelSmokeActive);
+  v.Field("shellEjectPositionZoom", shellEjectPositionZoom);
+  v.Field("shellEjectPositionTP", shellEjectPositionTP);
+  v.Field("shellEjectPos", shellEjectPos);
+  v.Field("shellEjectDirection", shellEjectDirection);
+  v.Field("tracerOffset", tracerOffset);
+  v.Field("tracerDist", tracerDist);
+  v.Field("tracerSwimDist", tracerSwimDist);
+  v.Field("tracerDistTp", tracerDistTp);
+  v.Field("weapRollAmt", weapRollAmt);
+  v.Field("weapRollAmtSmoothed", weapRollAmtSmoothed);
+  v.Field("rollAngleVel", rollAngleVel);
+  v.Field("blockRoll", blockRoll);
+  v.Field("backstabRoll", backstabRoll);
+  v.Field("rollSwayAmt", rollSwayAmt);
+  v.Field("strafeRoll", strafeRoll);
+  v.Field("strafeSmoothed", strafeSmoothed);
+  v.Field("rollRot", rollRot);
+  v.Field("rollNeutralAngle", rollNeutralAngle);
+  v.Field("initialRollAngle", initialRollAngle);
+  v.Field("weaponMeshInitalPos", weaponMeshInitalPos);
+  v.Field("shadeWeapon", shadeWeapon);
+  v.Field("manualShadingMode", manualShadingMode);
+  v.Field("shaded", shaded);
+  v.Field("sunLightObj", sunLightObj);
+  v.Field("shadeColor", shadeColor);
+  v.Field("updateInterval", updateInterval);
+  v.Field("lastUpdate", lastUpdate);
+  v.Field("litPos", litPos);
+  v.Field("smoothedColor", smoothedColor);
+  v.Field("useLight", useLight);
+  v.Field("lightOn", lightOn);
+  v.Field("useZoomSwitch", useZoomSwitch);
+  v.Field("flipLightFacing", flipLightFacing);
+  v.Field("lightConeMesh", lightConeMesh);
+  v.Field("spot", spot);
+  v.Field("point", point);
+  v.Field("lightBaseObj", lightBaseObj);
+  v.Field("pointRange1Cam", pointRange1Cam);
+  v.Field("pointRange2Cam", pointRange2Cam);
   v.Field("fireSnd", fireSnd);
   v.Field("meleeSnd", meleeSnd);
   v.Field("reloadSnd", reloadSnd);
@@ -159,6 +236,7 @@ void WeaponBehaviour::DescribeMethods(MethodTable& m) {
   m.Routine("FireOneShot", &WeaponBehaviour::FireOneShot);
   m.Routine("Reload", &WeaponBehaviour::Reload);
   m.Routine("MuzzFlash", &WeaponBehaviour::MuzzFlash);
+  m.Routine("BarrelSmoke", &WeaponBehaviour::BarrelSmoke);
   m.Routine("SpawnShell", &WeaponBehaviour::SpawnShell);
 }
 
@@ -232,6 +310,7 @@ void WeaponBehaviour::FindPlayer() {
     if (!sights_) sights_ = playerObject->Get<IronSights>();
     look_ = playerObject->GetInChildren<SmoothLook>();
   }
+  impactEffects_ = GetInParent<WeaponImpactEffects>();
   if (!camera_ && transform().parent()) camera_ = &transform().parent()->object();
   // The look turns the camera's parent, which need not hang under the player.
   if (!look_ && camera_) look_ = camera_->GetInParent<SmoothLook>();
@@ -261,6 +340,7 @@ void WeaponBehaviour::OnStart() {
   shotSpreadAmt = shotSpread;
   ammo = std::clamp(ammo, 0, std::max(maxAmmo, 0));
   bulletsToReload = std::clamp(bulletsToReload, 0, std::max(bulletsPerClip, 0));
+  if (!unarmed && !isMelee()) shotEffects_.Start(*this);
   started_ = true;
 }
 
@@ -319,6 +399,7 @@ void WeaponBehaviour::OnFrame() {
   if (isThrowable() && ammo < 1) SetMotorHideWeapon(motor_.get(), true);
   if (engine::AudioMixer* mixer = engine().FindService<engine::AudioMixer>())
     shotClock_.oldTime = mixer->audioTime();
+  shotEffects_.Fade(*this, clock().frameTime(), now());
 }
 
 void WeaponBehaviour::RaiseOrLower(const MotorState& m) {
@@ -665,6 +746,7 @@ Routine WeaponBehaviour::FireOneShot() {
       LaunchProjectile(direction);
     } else {
       ShootRay(direction);
+      if (useTracers) EmitTracers(direction);
     }
   }
   // A shot of a burst counts once its rays are out: its spread and its kick grew with the shots
@@ -803,8 +885,22 @@ void WeaponBehaviour::HitObject(const engine::QueryHit& hit, glm::vec3 direction
   // runs); the hit-scan enemies' bodies take the hits of their parts; world objects by name.
   Hit shot = PlayerShot(*target, damageAmt, directionArg, cameraPosition(), &transform());
   if (DamageStruck(*target, shot) && player_) RaiseHitMarker(*player_);
-  // 4. Effects: flesh counts toward the first three impacts of a shot.
-  if (!isSecondCast && target->tag == "Flesh") ++hitCount;
+  // 4. Effects, on the first cast only: flesh shows the first three impacts of a shot, a
+  // little toward the camera; anything else its impact and, unless a trigger, a mark.
+  if (isSecondCast) return;
+  WeaponImpactEffects* effects = impactEffects_.get();
+  bool melee = isMelee() || meleeActive;
+  if (target->tag == "Flesh") {
+    ++hitCount;
+    if (effects && hitCount <= FLESH_EFFECTS_PER_SHOT) {
+      glm::vec3 back = engine::SafeNormalize(cameraPosition() - hit.point) * FLESH_EFFECT_PULL;
+      effects->ImpactEffects(hit.collider, hit.point + back, false, melee, hit.normal);
+    }
+    return;
+  }
+  if (!effects) return;
+  effects->ImpactEffects(hit.collider, hit.point, false, melee, hit.normal);
+  if (!(hit.collider && hit.collider->isTrigger)) effects->BulletMarks(hit, melee);
 }
 
 // ---- reloading ---------------------------------------------------------------------------
@@ -881,9 +977,63 @@ Routine WeaponBehaviour::Reload() {
 
 // ---- shot effects ------------------------------------------------------------------------
 
+ShotView WeaponBehaviour::View() const {
+  ShotView view;
+  if (camera_) {
+    const Transform& cam = camera_->transform();
+    view.cameraPosition = cam.position();
+    view.cameraRight = cam.right();
+    view.cameraUp = cam.up();
+    view.cameraForward = cam.forward();
+  }
+  view.thirdPerson = thirdPersonView();
+  view.aimed = player_ && player_->zoomed;
+  view.holdingBreath = ReadMotor(motor_.get()).holdingBreath;
+  if (weapons_) view.waterFlashColor = weapons_->waterMuzzleFlashColor;
+  view.now = now();
+  return view;
+}
+
+bool WeaponBehaviour::thirdPersonView() const {
+  return player_ && player_->CameraControlComponent &&
+         player_->CameraControlComponent->thirdPersonActive;
+}
+
 Routine WeaponBehaviour::MuzzFlash() {
-  // The flash, its light and the smoke are drawn by the shot effects; nothing to wait for here.
-  co_return;
+  if (!muzzleFlash) co_return;
+  ShotView view = View();
+  shotEffects_.Flash(*this, view, engine().effectsRandom());
+  if (!view.holdingBreath && useBarrelSmoke && bulletsJustFired >= barrelSmokeShots &&
+      !barrelSmokeActive)
+    StartRoutine(BarrelSmoke(), "BarrelSmoke");
+}
+
+Routine WeaponBehaviour::BarrelSmoke() {
+  barrelSmokeActive = true;
+  co_await engine::Seconds(static_cast<float>(BARREL_SMOKE_WAIT));
+  engine::ParticleSystem* smoke =
+      barrelSmokeParticles ? barrelSmokeParticles->GetInChildren<engine::ParticleSystem>(true)
+                           : nullptr;
+  double start = now();
+  while (now() - start < barrelSmokeDuration) {
+    MotorState m = ReadMotor(motor_.get());
+    PlayerWeapons* holder = weapons_.get();
+    bool offhand = holder && holder->offhandThrowActive;
+    if (smoke && !meleeActive && !m.sprintActive && !offhand && !fireHeld()) {
+      smoke->transform().SetPosition(transform().PointToWorld(barrelSmokeOffset));
+      smoke->Emit(std::max(1, static_cast<int>(std::lround(smoke->emissionRate))));
+    }
+    co_await engine::NextFrame();
+  }
+  barrelSmokeActive = false;
+}
+
+void WeaponBehaviour::EmitTracers(glm::vec3 dir) {
+  WeaponImpactEffects* effects = impactEffects_.get();
+  if (!effects) return;
+  ShotView view = View();
+  effects->BulletTracers(weaponLookDirection + dir, shotEffects_.TracerStart(*this, view),
+                         view.thirdPerson ? tracerDistTp : tracerDist, tracerSwimDist, true);
 }
 
 Routine WeaponBehaviour::SpawnShell() {

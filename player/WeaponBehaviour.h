@@ -26,12 +26,17 @@
 
 #include "common/GameCommon.h"
 #include "common/Layers.h"
+#include "engine/math/Color.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "player/ShotClock.h"
+#include "player/WeaponShotEffects.h"
 
 namespace qm::engine {
 class Animator;
 class AudioSource;
+class Light;
+class MeshView;
+class ParticleSystem;
 }  // namespace qm::engine
 
 namespace qm::game {
@@ -43,6 +48,7 @@ class PlayerCharacter;
 class PlayerMotor;
 class PlayerWeapons;
 class SmoothLook;
+class WeaponImpactEffects;
 struct MotorState;
 
 class WeaponBehaviour : public Component {
@@ -51,6 +57,8 @@ class WeaponBehaviour : public Component {
   static constexpr double LEVEL_SETTLE_SECONDS = 2;    // no reloads, no switch waits before this
   static constexpr double GAME_CLOCK_FIRE_RATE = 0.3;  // seconds per shot and slower
   static constexpr float FLESH_EFFECTS_PER_SHOT = 3;
+  static constexpr float FLESH_EFFECT_PULL = 0.2f;  // metres toward the camera
+  static constexpr double BARREL_SMOKE_WAIT = 0.45;
 
   // --- ownership and carrying
   std::string weaponKey;     // preference key whose "equipped" means owned
@@ -133,6 +141,8 @@ class WeaponBehaviour : public Component {
   float offhandMeleeDamage = 100;
   float offhandMeleeDelay = 0.15f;
   float meleeAttackTime = 0.3f;
+  bool meleeIfNoAmmo = false;     // fire with an empty clip strikes instead
+  float tpMeleeSwingDelay = 1;    // seconds, in third-person view
 
   // --- aiming (read by the sights and the aim state)
   bool canZoom = true;
@@ -148,6 +158,16 @@ class WeaponBehaviour : public Component {
   bool showAimingCrosshair = true;
   bool showZoomedCrosshair = false;
   float zoomFOV = 55;  // degrees
+  float zoomFOVTp = 0;  // in third-person view, when above 0
+  float zoomFOVDz = 55;  // while free aiming
+  bool fpZoomForTp = false;  // aiming in third-person view drops to first person
+  bool disableFiring = false;  // no shots in third-person view
+  // The free-aim box (degrees) and the sway scales.
+  float horizontalDZ = 48;
+  float verticalDZUpper = 31;
+  float verticalDZLower = 12;
+  float swayAmountUnzoomed = 1;
+  float swayAmountZoomed = 1;
   float zoomSensitivity = 0.5f;
   float zoomXPosition = 0;  // metres, weapon position in the camera's frame while aimed
   float zoomYPosition = 0;
@@ -174,6 +194,70 @@ class WeaponBehaviour : public Component {
   glm::vec3 shellScale{1, 1, 1};
   bool useBarrelSmoke = true;
   bool useMuzzleSmoke = true;
+  // The muzzle flash (a quad, tinted; first- and third-person renderers), its light and smoke.
+  Ref<SceneObject> muzzleFlash;  // none: no flash, smoke or barrel smoke
+  Ref<engine::MeshView> FPmuzzleRenderer;
+  Ref<engine::MeshView> TPmuzzleRenderer;
+  Ref<engine::MeshView> muzzleRendererComponent;
+  engine::Color muzzleFlashColor;
+  float muzzleFlashReduction = 6.5f;  // alpha lost per second, set at start
+  Ref<SceneObject> muzzleLightObj;
+  Ref<engine::Light> muzzleLightComponent;
+  float muzzleLightDelay = 0.1f;      // seconds the light holds after a shot
+  float muzzleLightReduction = 100;  // intensity lost per second afterwards
+  Ref<SceneObject> muzzleSmokeParticles;
+  Ref<engine::ParticleSystem> muzzleSmokeComponent;
+  glm::vec3 muzzleSmokeOffset{0, 0, 0};  // right, up, along the weapon's look
+  engine::Color muzzleSmokeColor{1, 1, 1, 1};
+  float muzzleSmokeAlpha = 0.25f;
+  float smokeForward = 0.15f;  // metres ahead of the camera (smoke and tracers)
+  Ref<SceneObject> thirdPersonSmokePos;
+  Ref<SceneObject> barrelSmokeParticles;
+  glm::vec3 barrelSmokeOffset{0, 0, 0};
+  int barrelSmokeShots = 0;  // shots of a run before barrel smoke; 0: every shot
+  float barrelSmokeDuration = 0.35f;
+  bool barrelSmokeActive = false;
+  Ref<SceneObject> shellEjectPositionZoom;
+  Ref<SceneObject> shellEjectPositionTP;
+  Ref<SceneObject> shellEjectPos;  // the eject point of the last casing
+  glm::vec3 shellEjectDirection{0, 0, 0};
+  glm::vec3 tracerOffset{0, 0, 0};  // right, up, along the weapon's look
+  float tracerDist = 0.5f;          // metres
+  float tracerSwimDist = 0.5f;
+  float tracerDistTp = 1;
+  // The roll of the weapon mesh (degrees) and its shading when the sun is blocked.
+  float weapRollAmt = 1;
+  float weapRollAmtSmoothed = 0;
+  float rollAngleVel = 0;
+  float blockRoll = 30;
+  float backstabRoll = 30;
+  float rollSwayAmt = 30;
+  float strafeRoll = 0.5f;
+  float strafeSmoothed = 0;
+  float rollRot = 0;
+  float rollNeutralAngle = 0;
+  float initialRollAngle = 0;
+  glm::vec3 weaponMeshInitalPos{0, 0, 0};
+  bool shadeWeapon = false;
+  bool manualShadingMode = false;
+  bool shaded = false;
+  Ref<SceneObject> sunLightObj;
+  engine::Color shadeColor{0.5f, 0.5f, 0.5f, 1};
+  float updateInterval = 0.25f;  // seconds between sun tests
+  double lastUpdate = 0;
+  glm::vec3 litPos{0, 0, 0};
+  engine::Color smoothedColor{1, 1, 1, 1};
+  // The weapon light (a cone mesh with a spot and a point light).
+  bool useLight = false;
+  bool lightOn = false;
+  bool useZoomSwitch = false;
+  bool flipLightFacing = false;
+  Ref<SceneObject> lightConeMesh;
+  Ref<engine::Light> spot;
+  Ref<engine::Light> point;
+  Ref<SceneObject> lightBaseObj;
+  float pointRange1Cam = 10;  // metres, with one camera and with the weapon camera
+  float pointRange2Cam = 10;
   std::string fireSnd, meleeSnd, reloadSnd, reloadLastSnd, noammoSnd, readySnd, pullSnd;
   float fireVol = 0.9f;
   float firePitch = 1;
@@ -213,7 +297,9 @@ class WeaponBehaviour : public Component {
   void WeaponKick();
   Routine Reload();
   Routine MuzzFlash();
+  Routine BarrelSmoke();
   Routine SpawnShell();
+  void EmitTracers(glm::vec3 direction);
   void PlayerAltAutoFireSources(double scheduledTime);
   void InitWeaponAttributes(bool val);
 
@@ -262,6 +348,9 @@ class WeaponBehaviour : public Component {
   float fireHoldTimer = 0;
   float fireHoldMult = 0;
   ShotClock shotClock_;
+  WeaponShotEffects shotEffects_;
+  ShotView View() const;
+  bool thirdPersonView() const;
   void FindPlayer();
   void RaiseOrLower(const MotorState& m);
   void ThrowableFrame(const MotorState& m);
@@ -291,6 +380,7 @@ class WeaponBehaviour : public Component {
   Ref<SmoothLook> look_;
   Ref<SceneObject> camera_;
   Ref<engine::Animator> animator_;
+  Ref<WeaponImpactEffects> impactEffects_;
   std::vector<Ref<engine::AudioSource>> sources_;
   int alternate_ = 0;  // which of the shot sources plays the next scheduled shot
   bool started_ = false;

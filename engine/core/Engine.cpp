@@ -17,6 +17,9 @@
 namespace qm::engine {
 namespace {
 
+// The effects source starts from the run's seed, mixed so that its draws differ from the game's.
+constexpr std::uint64_t EFFECTS_SEED_SALT = 0x9e3779b97f4a7c15ull;
+
 constexpr std::int64_t PREFS_RETRY_FRAMES = 30;
 Engine*& CurrentEngine() {
   static Engine* current = nullptr;
@@ -43,7 +46,8 @@ std::string DefaultProductName() {
   return QM_PRODUCT_NAME;
 }
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed) {
+Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed),
+      effectsRandom_(config_.seed ^ EFFECTS_SEED_SALT) {
   if (config_.assetsDir.empty()) config_.assetsDir = DefaultAssetsDir();
   if (config_.productName.empty()) config_.productName = DefaultProductName();
   if (config_.framesPerSecond <= 0) config_.framesPerSecond = 60;

@@ -57,6 +57,9 @@ class Engine {
   const EngineConfig& config() const { return config_; }
   Clock& clock() { return clock_; }
   Random& random() { return random_; }
+  // Draws for what is only seen or heard (particles, flashes, marks on walls): a source of its
+  // own, so that showing more or fewer effects never changes how a run plays out.
+  Random& effectsRandom() { return effectsRandom_; }
   LogRecorder& log() { return log_; }
   Preferences& prefs() { return *prefs_; }
   SceneManager& scenes() { return *scenes_; }
@@ -169,6 +172,7 @@ class Engine {
   LogRecorder log_;
   Clock clock_;
   Random random_;
+  Random effectsRandom_;
   std::unique_ptr<Preferences> prefs_;
   std::unique_ptr<RoutineScheduler> routines_;
   std::unique_ptr<CallScheduler> calls_;

@@ -30,6 +30,7 @@ void ParticleSystem::VisitFields(FieldVisitor& v) {
   v.Field("shapeRadius", shapeRadius);
   v.Field("spreadAngle", spreadAngle);
   v.Field("space", space);
+  v.Field("streakSeconds", streakSeconds, {0, 10});
   v.Field("playOnEnable", playOnEnable);
 }
 
@@ -84,7 +85,7 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::EmitOne() {
-  Random& random = engine().random();
+  Random& random = engine().effectsRandom();
   // A direction within the spread cone about local +Z, uniform over the cone's cap.
   const float spread = Clamp(spreadAngle, 0.0f, 180.0f) * DEG_TO_RAD;
   glm::vec3 direction{0, 0, 1};

@@ -50,6 +50,9 @@ class ParticleSystem : public Component {
   float shapeRadius = 0;   // metres
   float spreadAngle = 25;  // degrees off forward (180: all directions)
   ParticleSpace space = ParticleSpace::Local;
+  // Above 0: each particle is drawn as a streak behind it, as long as the way it covers in this
+  // many seconds at its speed (tracers, sparks); 0 draws a square.
+  float streakSeconds = 0;
   bool playOnEnable = true;
 
   void VisitFields(FieldVisitor& v) override;

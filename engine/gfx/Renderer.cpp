@@ -347,9 +347,19 @@ void Renderer::DrawParticles(Camera& camera) {
   SetBatch(textures_.White(), viewProjection);
   for (ParticleSystem* system : engine_.FindAll<ParticleSystem>()) {
     if (!system->activeAndEnabled() || !camera.SeesLayer(system->object().layer())) continue;
+    const glm::vec3 eye = camera.transform().position();
     for (const Particle& particle : system->Particles()) {
-      Billboard(unlitBatch_, system->WorldPosition(particle), right, up, particle.size,
-                ToVec(particle.color));
+      const glm::vec3 at = system->WorldPosition(particle);
+      if (system->streakSeconds > 0) {
+        glm::vec3 velocity = particle.velocity;
+        if (system->space == ParticleSpace::Local)
+          velocity = system->transform().VectorToWorld(velocity);
+        const glm::vec3 tail = at - velocity * system->streakSeconds;
+        Ribbon(unlitBatch_, {tail, at}, {particle.size, particle.size},
+               {ToVec(particle.color), ToVec(particle.color)}, eye);
+      } else {
+        Billboard(unlitBatch_, at, right, up, particle.size, ToVec(particle.color));
+      }
       ++stats_.particles;
     }
   }
