@@ -112,8 +112,8 @@ void NpcAttack::OneShot() {
   float distance = glm::length(toTarget);
   targetDir = distance > 0 ? toTarget / distance : transform().forward();
   if (SceneObject* flash = muzzleFlashTransform.get())
-    NpcPlayerLink::BulletTracers(WeaponEffectsComponent.get(), targetDir, flash->transform().position(), -3, 0,
-                  false);
+    NpcPlayerLink::BulletTracers(WeaponEffectsComponent.get(), targetDir,
+                                 flash->transform().position(), -3, 0, false);
 
   // Every hit along the ray, nearest first: the first that is not this NPC takes the shot.
   auto& world = engine().Service<engine::PhysicsWorld>();
@@ -131,8 +131,8 @@ void NpcAttack::OneShot() {
       hit->body->ApplyForceAt(targetDir * force / (clock().physicsStep() * 100), hit->point);
     int hitLayer = hit->object->layer();
     if (hitLayer != layer::PLAYER && hitLayer != layer::PLAYER_LEAN)
-      NpcPlayerLink::ImpactEffects(WeaponEffectsComponent.get(), hit->collider, hit->point, true, isMeleeAttack,
-                    hit->normal);
+      NpcPlayerLink::ImpactEffects(WeaponEffectsComponent.get(), hit->collider, hit->point, true,
+                                   isMeleeAttack, hit->normal);
     damageAmt = random.Range(damage, damage * 2);
     DamageHit(*hit->object);
   }

@@ -7,13 +7,13 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/fx/ParticleSystem.h"
-#include "engine/render/Light.h"
-#include "engine/render/MeshView.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshView.h"
 #include "player/CameraControl.h"
 #include "player/InputControl.h"
 #include "player/IronSights.h"
@@ -1021,7 +1021,8 @@ Routine WeaponBehaviour::BarrelSmoke() {
     bool offhand = holder && holder->offhandThrowActive;
     if (smoke && !meleeActive && !m.sprintActive && !offhand && !fireHeld()) {
       smoke->transform().SetPosition(transform().PointToWorld(barrelSmokeOffset));
-      smoke->Emit(std::max(1, static_cast<int>(std::lround(smoke->emissionRate))));
+      smoke->Emit(std::max(1, static_cast<int>(std::lround(smoke->emissionRate))),
+                  engine().effectsRandom());
     }
     co_await engine::NextFrame();
   }

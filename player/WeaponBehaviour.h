@@ -141,8 +141,8 @@ class WeaponBehaviour : public Component {
   float offhandMeleeDamage = 100;
   float offhandMeleeDelay = 0.15f;
   float meleeAttackTime = 0.3f;
-  bool meleeIfNoAmmo = false;     // fire with an empty clip strikes instead
-  float tpMeleeSwingDelay = 1;    // seconds, in third-person view
+  bool meleeIfNoAmmo = false;   // fire with an empty clip strikes instead
+  float tpMeleeSwingDelay = 1;  // seconds, in third-person view
 
   // --- aiming (read by the sights and the aim state)
   bool canZoom = true;
@@ -157,10 +157,10 @@ class WeaponBehaviour : public Component {
   std::string blockSound;  // clip
   bool showAimingCrosshair = true;
   bool showZoomedCrosshair = false;
-  float zoomFOV = 55;  // degrees
-  float zoomFOVTp = 0;  // in third-person view, when above 0
-  float zoomFOVDz = 55;  // while free aiming
-  bool fpZoomForTp = false;  // aiming in third-person view drops to first person
+  float zoomFOV = 55;          // degrees
+  float zoomFOVTp = 0;         // in third-person view, when above 0
+  float zoomFOVDz = 55;        // while free aiming
+  bool fpZoomForTp = false;    // aiming in third-person view drops to first person
   bool disableFiring = false;  // no shots in third-person view
   // The free-aim box (degrees) and the sway scales.
   float horizontalDZ = 48;
@@ -203,7 +203,7 @@ class WeaponBehaviour : public Component {
   float muzzleFlashReduction = 6.5f;  // alpha lost per second, set at start
   Ref<SceneObject> muzzleLightObj;
   Ref<engine::Light> muzzleLightComponent;
-  float muzzleLightDelay = 0.1f;      // seconds the light holds after a shot
+  float muzzleLightDelay = 0.1f;     // seconds the light holds after a shot
   float muzzleLightReduction = 100;  // intensity lost per second afterwards
   Ref<SceneObject> muzzleSmokeParticles;
   Ref<engine::ParticleSystem> muzzleSmokeComponent;

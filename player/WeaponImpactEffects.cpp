@@ -55,6 +55,19 @@ const Surface& SurfaceOf(std::string_view tag) {
   return OTHER_SURFACE;
 }
 
+// What a mark hangs from, so that it moves with what it was left on: the struck object, or,
+// when that is scaled unevenly (a wall box stretched along one side), the nearest object above
+// it that is not, since a turned child of an unevenly scaled parent is skewed out of shape.
+Transform* MarkHolder(Transform& struck) {
+  for (Transform* t = &struck; t; t = t->parent()) {
+    const glm::vec3 s = t->worldScale();
+    const float most = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+    const float least = std::min({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+    if (most > 0 && least / most > 0.99f) return t;
+  }
+  return nullptr;
+}
+
 constexpr std::array<std::string_view, 5> MARKLESS_TAGS{"NoHitMark", "PickUp", "Flesh", "Usable",
                                                         "Water"};
 
@@ -149,7 +162,8 @@ bool WeaponImpactEffects::ThirdPersonView() const {
 
 const std::string* WeaponImpactEffects::RandomEntry(const std::vector<std::string>& list) {
   if (list.empty() || list.front().empty()) return nullptr;
-  return &list[static_cast<std::size_t>(engine().effectsRandom().Range(0, static_cast<int>(list.size())))];
+  return &list[static_cast<std::size_t>(
+      engine().effectsRandom().Range(0, static_cast<int>(list.size())))];
 }
 
 float WeaponImpactEffects::ImpactVolume(bool npcAttack, const WeaponBehaviour* weapon) {
@@ -191,12 +205,13 @@ void WeaponImpactEffects::BurstAll(SceneObject& effect, glm::vec3 direction) {
 
 void WeaponImpactEffects::EmitRotatedParticle(engine::ParticleSystem& p, glm::vec3 direction) {
   numparticles = RoundedRate(p);
-  p.Emit(numparticles);
+  p.Emit(numparticles, engine().effectsRandom());
   if (!rotateParticle) return;
   // The buffer takes every live particle, however many the emitter holds.
   numParticlesAlive = p.GetParticles(activeParticles_);
-  glm::vec3 along = p.space == engine::ParticleSpace::World ? direction
-                                                            : p.transform().DirectionToLocal(direction);
+  glm::vec3 along = p.space == engine::ParticleSpace::World
+                        ? direction
+                        : p.transform().DirectionToLocal(direction);
   engine::Random& random = engine().effectsRandom();
   const int newest = std::min(numparticles, numParticlesAlive);
   for (int i = numParticlesAlive - newest; i < numParticlesAlive; ++i) {
@@ -266,7 +281,7 @@ void WeaponImpactEffects::BulletMarks(const engine::QueryHit& hit, bool meleeAtt
   }
   const glm::quat faceOut = engine::RotationBetween(glm::vec3(0, 1, 0), normal);
   t.SetRotation(engine::RotationAbout(static_cast<float>(turn), normal) * faceOut);
-  t.Reparent(&hit.object->transform(), true);
+  t.Reparent(MarkHolder(hit.object->transform()), true);
 }
 
 void WeaponImpactEffects::BulletTracers(glm::vec3 direction, glm::vec3 position, float tracerDist,
@@ -279,7 +294,7 @@ void WeaponImpactEffects::BulletTracers(glm::vec3 direction, glm::vec3 position,
     if (!tracer) return;
     tracer->transform().SetPosition(position + direction * tracerDist);
     const int before = tracer->liveCount();
-    tracer->Emit(RoundedRate(*tracer));
+    tracer->Emit(RoundedRate(*tracer), engine().effectsRandom());
     if (tracer->liveCount() == before) return;
     numParticlesAlive = tracer->GetParticles(activeParticles_);
     glm::vec3 velocity = along * tracer->startSpeed;
@@ -293,7 +308,7 @@ void WeaponImpactEffects::BulletTracers(glm::vec3 direction, glm::vec3 position,
   if (!bubbles) return;
   bubbles->transform().SetPose(position - direction * tracerDistSwim,
                                engine::RotationBetween(glm::vec3(0, 0, 1), along));
-  bubbles->Emit(RoundedRate(*bubbles));
+  bubbles->Emit(RoundedRate(*bubbles), engine().effectsRandom());
 }
 
 void WeaponImpactEffects::ExplosionEffect(glm::vec3 position) {
@@ -303,7 +318,7 @@ void WeaponImpactEffects::ExplosionEffect(glm::vec3 position) {
   effect->SetShown(true);
   effect->transform().SetPosition(position);
   for (engine::ParticleSystem* p : effect->GetAllInChildren<engine::ParticleSystem>(true))
-    p->Emit(RoundedRate(*p));
+    p->Emit(RoundedRate(*p), engine().effectsRandom());
 }
 
 QM_REGISTER_COMPONENT(WeaponImpactEffects)

@@ -35,9 +35,9 @@ class WeaponBehaviour;
 class WeaponImpactEffects : public Component {
   QM_COMPONENT(WeaponImpactEffects, Component)
  public:
-  static constexpr float MARK_LIFT = 0.025f;      // off the surface along its normal
+  static constexpr float MARK_LIFT = 0.025f;  // off the surface along its normal
   static constexpr float MARK_SCALE_JITTER = 0.25f;
-  static constexpr int MARK_TURN_SHOT = 50;       // degrees either way, upper bound excluded
+  static constexpr int MARK_TURN_SHOT = 50;  // degrees either way, upper bound excluded
   static constexpr int MARK_TURN_MELEE = 70;
   static constexpr float SOUND_MIN_DISTANCE = 3;  // metres
   static constexpr float SOUND_MAX_DISTANCE = 500;
@@ -65,8 +65,8 @@ class WeaponImpactEffects : public Component {
   // Impact sounds (clip names) per surface, and the melee ones.
   std::vector<std::string> defaultImpactSounds, metalImpactSounds, woodImpactSounds,
       waterImpactSounds, glassImpactSounds, fleshImpactSounds, stoneImpactSounds;
-  std::vector<std::string> defaultImpactSoundsMelee, metalImpactSoundsMelee,
-      woodImpactSoundsMelee, fleshImpactSoundsMelee, stoneImpactSoundsMelee;
+  std::vector<std::string> defaultImpactSoundsMelee, metalImpactSoundsMelee, woodImpactSoundsMelee,
+      fleshImpactSoundsMelee, stoneImpactSoundsMelee;
   std::string hitSound;
   float hitVolumeAmt = 1;
 
@@ -80,8 +80,8 @@ class WeaponImpactEffects : public Component {
 
   // The impact of one hit at hitPoint on hitcol's object; false when nothing could be shown
   // (no collider, or no impact object for its surface).
-  bool ImpactEffects(engine::Collider* hitcol, glm::vec3 hitPoint, bool NpcAttack,
-                     bool meleeAttack, glm::vec3 rayNormal);
+  bool ImpactEffects(engine::Collider* hitcol, glm::vec3 hitPoint, bool NpcAttack, bool meleeAttack,
+                     glm::vec3 rayNormal);
   // A mark where the hit struck, unless the surface takes none.
   void BulletMarks(const engine::QueryHit& hit, bool meleeAttack);
   // A tracer leaving position + direction × tracerDist (bubbles from position − direction ×

@@ -69,11 +69,12 @@ void WeaponShotEffects::Flash(WeaponBehaviour& weapon, const ShotView& view,
       tint.a = weapon.muzzleSmokeAlpha;
       smoke->startColor = tint;
       smoke->transform().SetPosition(SmokePoint(weapon, view));
-      smoke->Emit(static_cast<int>(std::lround(smoke->emissionRate)));
+      smoke->Emit(static_cast<int>(std::lround(smoke->emissionRate)), random);
     }
   }
-  weapon.muzzleRendererComponent =
-      view.thirdPerson && weapon.TPmuzzleRenderer ? weapon.TPmuzzleRenderer : weapon.FPmuzzleRenderer;
+  weapon.muzzleRendererComponent = view.thirdPerson && weapon.TPmuzzleRenderer
+                                       ? weapon.TPmuzzleRenderer
+                                       : weapon.FPmuzzleRenderer;
   engine::MeshView* renderer = FlashRenderer(weapon);
   if (!renderer) return;
   engine::Color color = view.holdingBreath ? view.waterFlashColor : engine::Color::White;
@@ -105,8 +106,7 @@ void WeaponShotEffects::Fade(WeaponBehaviour& weapon, float frameTime, double no
   if (light->intensity <= 0) light->SetEnabled(false);
 }
 
-glm::vec3 WeaponShotEffects::SmokePoint(const WeaponBehaviour& weapon,
-                                        const ShotView& view) const {
+glm::vec3 WeaponShotEffects::SmokePoint(const WeaponBehaviour& weapon, const ShotView& view) const {
   if (view.thirdPerson && weapon.thirdPersonSmokePos)
     return weapon.thirdPersonSmokePos->transform().position();
   const glm::vec3& o = weapon.muzzleSmokeOffset;

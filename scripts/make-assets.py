@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Makes the game's sounds (assets/sounds/*.wav) and sprites (assets/ui/*.png).
+"""Makes the game's sounds (assets/sounds/*.wav), sprites (assets/ui/*.png) and textures
+(assets/textures/*.png).
 
 Usage: python3 scripts/make-assets.py [--check]
 
@@ -18,6 +19,7 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parent.parent
 SOUNDS = ROOT / "assets" / "sounds"
 SPRITES = ROOT / "assets" / "ui"
+TEXTURES = ROOT / "assets" / "textures"
 RATE = 22050  # samples per second, mono, 16-bit
 
 
@@ -415,6 +417,27 @@ SPRITE_SPECS = {
 }
 
 
+def muzzle_flash(size):
+    """A six-pointed burst, white at the core and warm at the tips, fading out to the edge."""
+    c = (size - 1) / 2
+
+    def pixel(x, y):
+        dx, dy = (x - c) / c, (y - c) / c
+        d, a = math.hypot(dx, dy), math.atan2(dy, dx)
+        reach = 0.55 + 0.45 * abs(math.cos(3 * a)) ** 3
+        glow = min(1.0, 1.6 * max(0.0, 1 - d / reach))
+        core = max(0.0, 1 - d / 0.5)
+        warm = min(1.0, d / reach)
+        return (255, int(255 - 60 * warm), int(230 - 150 * warm), int(255 * min(1.0, glow + core)))
+
+    return size, size, pixel
+
+
+TEXTURE_SPECS = {
+    "muzzleFlash": (lambda: muzzle_flash(64), "muzzle flash burst on the firearms' flash quad"),
+}
+
+
 # ------------------------------------------------------------------------------------ main --
 
 SOURCES_HEADER = """# Where the assets come from
@@ -444,6 +467,9 @@ def sources_text():
     lines.append("\n## Sprites (`ui/`)\n\nRGBA PNG; a UI image names a sprite by its file name "
                  "without `.png`.\n\n| file | what it is |\n|---|---|\n")
     lines += [f"| `{name}.png` | {text} |\n" for name, (_, text) in SPRITE_SPECS.items()]
+    lines.append("\n## Textures (`textures/`)\n\nRGBA PNG; a material names a texture by its file "
+                 "name without `.png`.\n\n| file | what it is |\n|---|---|\n")
+    lines += [f"| `{name}.png` | {text} |\n" for name, (_, text) in TEXTURE_SPECS.items()]
     lines.append(SOURCES_FONT)
     return "".join(lines).encode()
 
@@ -453,6 +479,8 @@ def outputs():
         yield SOUNDS / f"{name}.wav", lambda make=make: wav_bytes(make())
     for name, (make, _) in SPRITE_SPECS.items():
         yield SPRITES / f"{name}.png", lambda make=make: png_bytes(*make())
+    for name, (make, _) in TEXTURE_SPECS.items():
+        yield TEXTURES / f"{name}.png", lambda make=make: png_bytes(*make())
     yield ROOT / "assets" / "SOURCES.md", sources_text
 
 

@@ -46,7 +46,9 @@ std::string DefaultProductName() {
   return QM_PRODUCT_NAME;
 }
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed),
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)),
+      random_(config_.seed),
       effectsRandom_(config_.seed ^ EFFECTS_SEED_SALT) {
   if (config_.assetsDir.empty()) config_.assetsDir = DefaultAssetsDir();
   if (config_.productName.empty()) config_.productName = DefaultProductName();

@@ -80,12 +80,16 @@ bool ParticleSystem::AnyAlive(bool includeChildren) const {
 }
 
 void ParticleSystem::Emit(int count) {
-  for (int i = 0; i < count && liveCount() < maxParticles; ++i)
-    EmitOne();
+  Emit(count, engine().random());
 }
 
-void ParticleSystem::EmitOne() {
-  Random& random = engine().effectsRandom();
+void ParticleSystem::Emit(int count, Random& draws) {
+  for (int i = 0; i < count && liveCount() < maxParticles; ++i)
+    EmitOne(draws);
+}
+
+void ParticleSystem::EmitOne(Random& draws) {
+  Random& random = draws;
   // A direction within the spread cone about local +Z, uniform over the cone's cap.
   const float spread = Clamp(spreadAngle, 0.0f, 180.0f) * DEG_TO_RAD;
   glm::vec3 direction{0, 0, 1};

@@ -24,6 +24,8 @@
 
 namespace qm::engine {
 
+class Random;
+
 enum class ParticleSpace { Local, World };
 
 std::span<const std::string_view> FieldEnumNames(ParticleSpace);
@@ -64,8 +66,11 @@ class ParticleSystem : public Component {
   void StopAndClear() { Stop(true); }
   void Pause();
   void Clear();
-  // Emits count particles at once, whatever the state (up to maxParticles).
+  // Emits count particles at once, whatever the state (up to maxParticles), drawing their
+  // spread from the engine's random source, or from draws (effects that must not change the
+  // game's own sequence use Engine::effectsRandom).
   void Emit(int count);
+  void Emit(int count, Random& draws);
 
   bool playing() const { return state_ == State::Playing; }
   bool paused() const { return state_ == State::Paused; }
@@ -94,7 +99,7 @@ class ParticleSystem : public Component {
 
  private:
   enum class State { Stopped, Playing, Paused };
-  void EmitOne();
+  void EmitOne(Random& draws);
 
   std::vector<Particle> particles_;
   State state_ = State::Stopped;

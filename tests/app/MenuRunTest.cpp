@@ -57,7 +57,8 @@ TEST(MenuRunTest, ANewGameBuysTheAkRifleAndStartsLevelOneHoldingIt) {
     for (const json& component : object["components"])
       if (component["type"] == "WeaponBehaviour" && object["shownInScene"] == true)
         shownWeapons.push_back(object["path"]);
-  EXPECT_EQ(shownWeapons, std::vector<std::string>{"PlayerLook/MainCamera/Weapons/Pivot/Models/AssaultRifleAK"});
+  EXPECT_EQ(shownWeapons,
+            std::vector<std::string>{"PlayerLook/MainCamera/Weapons/Pivot/Models/AssaultRifleAK"});
 }
 
 // The locked zombies mode tells the player why, the store's third grenade finds too few
