@@ -30,8 +30,8 @@ TEST(AimedBurstPlayedTest, TheAimButtonAimsTheRifleWhoseBurstIsReloadedFromTheRe
   // Aimed: the aim state, the aimed walk and the rifle's narrower view.
   EXPECT_TRUE(FieldsOf(state, "Player", "PlayerCharacter")["zoomed"].get<bool>());
   EXPECT_TRUE(FieldsOf(state, "Player", "PlayerMotor")["zoomSpeed"].get<bool>());
-  const json& rifle =
-      FieldsOf(state, "PlayerLook/MainCamera/Weapons/AssaultRifleM4", "WeaponBehaviour");
+  const json& rifle = FieldsOf(state, "PlayerLook/MainCamera/Weapons/Pivot/Models/AssaultRifleM4",
+                               "WeaponBehaviour");
   EXPECT_NEAR(FieldsOf(state, "PlayerLook/MainCamera", "Camera")["fieldOfView"].get<float>(),
               rifle["zoomFOV"].get<float>(), 0.01f);
   // The burst's rounds came out of the reserve (150 at the start) that filled the clip again.
