@@ -44,6 +44,9 @@ inline constexpr std::uint32_t NPC_SEARCH_MASK =
 // lean collider (only the player's body, tagged "Player", is hurt by it).
 inline constexpr std::uint32_t SOLDIER_BULLET_MASK =
     ~(Bit(SHELL_CASINGS) | Bit(SCREEN_FADE) | Bit(PLAYER_LEAN));
+// What stops the sight line from an explosive to what its blast would reach: every layer but
+// the scenes' own layer 2.
+inline constexpr std::uint32_t BLAST_SIGHT_MASK = ~Bit(SCENE_2);
 // What a dying NPC's push probes.
 inline constexpr std::uint32_t CHARACTER_MASK = Bit(CHARACTERS);
 

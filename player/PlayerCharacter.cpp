@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "common/Layers.h"
+#include "common/NpcPlayerLink.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Clock.h"
 #include "engine/core/SceneManager.h"
@@ -18,6 +19,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
+#include "player/AutoFire.h"
 #include "player/CameraControl.h"
 #include "player/HealthText.h"
 #include "player/HungerText.h"
@@ -168,6 +170,43 @@ void PlayerCharacter::VisitFields(FieldVisitor& v) {
   v.Field("WeaponBehaviorComponent", WeaponBehaviorComponent);
   v.Field("zoomed", zoomed);
   v.Field("bulletTimeActive", bulletTimeActive);
+  v.Field("dzAiming", dzAiming);
+  v.Field("raycastCrosshair", raycastCrosshair);
+  v.Field("crosshairEnabled", crosshairEnabled);
+  v.Field("crosshairVisibleState", crosshairVisibleState);
+  v.Field("crosshairTextureState", crosshairTextureState);
+  v.Field("useSwapReticle", useSwapReticle);
+  v.Field("aimingReticle", aimingReticle);
+  v.Field("hitmarkerReticle", hitmarkerReticle);
+  v.Field("pickupReticle", pickupReticle);
+  v.Field("swapReticle", swapReticle);
+  v.Field("noPickupReticle", noPickupReticle);
+  v.Field("pickupTex", pickupTex);
+  v.Field("pickupReticleColor", pickupReticleColor);
+  v.Field("reticleColor", reticleColor);
+  v.Field("hitmarkerColor", hitmarkerColor);
+  v.Field("hitTime", hitTime);
+  v.Field("hitMarkerState", hitMarkerState);
+  v.Field("crosshairUiObj", crosshairUiObj);
+  v.Field("hitmarkerUiObj", hitmarkerUiObj);
+  v.Field("hitMarker", hitMarker);
+  v.Field("rayMask", rayMask);
+  v.Field("bulletMask", bulletMask);
+  v.Field("reachDistance", reachDistance);
+  v.Field("usePressTime", usePressTime);
+  v.Field("useReleaseTime", useReleaseTime);
+  v.Field("canBackstab", canBackstab);
+  v.Field("moveCommandedTime", moveCommandedTime);
+  v.Field("weaponSprite", weaponSprite);
+  v.Field("amoSprite", amoSprite);
+  v.Field("radarSprite", radarSprite);
+  v.Field("grenadeSprite", grenadeSprite);
+  v.Field("allowBulletTime", allowBulletTime);
+  v.Field("bulletTimeSpeed", bulletTimeSpeed);
+  v.Field("sloMoMoveSpeed", sloMoMoveSpeed);
+  v.Field("bullettimefxstate", bullettimefxstate);
+  v.Field("enterBulletTimeFx", enterBulletTimeFx);
+  v.Field("exitBulletTimeFx", exitBulletTimeFx);
 }
 
 void PlayerCharacter::DescribeMethods(MethodTable& m) {
@@ -175,6 +214,9 @@ void PlayerCharacter::DescribeMethods(MethodTable& m) {
   m.Method("RestartMap", &PlayerCharacter::RestartMap);
   m.Method("UpdateHunger", &PlayerCharacter::UpdateHunger);
   m.Method("UpdateThirst", &PlayerCharacter::UpdateThirst);
+  m.Method("UpdateHitTime", &PlayerCharacter::UpdateHitTime);
+  m.Method("UpdateReticle", &PlayerCharacter::UpdateReticle);
+  m.Routine("ActivateBulletTime", &PlayerCharacter::ActivateBulletTime);
 }
 
 // ---- set-up ------------------------------------------------------------------------------
@@ -269,6 +311,8 @@ void PlayerCharacter::OnCreate() {
     Show(thirstUiObj, false);
     Show(thirstUiObjShadow, false);
   }
+  // 11. The reticle and the hit marker.
+  reticle_.SetUp(*this);
   // 14. The wave survival HUD.
   bool waves = engine().prefs().GetInt("Game Type", 0) == WAVE_GAME_TYPE;
   Show(waveUiObj, waves);
@@ -278,6 +322,7 @@ void PlayerCharacter::OnCreate() {
 void PlayerCharacter::OnStart() {
   // The camera rig may come later in the scene than the player: what creation missed is here now.
   FindCompanions();
+  if (!PlayerWeaponsComponent) PlayerWeaponsComponent = NpcPlayerLink::Weapons(engine(), &object());
   // The level fades in from black (the fade waits for the scene's first 0.8 s itself).
   if (LevelLoadFade* fade = levelLoadFadeRef.get())
     fade->FadeAndLoadLevel(engine::Color::Black, LEVEL_FADE_IN_SECONDS, true);
@@ -461,6 +506,48 @@ void PlayerCharacter::UpdateThirst(float thirstAmt) {
 }
 
 void PlayerCharacter::OnFrame() {
+  // 1. and 2.
+  UpdateAutoFire(*this);
+  slowMotion_.Update(*this);
+  // 4.
+  Regenerate();
+  // 3., 5. and 6.: the aim state from the aim request.
+  aim.Update(*this);
+  // 7. to 9.
+  UpdateHitmarker();
+  reticle_.UpdateVisibility(*this);
+  reticle_.UpdateAlpha(*this);
+  // 10. to 13.
+  use_.Update(*this);
+}
+
+void PlayerCharacter::OnLateFrame() {
+  reticle_.Place(*this);
+}
+
+void PlayerCharacter::UpdateHitTime() {
+  hitTime = clock().time();
+  hitMarkerState = false;
+}
+
+void PlayerCharacter::UpdateHitmarker() {
+  reticle_.UpdateHitmarker(*this);
+}
+
+void PlayerCharacter::UpdateReticle(bool reticleType) {
+  reticle_.UpdateReticle(*this, reticleType);
+}
+
+Routine PlayerCharacter::ActivateBulletTime(float duration) {
+  if (bulletTimeActive) co_return;
+  bulletTimeActive = true;
+  const double start = clock().time();
+  while (clock().time() <= start + duration)
+    co_await Seconds(BULLET_TIME_CHECK_SECONDS);
+  bulletTimeActive = false;
+}
+
+void PlayerCharacter::Regenerate() {
   double now = clock().time();
   // Regeneration stops at its cap: the last step heals only what is left up to it.
   if (regenerateHealth && hitPoints < maxRegenHealth && now > timeLastDamaged + healthRegenDelay)
@@ -498,9 +585,6 @@ void PlayerCharacter::OnFrame() {
       lastThirstDmgTime = now;
     }
   }
-
-  // The aim state from the aim request.
-  aim.Update(*this);
 }
 
 // ---- death and restart -------------------------------------------------------------------

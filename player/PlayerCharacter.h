@@ -11,12 +11,21 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "common/GameCommon.h"
+#include "common/Layers.h"
 #include "engine/math/Color.h"
 #include "player/PlayerAim.h"
+#include "player/PlayerReticle.h"
+#include "player/PlayerSlowMotion.h"
+#include "player/PlayerUse.h"
 
 namespace qm::engine {
 class AudioSource;
+class Collider;
+class UiImage;
+class UiRect;
 class UiText;
 }  // namespace qm::engine
 
@@ -48,6 +57,7 @@ class PlayerCharacter : public Component {
   static constexpr float NEED_RED_ABOVE = 85;     // red above
   static constexpr float MAX_KICK = 0.15f;        // share of the camera kick applied per hit
   static constexpr float BLOCKED_KICK = 0.025f;
+  static constexpr float BULLET_TIME_CHECK_SECONDS = 0.1f;
 
   // --- health
   float hitPoints = 100;
@@ -134,6 +144,55 @@ class PlayerCharacter : public Component {
   double useReleaseTime = -8;
   // The share of the camera kick applied by the last hit (0..0.15), for the HUD's tuning.
   float lastKick = 0;
+  // --- reticle and hit marker (sprite names and HUD images)
+  bool dzAiming = false;          // free aim in force while aimed (the weapon pivot's)
+  bool raycastCrosshair = false;  // the reticle sits where the weapon points (the pivot's)
+  bool crosshairEnabled = true;
+  bool crosshairVisibleState = true;
+  bool crosshairTextureState = false;  // the pick-up reticle is shown
+  bool useSwapReticle = true;
+  std::string aimingReticle = "reticle";
+  std::string hitmarkerReticle = "hitMarker";
+  std::string pickupReticle = "reticlePickup";
+  std::string swapReticle = "reticleSwap";
+  std::string noPickupReticle = "reticleNoPickup";
+  std::string pickupTex;  // the pick-up reticle chosen this frame
+  engine::Color pickupReticleColor = engine::Color::White;
+  engine::Color reticleColor = engine::Color::White;
+  engine::Color initialReticleColor = engine::Color::White;
+  engine::Color hitmarkerColor = engine::Color::White;
+  double hitTime = -10;  // the player's last hit on a target
+  bool hitMarkerState = false;
+  Ref<SceneObject> crosshairUiObj;
+  Ref<engine::UiImage> crosshairUiImage;
+  Ref<engine::UiRect> crosshairUiRect;
+  Ref<SceneObject> hitmarkerUiObj;
+  Ref<engine::UiImage> hitmarkerUiImage;
+  Ref<engine::UiRect> hitmarkerUiRect;
+  glm::vec3 camCrosshairPos{0.5f, 0.5f, 0};  // viewport units
+  std::string hitMarker;                     // the hit marker's tick (clip)
+  // --- use, pick-up and auto-fire
+  int rayMask = layer::AsField(layer::PLAYER_CLIP_MASK);        // the use ray and the reticle's
+  int bulletMask = layer::AsField(layer::DEFAULT_BULLET_MASK);  // automatic fire's
+  float reachDistance = 2.1f;                                   // metres
+  Ref<engine::Collider> hit3;                                   // what automatic fire's ray met
+  bool useState = false;
+  bool pressButtonUpState = false;
+  Ref<engine::Collider> objToPickup;  // what the use ray met when the button went down
+  bool pickUpBtnState = true;         // the use button was up in the previous frame
+  bool canBackstab = false;
+  double moveCommandedTime = -16;
+  Ref<SceneObject> AIComponent;             // the NPC under the use ray
+  std::string weaponSprite = "iconWeapon";  // the use button's icons
+  std::string amoSprite = "iconAmmo";
+  std::string radarSprite = "iconRadar";
+  std::string grenadeSprite = "btnGrenade";
+  // --- slow motion
+  bool allowBulletTime = true;
+  float bulletTimeSpeed = 0.35f;  // time scale
+  float sloMoMoveSpeed = 2;
+  bool bullettimefxstate = false;
+  std::string enterBulletTimeFx, exitBulletTimeFx;  // clips
 
   void VisitFields(FieldVisitor& v) override;
   static void DescribeMethods(MethodTable& m);
@@ -149,6 +208,12 @@ class PlayerCharacter : public Component {
   void Die();
   void RestartMap();
   bool dead() const { return hitPoints < 1; }
+  // Slow motion for duration scaled seconds; ignored while it runs already.
+  Routine ActivateBulletTime(float duration);
+  // The player's shot (or projectile) hurt something: the hit marker shows.
+  void UpdateHitTime();
+  void UpdateReticle(bool reticleType);
+  void UpdateHitmarker();
 
   // The facing test of a block: the unit direction to the attacker dotted with the player's
   // forward. An attacker standing at the player's own position has no direction and gives
@@ -160,12 +225,15 @@ class PlayerCharacter : public Component {
   void OnCreate() override;
   void OnStart() override;
   void OnFrame() override;
+  void OnLateFrame() override;
 
  private:
   // The input record and motor on the player, the camera control and look of the main camera,
   // and the weapon list; only the ones not found yet are looked for.
   void FindCompanions();
   bool TryBlock(float& damage, Transform* attacker, bool isMeleeAttack);
+  // Regeneration, hunger and thirst.
+  void Regenerate();
   void ShowHealth();
   void PainFlash(engine::Color color);
   void PainSound(float damage);
@@ -175,6 +243,9 @@ class PlayerCharacter : public Component {
   SceneObject* Camera();
 
   bool died_ = false;
+  PlayerSlowMotion slowMotion_;
+  PlayerReticle reticle_;
+  PlayerUse use_;
 };
 
 }  // namespace qm::game

@@ -306,6 +306,8 @@ class WeaponBehaviour : public Component {
   // The shot schedule (audio or game clock) of this weapon.
   const ShotClock& shotClock() const { return shotClock_; }
   bool reloading() const;
+  // The last step of the latest reload (its closing animation) is over at now.
+  bool lastReloadEnded(double now) const { return reloadLastStartTime + reloadLastTime < now; }
   bool isThrowable() const { return !unarmed && !doReload && !nonReloadWeapon; }
   bool isMelee() const { return meleeSwingDelay != 0; }
   bool ready() const;

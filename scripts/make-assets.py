@@ -200,6 +200,23 @@ SOUND_SPECS = {
                                         ("wood", 0.3, 400, 303), ("metal", 0.8, 2500, 304),
                                         ("glass", 0.9, 3500, 305), ("flesh", 0.08, 120, 306),
                                         ("water", 0.35, 300, 307))},
+    # pickups, food and slow motion
+    "pickup": (lambda: mix(tone(0.08, 660, attack=0.002, release=0.03, gain=0.3),
+                           tone(0.12, 990, attack=0.002, release=0.05, gain=0.3), at=[0, 0.07]),
+               "item taken: two rising blips, 660 then 990 Hz"),
+    "pickupFull": (lambda: tone(0.18, 180, 160, shape="square", release=0.05, gain=0.2),
+                   "nothing to take: a low square buzz at 180 Hz"),
+    "eat": (lambda: mix(noise(0.1, 140, cutoff=0.2, decay=25, gain=0.5),
+                        noise(0.1, 141, cutoff=0.2, decay=25, gain=0.5), at=[0, 0.18]),
+            "eating: two dull crunches of noise (seeds 140, 141)"),
+    "drink": (lambda: mix(tone(0.1, 420, 620, gain=0.25), tone(0.1, 440, 660, gain=0.25),
+                          at=[0, 0.15]), "drinking: two gulps rising 420 to 660 Hz"),
+    "slowmoIn": (lambda: tone(0.6, 400, 120, release=0.2, gain=0.3),
+                 "slow motion starts: sine falling 400 to 120 Hz"),
+    "slowmoOut": (lambda: tone(0.5, 120, 400, release=0.2, gain=0.3),
+                  "slow motion ends: sine rising 120 to 400 Hz"),
+    "rustle": (lambda: noise(0.4, 142, cutoff=0.6, decay=6, attack=0.05, gain=0.35),
+               "leaves and fences brushed: 0.4 s of airy noise (seed 142)"),
     # music
     "levelMusic": (lambda: music_loop(16.0, 110.0, 401),
                    "gameplay music: a 16 s loop of bass and pad on A (four chords)"),
@@ -301,6 +318,37 @@ def g_grenade(x, y, r):
 def g_flash(x, y, r):  # a star
     a = math.atan2(y, x)
     return coverage(math.hypot(x, y) - r * (0.25 + 0.2 * abs(math.cos(2.5 * a))))
+
+
+def g_gun(x, y, r):  # a pistol in profile
+    return max(coverage(max(abs(x) - r * 0.42, abs(y + r * 0.12) - r * 0.1)),
+               coverage(max(abs(x + r * 0.25) - r * 0.1, abs(y - r * 0.12) - r * 0.22)))
+
+
+def g_ammo(x, y, r):  # three rounds standing
+    return max(coverage(max(abs(x - dx) - r * 0.08, abs(y) - r * 0.32))
+               for dx in (-r * 0.25, 0, r * 0.25))
+
+
+def g_radar(x, y, r):  # a ring with a sweep
+    ring = coverage(abs(math.hypot(x, y) - r * 0.38) - r * 0.05)
+    sweep = coverage(max(abs(x - y) / math.sqrt(2) - r * 0.04, math.hypot(x, y) - r * 0.38)) \
+        if x >= 0 and y <= 0 else 0.0
+    return max(ring, sweep)
+
+
+def pickup_reticle(size, rgb, cross):
+    """A ring reticle in a colour; cross adds a diagonal bar (nothing to take)."""
+    c = (size - 1) / 2
+
+    def pixel(x, y):
+        d = math.hypot(x - c, y - c)
+        ring = coverage(abs(d - size * 0.32) - 1.2)
+        bar = coverage(max(abs((x - c) - (y - c)) / math.sqrt(2) - 1.2, d - size * 0.32)) \
+            if cross else 0.0
+        return rgb[0], rgb[1], rgb[2], 255 * max(ring, bar)
+
+    return size, size, pixel
 
 
 def reticle(size):
@@ -408,6 +456,18 @@ SPRITE_SPECS = {
     "radarEnemy": (lambda: radar_dot(16, (235, 60, 50)), "radar marker of an enemy"),
     "radarObjective": (lambda: radar_dot(20, (250, 210, 60)), "radar marker of an objective"),
     "radarPlayer": (lambda: radar_arrow(24), "radar arrow of the player"),
+    "iconWeapon": (lambda: circle_button(72, (230, 160, 60), g_gun),
+                   "use button: a weapon to take"),
+    "iconAmmo": (lambda: circle_button(72, (230, 200, 80), g_ammo),
+                 "use button: ammunition to take"),
+    "iconRadar": (lambda: circle_button(72, (90, 200, 230), g_radar),
+                  "use button: a radar or health pack to take"),
+    "reticlePickup": (lambda: pickup_reticle(48, (120, 230, 120), False),
+                      "reticle over something to take"),
+    "reticleSwap": (lambda: pickup_reticle(48, (240, 200, 70), False),
+                    "reticle over a weapon that would swap for the held one"),
+    "reticleNoPickup": (lambda: pickup_reticle(48, (230, 80, 70), True),
+                        "reticle over a weapon already carried"),
     "healthBar": (lambda: bar(128, 16, (200, 50, 45)), "health bar fill"),
     "panel": (lambda: panel(256, 160, (40, 46, 52), (22, 25, 29), (150, 160, 170)),
               "dialog panel (briefing, results, pause)"),

@@ -7,6 +7,7 @@
 #include "enemies/EnemyBase.h"
 #include "enemies/NpcAI.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/ui/MinimapMarker.h"
 #include "player/InputControl.h"
 #include "session/GameController.h"
 #include "session/GamePrefs.h"
@@ -58,6 +59,7 @@ void LevelController::DescribeMethods(MethodTable& m) {
   m.Method("enablePlantBomb", &LevelController::enablePlantBomb);
   m.Method("pickupBomb", &LevelController::pickupBomb);
   m.Method("ChangePlayerPosition", &LevelController::ChangePlayerPosition);
+  m.Method("ActiveMapMarker", &LevelController::ActiveMapMarker);
   m.Method("AlertEnemies", &LevelController::AlertEnemies);
   m.Routine("waitToAlert", &LevelController::waitToAlert);
   m.Routine("WaitToCallNext", &LevelController::WaitToCallNext);
@@ -167,6 +169,13 @@ void LevelController::pickupBomb() {
 }
 
 void LevelController::ChangePlayerPosition() {}
+
+void LevelController::ActiveMapMarker() {
+  for (engine::MinimapMarker* marker : engine().FindAll<engine::MinimapMarker>()) {
+    marker->SetEnabled(true);
+    marker->object().SetShown(true);
+  }
+}
 
 void LevelController::AlertEnemies() {
   StartRoutine(waitToAlert(), "waitToAlert");

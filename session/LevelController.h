@@ -87,6 +87,8 @@ class LevelController : public Component {
   void enablePlantBomb();
   void pickupBomb();
   void ChangePlayerPosition();
+  // The radar was taken: every radar map marker on the scene's shown objects comes on.
+  void ActiveMapMarker();
   void AlertEnemies();
   Routine waitToAlert();
   Routine WaitToCallNext();

@@ -51,6 +51,30 @@ void WeaponSelected(int index) {
   gc->updateAmmoInfo();
 }
 
+void ShowUseButton(bool shown) {
+  if (GameController* gc = Session()) gc->SetUseButton(shown);
+}
+
+void SetUseButtonIcon(const std::string& sprite) {
+  if (GameController* gc = Session()) gc->SetUseButtonSprite(sprite);
+}
+
+bool CompleteObjective(int index) {
+  GameController* gc = Session();
+  if (!gc) return false;
+  gc->CompleteObjective(index);
+  return true;
+}
+
+void RadarTaken() {
+  if (GameController* gc = Session()) gc->InitGameUIPanel();
+  if (LevelController* level = LevelController::instance.get()) level->ActiveMapMarker();
+}
+
+void PlayerCaughtInFlash() {
+  if (GameController* gc = Session()) gc->CustomFlashBang();
+}
+
 bool PlayerShotEnemy(int damage, SceneObject& target, glm::vec3 direction) {
   GameController* gc = Session();
   if (!gc) return false;

@@ -7,6 +7,7 @@
 // Every call is safe without a session (a menu scene, a test rig with only a player): it does
 // nothing, and the ones whose caller logs the miss return false.
 #include <span>
+#include <string>
 
 #include <glm/vec3.hpp>
 
@@ -30,6 +31,17 @@ bool EquipsFromLoadout(const PlayerWeapons& weapons);
 void OfferHudWeapons(std::span<WeaponBehaviour* const> inWeaponOrder);
 // A weapon switch completed: the HUD shows the ammunition of the weapon at index.
 void WeaponSelected(int index);
+// The player's use ray found something to use (true) or nothing (false): the HUD's use button
+// shows or hides.
+void ShowUseButton(bool shown);
+// The use button's icon, a sprite name.
+void SetUseButtonIcon(const std::string& sprite);
+// A pickup that is a level objective was taken: objective index (1-based) is complete.
+bool CompleteObjective(int index);
+// The radar was taken during play: the HUD shows it and the level's map markers come on.
+void RadarTaken();
+// A flashbang went off near the player: his screen flashes white with a flash sound.
+void PlayerCaughtInFlash();
 // A bullet of the player hit target (a collider of the hit-scan enemy family) for damage hit
 // points along direction.
 bool PlayerShotEnemy(int damage, SceneObject& target, glm::vec3 direction);

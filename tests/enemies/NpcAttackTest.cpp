@@ -3,26 +3,14 @@
 
 #include "engine/core/Clock.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/MeshView.h"
+#include "player/BreakableObject.h"
+#include "player/ExplosiveObject.h"
 #include "tests/enemies/NpcFixture.h"
 
 namespace qm::game::testing {
 namespace {
-
-// Named like the explosive it stands in for: the gun reaches world props by type name.
-class ExplosiveObject : public Component {
-  QM_COMPONENT(ExplosiveObject, Component)
- public:
-  std::vector<float> hits;
-  static void DescribeMethods(MethodTable& m) {
-    m.Method("ApplyDamage", &ExplosiveObject::ApplyDamage);
-  }
-  void ApplyDamage(float amount) { hits.push_back(amount); }
-};
-
-class BreakableObject : public ExplosiveObject {
-  QM_COMPONENT(BreakableObject, ExplosiveObject)
-};
 
 class NpcGunTest : public ::testing::Test {
  protected:
@@ -81,20 +69,22 @@ TEST_F(NpcGunTest, AWallBetweenStopsTheShot) {
 TEST_F(NpcGunTest, AnObjectOnLayerTwelveTakesNothingAndShieldsThePlayer) {
   shooter.brain->searchMask |= 1 << 12;
   SceneObject& casing = Prop(12, {0, 1, 6});
-  auto& probe = casing.Add<BreakableObject>();
+  auto& body = casing.Add<engine::RigidBody>();
+  body.gravityScale = 0;
+  casing.Add<BreakableObject>();
   shooter.gun->Fire();
   EXPECT_TRUE(shooter.gun->hitObject);
-  EXPECT_TRUE(probe.hits.empty());
+  EXPECT_EQ(body.gravityScale, 0) << "a hit would have let it fall";
   EXPECT_FLOAT_EQ(character->hitPoints, 100);
 }
 
 TEST_F(NpcGunTest, AnExplosiveOnLayerZeroTakesTheShotsDamage) {
   SceneObject& barrel = Prop(0, {0, 1, 6});
-  auto& probe = barrel.Add<ExplosiveObject>();
+  auto& explosive = barrel.Add<ExplosiveObject>();
   shooter.gun->Fire();
-  ASSERT_EQ(probe.hits.size(), 1u);
-  EXPECT_GE(probe.hits[0], 10);
-  EXPECT_LE(probe.hits[0], 20);
+  const float taken = 100 - explosive.hitPoints;
+  EXPECT_GE(taken, 10);
+  EXPECT_LE(taken, 20);
 }
 
 TEST_F(NpcGunTest, AnNpcInTheLineOfFireTakesTheShotOnItsHitZone) {

@@ -43,6 +43,8 @@ class WeaponRigTest : public ::testing::Test {
                              "pistol_shot", "shotgun_shot", "shotgun_shell", "shotgun_pump",
                              "shell_bounce1", "shell_bounce2", "grenade_pin", "weapon_switch"})
       mixer.clips().Add(clip, 0.3);
+    // Manual fire, as every launch of the game stores it: the trigger is the tests' own.
+    engine.prefs().SetString("isManualShoot", "YES");
     ASSERT_TRUE(engine.scenes().LoadFile(std::string(QM_TEST_DATA_DIR) + "/player/" + file));
     weapons = engine.FindFirst<PlayerWeapons>();
     ASSERT_NE(weapons, nullptr);
