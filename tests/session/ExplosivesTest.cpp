@@ -92,12 +92,13 @@ TEST_F(ExplosivesTest, TheRifleFromTheRackBlowsUpTheBarrelItsGuardAndItsNeighbou
   UseFor(0.2);
   engine.StepSeconds(1.5);
   ASSERT_EQ(weapons->currentWeapon, RIFLE);
-  // Short bursts, the view settling between them.
-  for (int burst = 0; burst < 10 && !Barrel(1).detonated; ++burst) {
+  // Single shots a little under the barrel's middle (each kicks the view up before it leaves),
+  // the view settling between them.
+  Turn(0, -2.4f);
+  for (int shot = 0; shot < 12 && !Barrel(1).detonated; ++shot) {
     ASSERT_TRUE(Press(Control("ShootButton")));
-    StepWhileIntact(Barrel(1), 0.15);
     Release(Control("ShootButton"));
-    StepWhileIntact(Barrel(1), 0.4);
+    StepWhileIntact(Barrel(1), 0.5);
   }
   ASSERT_TRUE(StepUntilExploded(Barrel(1), 0.3));
   const double first = engine.clock().time();
