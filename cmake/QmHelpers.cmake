@@ -38,7 +38,7 @@ function(qm_test_directory name dir)
                                              QM_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
                                              QM_BINARY_DIR="${PROJECT_BINARY_DIR}")
   qm_warnings(${name})
-  # Each test is labelled with its program, so a run can leave one program out.
+  # Each test is labelled with its program, so a run can pick one program or leave it out.
   set(properties TIMEOUT 300 LABELS ${name})
   if(ARG_ENVIRONMENT)
     list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
