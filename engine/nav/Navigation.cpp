@@ -1,5 +1,8 @@
 #include "engine/nav/Navigation.h"
 
+#include <fmt/core.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <system_error>
 
@@ -19,8 +22,15 @@ std::filesystem::path Navigation::cacheDirectory() const {
   std::error_code ec;
   const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec && !executable.empty()) return executable.parent_path() / "nav-cache";
+  return TempCacheDirectory(engine_.config().productName);
+}
+
+std::filesystem::path Navigation::TempCacheDirectory(std::string_view productName) {
+  std::error_code ec;
   const std::filesystem::path temporary = std::filesystem::temp_directory_path(ec);
-  return (ec ? std::filesystem::path(".") : temporary) / "quellmark-nav-cache";
+  // One folder per user: another user's folder there is not ours to read meshes from or write to.
+  return (ec ? std::filesystem::path(".") : temporary) /
+         fmt::format("{}-nav-cache-{}", productName, static_cast<unsigned long>(getuid()));
 }
 
 NavSurface* Navigation::activeSurface() const {

@@ -8,8 +8,10 @@
 // Where baked meshes are cached, first match wins: SetCacheDirectory's folder; else
 // <dataDir>/navcache when the engine has a data folder (EngineConfig::dataDir); else
 // nav-cache/ beside the running executable (inside the build folder for tests, benchmarks
-// and development runs); else <system temp>/quellmark-nav-cache.
+// and development runs); else a folder of the user's own in the system's temp folder
+// (TempCacheDirectory), since that folder is shared by every user of the machine.
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/EngineService.h"
@@ -36,6 +38,8 @@ class Navigation : public EngineService {
   int agentCount() const;
 
   std::filesystem::path cacheDirectory() const;
+  // The last resort: <system temp>/<product>-nav-cache-<user id>.
+  static std::filesystem::path TempCacheDirectory(std::string_view productName);
   void SetCacheDirectory(std::filesystem::path directory) {
     cacheDirectory_ = std::move(directory);
   }

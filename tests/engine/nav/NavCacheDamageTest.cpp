@@ -1,5 +1,7 @@
 // A damaged navigation cache costs one bake and one warning, never a crash: the bytes Detour
 // would trust are checked first (a checksum over the tile, then every count and index).
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -107,6 +109,20 @@ TEST_F(NavCacheDamageTest, HundredsOfResealedRandomCorruptionsNeverReachDetourUn
     surface->FindPath({0, 0, -4}, {0, 0, 4});
     surface->NearestPoint({1, 0, 1}, 2);
   }
+}
+
+}  // namespace
+}  // namespace qm::engine::testing
+
+namespace qm::engine::testing {
+namespace {
+
+// The system's temp folder is shared by every user of the machine: the last-resort cache there
+// is the user's own folder, so no other user's meshes are read and none of ours are shared.
+TEST(NavCacheFolderTest, TheTempFolderCacheIsOneFolderPerUser) {
+  const std::filesystem::path folder = Navigation::TempCacheDirectory("quellmark");
+  EXPECT_EQ(folder.parent_path(), std::filesystem::temp_directory_path());
+  EXPECT_EQ(folder.filename().string(), "quellmark-nav-cache-" + std::to_string(getuid()));
 }
 
 }  // namespace
