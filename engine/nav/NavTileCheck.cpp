@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 #include <recastnavigation/DetourNavMesh.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -11,6 +12,11 @@ namespace {
 
 // Far above any tile a level bakes, and small enough that no size below overflows.
 constexpr int MAX_COUNT = 1 << 22;
+// A tile's extent across (x and z), in metres. Detour makes the tile's size its grid cell and
+// walks every cell a query box covers: a tile a micrometre wide makes one query billions of
+// cells.
+constexpr float MIN_TILE_SIZE = 0.1f;
+constexpr float MAX_TILE_SIZE = 100000;
 
 std::size_t Align4(std::size_t size) {
   return (size + 3) & ~std::size_t{3};
@@ -41,6 +47,18 @@ bool CheckTileData(const unsigned char* data, std::size_t size, std::string& err
         h.detailTriCount, h.bvNodeCount, h.offMeshConCount, h.offMeshBase}) {
     if (count < 0 || count > MAX_COUNT) return fail(fmt::format("holds a count of {}", count));
   }
+  for (int axis = 0; axis < 3; ++axis) {
+    if (!std::isfinite(h.bmin[axis]) || !std::isfinite(h.bmax[axis]) || h.bmax[axis] < h.bmin[axis])
+      return fail(fmt::format("has bounds that are not a box ({} to {} on axis {})", h.bmin[axis],
+                              h.bmax[axis], axis));
+  }
+  for (const int axis : {0, 2}) {
+    const float extent = h.bmax[axis] - h.bmin[axis];
+    if (extent < MIN_TILE_SIZE || extent > MAX_TILE_SIZE)
+      return fail(fmt::format("is {} m across on axis {}", extent, axis));
+  }
+  if (!std::isfinite(h.bvQuantFactor) || h.bvQuantFactor <= 0)
+    return fail(fmt::format("has a bounding quantisation of {}", h.bvQuantFactor));
   // Detour threads its free list through the links: with none it writes before the array.
   if (h.maxLinkCount < 1) return fail("has no room for links");
   const auto n = [](int count) { return static_cast<std::size_t>(count); };
@@ -58,6 +76,9 @@ bool CheckTileData(const unsigned char* data, std::size_t size, std::string& err
   if (end > size) return fail(fmt::format("needs {} bytes for its counts but has {}", end, size));
   if (h.offMeshBase + h.offMeshConCount > h.polyCount || h.detailMeshCount < h.offMeshBase)
     return fail("has polygon counts that do not add up");
+  for (int v = 0; v < 3 * h.vertCount; ++v)
+    if (!std::isfinite(At<float>(data, verts, v)))
+      return fail(fmt::format("vertex {} is not a number", v / 3));
 
   for (int p = 0; p < h.polyCount; ++p) {
     const dtPoly poly = At<dtPoly>(data, polys, p);

@@ -2,10 +2,12 @@
 // would trust are checked first (a checksum over the tile, then every count and index).
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <random>
 
 #include "NavFixture.h"
@@ -39,6 +41,17 @@ void Reseal(Bytes& file) {
 void PutInt(Bytes& file, std::size_t tileOffset, std::int32_t value) {
   std::memcpy(file.data() + HEADER_BYTES + tileOffset, &value, sizeof value);
 }
+
+void PutFloat(Bytes& file, std::size_t tileOffset, float value) {
+  std::memcpy(file.data() + HEADER_BYTES + tileOffset, &value, sizeof value);
+}
+float GetFloat(const Bytes& file, std::size_t tileOffset) {
+  float value;
+  std::memcpy(&value, file.data() + HEADER_BYTES + tileOffset, sizeof value);
+  return value;
+}
+// Where the tile header keeps its bounds: bmin x, y, z, then bmax x, y, z.
+constexpr std::size_t BMIN_AT = 72, BMAX_AT = 84;
 
 class NavCacheDamageTest : public NavTest {
  protected:
@@ -83,6 +96,22 @@ TEST_F(NavCacheDamageTest, EachKindOfDamageIsRefusedDeletedAndBakedAgain) {
          Reseal(f);
        }},
       {"a cut tile", [](Bytes& f) { f.resize(f.size() - 50); }},
+      // Found by fuzzing: a query on a tile a micrometre wide walked billions of grid cells.
+      {"a tile a micrometre across, resealed",
+       [](Bytes& f) {
+         PutFloat(f, BMAX_AT, GetFloat(f, BMIN_AT) + 1e-6f);
+         Reseal(f);
+       }},
+      {"bounds that are not a number, resealed",
+       [](Bytes& f) {
+         PutFloat(f, BMIN_AT + 4, std::nanf(""));
+         Reseal(f);
+       }},
+      {"a vertex that is not a number, resealed",
+       [](Bytes& f) {
+         PutFloat(f, 100, std::numeric_limits<float>::infinity());
+         Reseal(f);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
