@@ -282,7 +282,8 @@ class EnemySoldierAI : public Component {
   void ReportShortLists() const;
   // Seconds of a routine's "wait a to b s": a whole number from a to b, both included.
   float WholeSeconds(int from, int to);
-  // Seconds of a wait drawn from a range field (AttackDelay, CoverDelay, FireTime).
+  // Seconds of a wait drawn from a range field (AttackDelay, CoverDelay, FireTime): entry 0 up
+  // to one less than entry 1; a one-entry list gives that entry, an empty one 0.
   float RangeSeconds(const std::vector<int>& range);
 };
 

@@ -88,6 +88,7 @@ class TacticalLevelTest : public SquadLevelTest {
     static constexpr int FRAME_PRIORITY = 1000;
     Ref<EnemySoldierAI> soldier;
     int reloads = 0;
+    double lastStart = -1;  // scaled seconds
     bool wasReloading = false;
 
    protected:
@@ -96,7 +97,10 @@ class TacticalLevelTest : public SquadLevelTest {
       const bool reloading =
           soldier->Anim->CurrentState(EnemySoldierAI::RELOAD_LAYER).Is("Rifle_Reload_2") ||
           soldier->Anim->NextState(EnemySoldierAI::RELOAD_LAYER).Is("Rifle_Reload_2");
-      if (reloading && !wasReloading) ++reloads;
+      if (reloading && !wasReloading) {
+        ++reloads;
+        lastStart = clock().time();
+      }
       wasReloading = reloading;
     }
   };
@@ -241,9 +245,18 @@ TEST_F(TacticalLevelTest, TheTacticalRoutinesReloadOnlyAnEmptyMagazineAndFillIt)
     soldier.Hide_And_Fire = {1};
     ReloadCounter& counter = CountReloads(soldier);
     soldier.StartRoutine(c.routine);
-    engine.StepSeconds(12);
+    double refilled = -1;
+    for (double t = 0; t < 12; t += FRAME) {
+      const int before = soldier.FireBurst;
+      engine.StepFrame();
+      if (refilled < 0 && soldier.FireBurst == soldier.FireClipSize && before != soldier.FireBurst)
+        refilled = engine.clock().time();
+    }
     EXPECT_EQ(counter.reloads, c.reloads);
     EXPECT_EQ(soldier.FireBurst, c.after);
+    if (c.reloads > 0) {
+      EXPECT_NEAR(refilled - counter.lastStart, 2, 2 * FRAME) << "the reload lasts 2 s";
+    }
     counter.soldier = nullptr;
   }
 }
