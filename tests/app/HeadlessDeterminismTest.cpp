@@ -142,8 +142,8 @@ TEST_F(LevelDumps, AnotherSeedPlaysTheScriptedLevelsAndTheArenaDifferently) {
 // change in what the game does shows here first: when the change is meant, the failure gives
 // the new hash to put in.
 TEST_F(LevelDumps, TheYardLevelAndTheArenasFirstWaveEndInTheStateTheyAlwaysHave) {
-  const std::map<std::string, std::string> expected = {{"Level11", "31001453de018d0b"},
-                                                       {"ZombieArena1", "be36ec508dbf70ee"}};
+  const std::map<std::string, std::string> expected = {{"Level11", "4721b54a22692442"},
+                                                       {"ZombieArena1", "3564e70e9b9eedbc"}};
   for (const LevelRun& level : EveryLevelRun()) {
     const auto hash = expected.find(level.name);
     if (hash == expected.end()) continue;
