@@ -33,6 +33,7 @@
 #include <recastnavigation/DetourNavMeshQuery.h>
 #include <recastnavigation/Recast.h>
 
+#include "BenchLevel.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/math/Random.h"
@@ -46,74 +47,11 @@
 #include "engine/physics/RigidBody.h"
 
 using namespace qm::engine;
+using namespace qm::bench;
 
 namespace {
 
-constexpr int FRAMES = 3600;
-constexpr std::uint64_t SEED = 20240601;
-constexpr float FLOOR_HALF = 100.0f;   // metres
-constexpr float BOX_CLEARANCE = 1.0f;  // open floor: farther than this from any box
-constexpr float AGENT_RADIUS = 0.4f;
-constexpr float AGENT_HEIGHT = 1.8f;
-constexpr float AGENT_SPEED = 4.0f;  // m/s
-constexpr float EYE_HEIGHT = 1.6f;
-constexpr float PLAYER_CIRCLE = 15.0f;  // metres
-constexpr float PLAYER_SPEED = 5.0f;    // m/s round the circle
-constexpr int HIT_SCAN_RAYS = 10;
-constexpr float HIT_SCAN_RANGE = 100.0f;  // metres
 constexpr int PATH_QUERIES = 2000;
-
-struct Box {
-  float cx, cz, sx, sy, sz;
-};
-
-std::filesystem::path LevelFile() {
-  if (const char* env = std::getenv("QM_BENCH_LEVEL"); env && *env) return env;
-  return QM_BENCH_LEVEL_FILE;
-}
-
-bool ReadLevel(const std::filesystem::path& file, std::vector<Box>& boxes) {
-  std::ifstream in(file);
-  if (!in) return false;
-  std::string line;
-  int lineNumber = 0;
-  while (std::getline(in, line)) {
-    ++lineNumber;
-    if (line.empty() || line[0] == '#') continue;
-    std::replace(line.begin(), line.end(), ',', ' ');
-    std::istringstream fields(line);
-    Box box{};
-    if (!(fields >> box.cx >> box.cz >> box.sx >> box.sy >> box.sz)) {
-      std::fprintf(stderr, "%s:%d: expected cx,cz,sx,sy,sz\n", file.c_str(), lineNumber);
-      return false;
-    }
-    boxes.push_back(box);
-  }
-  return !boxes.empty();
-}
-
-// A point of the open floor: inside the floor, more than 1 m from every box (tops excluded).
-glm::vec3 OpenFloorPoint(Random& random, const std::vector<Box>& boxes) {
-  for (;;) {
-    const glm::vec3 p{random.Range(-FLOOR_HALF + 1, FLOOR_HALF - 1), 0,
-                      random.Range(-FLOOR_HALF + 1, FLOOR_HALF - 1)};
-    bool open = true;
-    for (const Box& b : boxes) {
-      const float dx = std::max(std::abs(p.x - b.cx) - b.sx * 0.5f, 0.0f);
-      const float dz = std::max(std::abs(p.z - b.cz) - b.sz * 0.5f, 0.0f);
-      if (dx * dx + dz * dz <= BOX_CLEARANCE * BOX_CLEARANCE) {
-        open = false;
-        break;
-      }
-    }
-    if (open) return p;
-  }
-}
-
-glm::vec3 PlayerPosition(int frame) {
-  const float angle = PLAYER_SPEED / PLAYER_CIRCLE * static_cast<float>(frame) / 60.0f;
-  return {PLAYER_CIRCLE * std::cos(angle), 0, PLAYER_CIRCLE * std::sin(angle)};
-}
 
 // The game side of the scenario, run in the OnFrame pass of every frame.
 class BenchDriver : public Component {
@@ -141,36 +79,10 @@ class BenchDriver : public Component {
         if (!hit || hit->object == player) ++lineOfSightClear;
       }
     }
-    // The player sweeps a 30 degree fan ahead of its walk.
-    const float heading = PLAYER_SPEED / PLAYER_CIRCLE * static_cast<float>(frame) / 60.0f;
-    for (int r = 0; r < HIT_SCAN_RAYS; ++r) {
-      const float yaw =
-          heading + 1.5708f + (static_cast<float>(r) / (HIT_SCAN_RAYS - 1) - 0.5f) * 0.5236f;
-      const glm::vec3 direction{std::cos(yaw), -0.02f, std::sin(yaw)};
-      if (physics.Raycast(playerEye + direction * 0.5f, direction, HIT_SCAN_RANGE)) ++hitScanHits;
-    }
+    hitScanHits += PlayerHitScanFan(physics, playerEye, frame);
     ++frame;
   }
 };
-
-void AddStaticBox(Engine& engine, SceneObject& root, glm::vec3 center, glm::vec3 size) {
-  SceneObject& object = engine.CreateObject("Box", &root);
-  object.transform().SetPosition(center);
-  object.Add<Collider>().size = size;
-}
-
-SceneObject& BuildLevel(Engine& engine, const std::vector<Box>& boxes, int maxAgents) {
-  SceneObject& root = engine.CreateObject("Level");
-  AddStaticBox(engine, root, {0, -0.5f, 0}, {2 * FLOOR_HALF, 1, 2 * FLOOR_HALF});
-  for (const Box& b : boxes)
-    AddStaticBox(engine, root, {b.cx, b.sy * 0.5f, b.cz}, {b.sx, b.sy, b.sz});
-  NavSurface& surface = root.Add<NavSurface>();
-  surface.agentRadius = AGENT_RADIUS;
-  surface.agentHeight = AGENT_HEIGHT;
-  surface.UseAgentVoxels();
-  surface.maxAgents = maxAgents;
-  return root;
-}
 
 SceneObject& AddCapsule(Engine& engine, const std::string& name, glm::vec3 position) {
   SceneObject& object = engine.CreateObject(name);
@@ -183,12 +95,6 @@ SceneObject& AddCapsule(Engine& engine, const std::string& name, glm::vec3 posit
   capsule.height = AGENT_HEIGHT;
   capsule.center = {0, AGENT_HEIGHT * 0.5f, 0};
   return object;
-}
-
-double Percentile(std::vector<double> values, double fraction) {
-  std::sort(values.begin(), values.end());
-  const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
-  return values[index];
 }
 
 void RunAgents(const std::vector<Box>& boxes, int agentCount,
@@ -234,9 +140,7 @@ void RunAgents(const std::vector<Box>& boxes, int agentCount,
   int walking = 0;
   for (NavAgent* agent : driver.agents)
     walking += agent->onMesh() ? 1 : 0;
-  std::printf(
-      "quellmark agents=%d frames=%d median_ms=%.3f p99_ms=%.3f total_s=%.2f bake_ms=%.1f\n",
-      agentCount, FRAMES, Percentile(frameMs, 0.5), Percentile(frameMs, 0.99), totalS, bakeMs);
+  PrintRunLine("agents", agentCount, frameMs, totalS, bakeMs);
   std::printf("  (agents on the mesh %d/%d, clear sight lines %ld, hit-scan hits %ld)\n", walking,
               agentCount, driver.lineOfSightClear, driver.hitScanHits);
   std::fflush(stdout);
