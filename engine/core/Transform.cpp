@@ -14,10 +14,6 @@
 
 namespace qm::engine {
 namespace {
-std::uint64_t& ChangeCounter() {
-  static std::uint64_t counter = 0;
-  return counter;
-}
 
 // Bit for bit: a pose set to what it already is changes nothing, while -0 for 0 is a change
 // (it can lead elsewhere, through atan2 or a division).
@@ -181,10 +177,12 @@ void Transform::UpdateWorld() const {
     worldMatrix_ = parent_->worldMatrix_ * local;
     worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
     worldScale_ = parent_->worldScale_ * localScale_;
+    worldStamp_ = std::max(changeStamp_, parent_->worldStamp_);
   } else {
     worldMatrix_ = local;
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;
+    worldStamp_ = changeStamp_;
   }
   worldStale_ = false;
   inverseStale_ = true;
@@ -313,19 +311,14 @@ void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
 }
 
 void Transform::MarkChanged() {
-  changeStamp_ = ++ChangeCounter();
+  changeStamp_ = ++changeCounter_;
   InvalidateWorld();
 }
 
 std::uint64_t Transform::WorldChangeStamp() const {
-  std::uint64_t stamp = changeStamp_;
-  for (const Transform* t = parent_; t; t = t->parent_)
-    stamp = std::max(stamp, t->changeStamp_);
-  return stamp;
-}
-
-std::uint64_t Transform::LatestChangeStamp() {
-  return ChangeCounter();
+  // A stamp changes only with a change here or above, which leaves this transform stale.
+  UpdateWorld();
+  return worldStamp_;
 }
 
 }  // namespace qm::engine

@@ -84,7 +84,8 @@ class Transform {
   // Setting a pose to the very value it has is no change: the stamp stays.
   std::uint64_t changeStamp() const { return changeStamp_; }
   std::uint64_t WorldChangeStamp() const;
-  static std::uint64_t LatestChangeStamp();
+  // Inline: every physics query asks it first.
+  static std::uint64_t LatestChangeStamp() { return changeCounter_; }
 
  private:
   friend class SceneObject;
@@ -108,6 +109,7 @@ class Transform {
   glm::quat localRotation_{1, 0, 0, 0};
   glm::vec3 localScale_{1, 1, 1};
   std::uint64_t changeStamp_ = 0;
+  static inline std::uint64_t changeCounter_ = 0;  // stamps handed out so far
 
   // The world pose, worked out on the first read after a change here or above. Always from
   // the same expressions in the same order, so a cached value is the value a fresh walk up
@@ -116,6 +118,7 @@ class Transform {
   mutable glm::mat4 inverseWorldMatrix_{1};
   mutable glm::quat worldRotation_{1, 0, 0, 0};
   mutable glm::vec3 worldScale_{1, 1, 1};
+  mutable std::uint64_t worldStamp_ = 0;  // the newest changeStamp_ here and above
   mutable bool worldStale_ = true;
   mutable bool inverseStale_ = true;
 };

@@ -264,5 +264,8 @@ class WorldImpl {
 // fields describe nothing that can collide).
 std::unique_ptr<btCollisionShape> BuildShape(const Collider& collider, ColliderProxy& proxy);
 ShapeKey CurrentShapeKey(const Collider& collider);
+// CurrentShapeKey(collider) == built, without making the key: every step asks it of every
+// collider.
+bool ShapeKeyHolds(const Collider& collider, const ShapeKey& built);
 
 }  // namespace qm::engine::physics_detail

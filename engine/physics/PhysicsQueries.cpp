@@ -165,8 +165,9 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
                Hits& hits)
       : from_(from),
         to_(to),
-        direction_(glm::normalize(to - from)),
         length_(glm::length(to - from)),
+        // glm::normalize(to - from) to the bit, on the square root already taken for length_.
+        direction_((to - from) * (1.0f / length_)),
         mask_(mask),
         triggers_(triggers),
         hits_(hits) {
@@ -196,8 +197,9 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
   }
 
  private:
-  glm::vec3 from_, to_, direction_;
+  glm::vec3 from_, to_;
   float length_;
+  glm::vec3 direction_;
   std::uint32_t mask_;
   const TriggerQuery& triggers_;
   Hits& hits_;

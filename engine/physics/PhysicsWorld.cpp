@@ -527,7 +527,7 @@ void WorldImpl::CheckFields() {
   for (std::size_t i = 0; i < colliders.size(); ++i) {
     ColliderProxy& proxy = *colliders[i];
     const Collider& collider = *proxy.collider;
-    if (!(CurrentShapeKey(collider) == proxy.built)) {
+    if (!ShapeKeyHolds(collider, proxy.built)) {
       RebuildCollider(proxy);
     } else if (!(collider.material == proxy.material)) {
       RefreshMaterial(proxy);

@@ -1,6 +1,9 @@
 // Rays, sweeps and overlaps: layer masks, order, trigger policies and the start rule.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "PhysicsTestScene.h"
 
 namespace qm::engine::testing {
@@ -186,6 +189,59 @@ TEST_F(PhysicsQueryTest, AQuerySeesAColliderMovedEarlierInTheSameFrame) {
   wall->SetShown(false);
   EXPECT_EQ(world().Raycast({0, 0, 0}, {0, 0, 1}, 100)->object->name, "Wall1");
 }
+
+struct DirectEdit {
+  const char* name;
+  void (*apply)(SceneObject& wall, Collider& collider);
+  float distance;  // of the ray along +Z from the origin to Wall0 after the next step
+};
+
+void PrintTo(const DirectEdit& edit, std::ostream* out) {
+  *out << edit.name;
+}
+
+class PhysicsDirectFieldTest : public PhysicsQueryTest,
+                               public ::testing::WithParamInterface<DirectEdit> {};
+
+// Fields written without their setters are picked up when the next step looks them over.
+TEST_P(PhysicsDirectFieldTest, AFieldWrittenDirectlyShapesTheColliderFromTheNextStep) {
+  engine.StepFrame();
+  SceneObject& wall = *engine.FindByName("Wall0");
+  Collider& collider = *wall.Get<Collider>();
+  GetParam().apply(wall, collider);
+  engine.Service<PhysicsWorld>().PhysicsStep();
+  const auto hit = world().Raycast({0, 0, 0}, {0, 0, 1}, 100);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, GetParam().distance, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, PhysicsDirectFieldTest,
+    ::testing::Values(DirectEdit{"Nothing", [](SceneObject&, Collider&) {}, 4.5f},
+                      DirectEdit{"SizeGrown",
+                                 [](SceneObject&, Collider& c) {
+                                   c.size = {1, 1, 3};
+                                 },
+                                 3.5f},
+                      DirectEdit{"CentreMoved",
+                                 [](SceneObject&, Collider& c) {
+                                   c.center = {0, 0, -1};
+                                 },
+                                 3.5f},
+                      DirectEdit{"ObjectScaled",
+                                 [](SceneObject& w, Collider&) {
+                                   w.transform().SetLocalScale({1, 1, 5});
+                                 },
+                                 2.5f},
+                      DirectEdit{"MadeASphere",
+                                 [](SceneObject&, Collider& c) {
+                                   c.shape = ColliderShape::Sphere;
+                                   c.radius = 2;
+                                 },
+                                 3.0f},
+                      DirectEdit{"MadeATrigger",
+                                 [](SceneObject&, Collider& c) { c.isTrigger = true; }, 9.5f}),
+    [](const ::testing::TestParamInfo<DirectEdit>& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsQueryTest, ChildCollidersOfABodyAreHitWithTheirOwnLayerAndReportTheBody) {
   SceneObject& npc = engine.CreateObject("Npc");
