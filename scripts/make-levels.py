@@ -1,0 +1,302 @@
+#!/usr/bin/env python3
+"""Writes the campaign levels kept as templates and the input scripts that win them.
+
+Each level below is a table: where its root stands in the world (inside the environment
+segments the session keeps for it), its geometry (floor, walls with doorways, cover), the
+player's start, its enemies and their points, and its level controller's fields. From the same
+table comes the committed input script that plays the level through the HUD: the look drags
+that bring each enemy under the sights are worked out from the positions, so a level and its
+script cannot drift apart.
+
+    python3 scripts/make-levels.py           # writes assets/templates/levels/ and the scripts
+    python3 scripts/make-levels.py --check   # exit 1 when a written file differs
+"""
+
+import json
+import math
+import sys
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+TEMPLATES = ROOT / "assets" / "templates" / "levels"
+SCRIPTS = ROOT / "tests" / "data" / "app" / "levels"
+
+# Where the levels of each environment stand: the play area lies between the two segments the
+# session keeps for the level (segment 0 north, 1 east, 2 south, 3 west, 140 m out).
+SOUTH_WEST = [-60, 0, -60]  # segments 2 and 3: levels 11 to 16
+SOUTH_EAST = [60, 0, -60]  # segments 1 and 2: levels 17 to 19
+NORTH_EAST = [60, 0, 60]  # segments 0 and 1: level 20
+
+EYE_HEIGHT = 0.89 + 0.9  # the camera above the floor: the body's centre, then the eyes
+# How far a look drag on free screen turns the view at the default sensitivity while aiming
+# (half the speed of the hip): 0.875 degrees per 10 pixels of the look pad, of which the view
+# settles at 98 % (measured on the HUD).
+DEGREES_PER_PIXEL = 0.08584
+DRAG_STEP_PIXELS = 15  # one finger move of a drag, every 0.05 s
+# Each enemy is taken with this many bursts of HOLD seconds on the fire button, aimed at
+# AIM_HEIGHT metres above its feet: the rifle's kick lifts the rounds of a burst into the chest.
+BURSTS, HOLD, AIM_HEIGHT = 8, 0.25, 0.4
+START_BUTTON = "Canvas/LevelStart/StartMissionButton"
+FIRE = "Canvas/HUD/Controls/ShootButton"
+RELOAD = "Canvas/HUD/Controls/ReloadButton"
+AIM = "Canvas/HUD/Controls/ZoomButton"
+
+
+def box(name, position, scale, color, tag=None, collider=True, layer=0):
+    components = []
+    if collider:
+        components.append({"type": "Collider", "fields": {"shape": "Box", "size": [1, 1, 1]}})
+    components.append({"type": "MeshView", "fields": {
+        "primitive": "Box", "materials": [{"name": name.lower(), "color": color}]}})
+    entry = {"name": name, "layer": layer, "position": position, "scale": scale,
+             "components": components}
+    if tag:
+        entry["tag"] = tag
+    return entry
+
+
+def compound(prefix, width, depth, floor_color, wall_color, floor_tag="Stone", wall_tag="Stone",
+             height=3.0):
+    """A floor and four walls round it: x from -width/2 to width/2, z from -depth/2 to depth/2."""
+    hw, hd = width / 2, depth / 2
+    return [
+        box("Floor", [0, -0.5, 0], [width, 1, depth], floor_color, floor_tag),
+        box("NorthWall", [0, height / 2, hd + 0.5], [width + 2, height, 1], wall_color, wall_tag),
+        box("SouthWall", [0, height / 2, -hd - 0.5], [width + 2, height, 1], wall_color, wall_tag),
+        box("EastWall", [hw + 0.5, height / 2, 0], [1, height, depth], wall_color, wall_tag),
+        box("WestWall", [-hw - 0.5, height / 2, 0], [1, height, depth], wall_color, wall_tag),
+    ]
+
+
+def wall_x(name, x0, x1, z, color, gaps=(), height=3.0, tag="Stone", thickness=0.5):
+    """A wall along x at depth z from x0 to x1, with doorways (gap centre, gap width)."""
+    pieces, start = [], x0
+    for centre, width in sorted(gaps):
+        if centre - width / 2 > start:
+            pieces.append((start, centre - width / 2))
+        start = centre + width / 2
+    if x1 > start:
+        pieces.append((start, x1))
+    return [box(f"{name}{i}", [(a + b) / 2, height / 2, z], [b - a, height, thickness], color, tag)
+            for i, (a, b) in enumerate(pieces)]
+
+
+def wall_z(name, z0, z1, x, color, gaps=(), height=3.0, tag="Stone", thickness=0.5):
+    """A wall along z at x from z0 to z1, with doorways (gap centre, gap width)."""
+    pieces, start = [], z0
+    for centre, width in sorted(gaps):
+        if centre - width / 2 > start:
+            pieces.append((start, centre - width / 2))
+        start = centre + width / 2
+    if z1 > start:
+        pieces.append((start, z1))
+    return [box(f"{name}{i}", [x, height / 2, (a + b) / 2], [thickness, height, b - a], color, tag)
+            for i, (a, b) in enumerate(pieces)]
+
+
+def crate(name, x, z, size=1.0, color="#a07040"):
+    return box(name, [x, size / 2, z], [size, size, size], color, "Wood")
+
+
+def sun(pitch=50, yaw=30, intensity=0.9):
+    return {"name": "Sun", "rotation": [pitch, yaw, 0],
+            "components": [{"type": "Light", "fields": {"type": "Directional",
+                                                        "intensity": intensity}}]}
+
+
+def point(name, ident, position):
+    return {"name": name, "id": ident, "position": position}
+
+
+def gunman(name, ident, template, position, yaw, hp=50, strength=2, speed=3.0, extra=None):
+    components = [{"type": "EnemyBase", "fields": {"fireStrength": strength, "HP": hp,
+                                                   "fireSpeed": speed}}]
+    components += extra or []
+    return {"name": name, "id": ident, "template": template, "position": position,
+            "rotation": [0, yaw, 0], "components": components}
+
+
+def soldier(name, ident, kind, position, yaw, behave="STANDING", health=60, **points):
+    fields = {"Health": health, "TypeOfEnemies": kind, "CurrentBehave": behave}
+    for field, ids in points.items():
+        fields[field] = [{"ref": i} for i in ids]
+    return {"name": name, "id": ident, "template": "npc/SquadSoldier", "position": position,
+            "rotation": [0, yaw, 0],
+            "components": [{"type": "EnemySoldierAI", "fields": fields}]}
+
+
+def level_root(number, origin, controller, children):
+    return {
+        "format": "quellmark-scene",
+        "version": 1,
+        "name": f"Level{number}",
+        "objects": [{
+            "name": f"Level{number}",
+            "id": f"level{number}",
+            "position": origin,
+            "components": [
+                {"type": "LevelController", "fields": controller},
+                {"type": "NavSurface", "fields": {"agentRadius": 0.4, "cellSize": 0.3}},
+            ],
+            "children": children,
+        }],
+    }
+
+
+# --- the scripts ------------------------------------------------------------------------------
+
+class Script:
+    """Timed HUD actions of one run, with the view's heading tracked for the look drags."""
+
+    def __init__(self, comment):
+        self.lines = [f"// {line}" for line in comment]
+        self.at = 0.0
+        self.yaw = 0.0
+        self.pitch = 0.0
+
+    def act(self, at, **action):
+        self.at = max(self.at, at)
+        entry = {"at": round(self.at, 2)}
+        entry.update(action)
+        self.lines.append(json.dumps(entry))
+
+    def start(self, yaw):
+        """The briefing's start button, then the sights up: aimed, a hit shakes the view less."""
+        self.yaw = yaw
+        self.act(4.5, do="tap", object=START_BUTTON)
+        self.act(4.7, do="tap", object=AIM)
+        self.at = 5.0
+
+    def drag(self, dx, dy):
+        """A finger on free screen moved by (dx, dy) pixels in steps, then lifted."""
+        steps = max(1, math.ceil(max(abs(dx), abs(dy)) / DRAG_STEP_PIXELS))
+        x, y = 1200.0, 600.0
+        self.act(self.at, do="fingerDown", finger=7, position=[x, y])
+        for i in range(1, steps + 1):
+            self.act(self.at + 0.05, do="fingerMove", finger=7,
+                     position=[round(x + dx * i / steps, 1), round(y + dy * i / steps, 1)])
+        self.act(self.at + 0.05, do="fingerUp", finger=7)
+        self.at += 0.3
+
+    def look_at(self, eye, target):
+        """Turns the view from where it looks to the target point (world x, y, z)."""
+        dx, dy, dz = (target[i] - eye[i] for i in range(3))
+        yaw = math.degrees(math.atan2(dx, dz))
+        pitch = math.degrees(math.atan2(dy, math.hypot(dx, dz)))
+        turn = (yaw - self.yaw + 180) % 360 - 180
+        lift = pitch - self.pitch
+        self.drag(turn / DEGREES_PER_PIXEL, lift / DEGREES_PER_PIXEL)
+        self.yaw, self.pitch = yaw, pitch
+
+    def bursts(self, count, hold=0.25, pause=0.3, reload_after=True):
+        for _ in range(count):
+            self.act(self.at, do="press", object=FIRE)
+            self.act(self.at + hold, do="release", object=FIRE)
+            self.at += pause
+        if reload_after:
+            self.act(self.at, do="tap", object=RELOAD)
+            self.at += 2.2
+
+    def text(self):
+        return "\n".join(self.lines) + "\n"
+
+
+def world(origin, local):
+    return [origin[i] + local[i] for i in range(3)]
+
+
+# --- the levels -------------------------------------------------------------------------------
+
+def level14():
+    """The pump station: a kill-all yard of hit-scan gunmen round a pump house."""
+    origin = SOUTH_WEST
+    start = [0, 1, -18]
+    gunmen = [
+        ("GateGunman", "npc/HitScanStationary", [-4, 0, -4], 50),
+        ("PumpGunman", "npc/HitScanStationary", [3, 0, 2], 50),
+        ("CrateGunman", "npc/HitScanHider", [-9, 0, 4], 50),
+        ("TankGunman", "npc/HitScanStationary", [9, 0, 6], 50),
+        ("RoofGunman", "npc/HitScanStationary", [0, 0, 12], 50),
+    ]
+    children = compound("l14", 36, 44, "#5f6a5a", "#8a8272", floor_tag="Dirt")
+    children += wall_x("PumpHouseSouth", -6, 6, 8, "#7a6f5f", gaps=[(0, 2.4)])
+    children += wall_z("PumpHouseWest", 8, 16, -6, "#7a6f5f")
+    children += wall_z("PumpHouseEast", 8, 16, 6, "#7a6f5f")
+    children += [
+        box("PumpHouseRoof", [0, 3.1, 12], [12.5, 0.2, 8.5], "#5a4f45", "Metal"),
+        box("Tank", [12, 1.5, 8], [3, 3, 3], "#6f7b84", "Metal"),
+        crate("CrateA", -8, 2.5, 1.2),
+        crate("CrateB", -10.5, 2.5, 1.2),
+        crate("CrateC", 5, -1),
+        box("Sandbags", [-2, 0.4, -6], [3, 0.8, 0.8], "#8c7d5c", "Dirt"),
+        box("Pipe", [0, 0.4, 0], [14, 0.6, 0.6], "#707a80", "Metal"),
+        sun(48, 25),
+        point("PlayerStart", "l14Start", start),
+        {"name": "RangeTrigger", "id": "l14RangeTrigger", "position": [0, 1, -18],
+         "components": [{"type": "Collider", "fields": {"isTrigger": True, "size": [12, 3, 4]}},
+                        {"type": "MissionZoneTrigger"}]},
+    ]
+    for name, template, at, hp in gunmen:
+        children.append(gunman(name, "l14" + name, template, at, 180, hp=hp))
+    controller = {
+        "missionDetails": "Gunmen hold the pump station. Clear the yard.",
+        "hintText": "They turn on you as soon as you step in: drop the nearest first.",
+        "startRotationAngles": [0, 0, 0],
+        "playerStartingPosition": {"ref": "l14Start"},
+        "activationTrigger": {"ref": "l14RangeTrigger"},
+        "totalEnemiesCount": len(gunmen),
+        "levelType": "enemiesType",
+        "levelReward": 500,
+        "objectives": [{"objectiveDetail": f"Eliminate the {len(gunmen)} gunmen",
+                        "objectiveIndex": 1}],
+        "enemies": [{"ref": "l14" + g[0], "component": "EnemyBase"} for g in gunmen],
+    }
+    script = Script([
+        "The pump station (campaign level 14) played headless on the HUD: the briefing's start",
+        "button, then from the start for each gunman, nearest first, a look drag on free screen",
+        "that brings his chest under the sights and short bursts on the fire button, a reload",
+        "after each. Every gunman falls and the mission is won.",
+    ])
+    script.start(0)
+    eye = world(origin, [start[0], start[1] - 1 + EYE_HEIGHT, start[2]])
+    order = sorted(gunmen, key=lambda g: math.dist(g[2], start))
+    # A second round for whoever is still standing: a hit on the player shakes the view, and
+    # the bursts fired while it settles go wide.
+    for sweep in (BURSTS, BURSTS // 2):
+        for name, template, at, hp in order:
+            script.look_at(eye, world(origin, [at[0], AIM_HEIGHT, at[2]]))
+            script.bursts(sweep, hold=HOLD)
+    return level_root(14, origin, controller, children), script
+
+
+LEVELS = {14: level14}
+
+
+def render(value):
+    return json.dumps(value, indent=1, ensure_ascii=False) + "\n"
+
+
+def main(argv):
+    check = "--check" in argv
+    outputs = {}
+    for number, make in LEVELS.items():
+        template, script = make()
+        outputs[TEMPLATES / f"Level{number}.json"] = render(template)
+        outputs[SCRIPTS / f"level{number}-won.jsonl"] = script.text()
+    stale = []
+    for path, text in outputs.items():
+        if check:
+            if not path.exists() or path.read_text() != text:
+                stale.append(path)
+        else:
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_text(text)
+    if stale:
+        for path in stale:
+            print(f"{path.relative_to(ROOT)}: not what scripts/make-levels.py writes; run it")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

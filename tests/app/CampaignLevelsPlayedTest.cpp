@@ -1,0 +1,71 @@
+// The campaign levels kept as templates (assets/templates/levels, written with their scripts by
+// scripts/make-levels.py) played as CI plays them: each committed script wins its level through
+// the HUD's buttons and look drags, and a player who only taps the briefing's start button and
+// then stands still is killed by the level's enemies.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "QuellmarkProcess.h"
+#include "engine/prefs/TempFolder.h"
+
+namespace qm::app::testing {
+namespace {
+
+using engine::test::TempFolder;
+
+struct PlayedLevel {
+  int level;
+  int kills;  // every enemy of the level
+};
+
+const std::vector<PlayedLevel> LEVELS = {
+    {14, 5},
+};
+
+std::string ScriptOf(int level) {
+  return std::string(QM_TEST_DATA_DIR) + "/app/levels/level" + std::to_string(level) + "-won.jsonl";
+}
+
+class CampaignLevelPlayedTest : public ::testing::TestWithParam<PlayedLevel> {};
+
+TEST_P(CampaignLevelPlayedTest, ItsCommittedScriptWinsTheLevelOnTheHud) {
+  const PlayedLevel& played = GetParam();
+  TempFolder folder;
+  // Without --seconds the run lasts until the script's last action.
+  const ProcessResult result =
+      RunQuellmark({"--headless", "--level", std::to_string(played.level), "--script",
+                    ScriptOf(played.level), "--data-dir", (folder / "data").string()},
+                   folder.path());
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.out.find("result=mission_complete"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("kills=" + std::to_string(played.kills) + " "), std::string::npos)
+      << result.out;
+}
+
+TEST_P(CampaignLevelPlayedTest, APlayerStandingStillAtTheStartIsKilled) {
+  const PlayedLevel& played = GetParam();
+  TempFolder folder;
+  const std::string script = (folder / "start-only.jsonl").string();
+  {
+    std::ofstream out(script);
+    out << R"({"at": 4.5, "do": "tap", "object": "Canvas/LevelStart/StartMissionButton"})"
+        << "\n";
+  }
+  const ProcessResult result =
+      RunQuellmark({"--headless", "--level", std::to_string(played.level), "--seconds", "180",
+                    "--script", script, "--data-dir", (folder / "data").string()},
+                   folder.path());
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.out.find("result=game_over"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("kills=0 "), std::string::npos) << result.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CampaignLevelPlayedTest, ::testing::ValuesIn(LEVELS),
+                         [](const auto& info) {
+                           return "Level" + std::to_string(info.param.level);
+                         });
+
+}  // namespace
+}  // namespace qm::app::testing
