@@ -74,7 +74,9 @@ bool CheckTileData(const unsigned char* data, std::size_t size, std::string& err
   const std::size_t offMesh = bvNodes + Align4(sizeof(dtBVNode) * n(h.bvNodeCount));
   const std::size_t end = offMesh + Align4(sizeof(dtOffMeshConnection) * n(h.offMeshConCount));
   if (end > size) return fail(fmt::format("needs {} bytes for its counts but has {}", end, size));
-  if (h.offMeshBase + h.offMeshConCount > h.polyCount || h.detailMeshCount < h.offMeshBase)
+  // As Detour's builder lays a tile out, and as its loader takes for granted: the ground
+  // polygons first, each with its detail mesh, then one polygon per off-mesh link.
+  if (h.offMeshBase + h.offMeshConCount != h.polyCount || h.detailMeshCount != h.offMeshBase)
     return fail("has polygon counts that do not add up");
   for (int v = 0; v < 3 * h.vertCount; ++v)
     if (!std::isfinite(At<float>(data, verts, v)))
@@ -84,6 +86,10 @@ bool CheckTileData(const unsigned char* data, std::size_t size, std::string& err
     const dtPoly poly = At<dtPoly>(data, polys, p);
     if (poly.vertCount > DT_VERTS_PER_POLYGON)
       return fail(fmt::format("polygon {} has {} corners", p, poly.vertCount));
+    const bool link = p >= h.offMeshBase;
+    if (poly.getType() != (link ? DT_POLYTYPE_OFFMESH_CONNECTION : DT_POLYTYPE_GROUND) ||
+        (link ? poly.vertCount != 2 : poly.vertCount < 3))
+      return fail(fmt::format("polygon {} is not the kind its place in the tile says", p));
     for (int v = 0; v < poly.vertCount; ++v) {
       if (poly.verts[v] >= h.vertCount)
         return fail(fmt::format("polygon {} names vertex {} of {}", p, poly.verts[v], h.vertCount));
@@ -106,14 +112,18 @@ bool CheckTileData(const unsigned char* data, std::size_t size, std::string& err
   }
   for (int b = 0; b < h.bvNodeCount; ++b) {
     const dtBVNode node = At<dtBVNode>(data, bvNodes, b);
-    // A leaf names a polygon; an inner node skips its subtree, never backwards or past the end.
-    const bool fits = node.i >= 0 ? node.i < h.polyCount : -node.i <= h.bvNodeCount - b;
+    // A leaf names a ground polygon; an inner node skips its subtree, never backwards or past
+    // the end.
+    const bool fits = node.i >= 0 ? node.i < h.offMeshBase : -node.i <= h.bvNodeCount - b;
     if (!fits) return fail(fmt::format("bounding node {} holds {}", b, node.i));
   }
   for (int c = 0; c < h.offMeshConCount; ++c) {
     const dtOffMeshConnection link = At<dtOffMeshConnection>(data, offMesh, c);
-    if (link.poly >= h.polyCount)
+    if (link.poly != static_cast<unsigned short>(h.offMeshBase + c))
       return fail(fmt::format("off-mesh link {} names polygon {}", c, link.poly));
+    for (int i = 0; i < 6; ++i)
+      if (!std::isfinite(link.pos[i]) || !(link.rad >= 0) || !std::isfinite(link.rad))
+        return fail(fmt::format("off-mesh link {} is not a number", c));
   }
   return true;
 }

@@ -19,6 +19,7 @@ using Bytes = std::vector<unsigned char>;
 
 // The cache file: a 40-byte header (magic, format, layout, key, size, checksum), then the tile.
 constexpr std::size_t HEADER_BYTES = 40;
+constexpr std::size_t SIZE_AT = 24;
 constexpr std::size_t CHECKSUM_AT = 32;
 
 Bytes ReadBytes(const std::filesystem::path& file) {
@@ -119,6 +120,20 @@ TEST_F(NavCacheDamageTest, EachKindOfDamageIsRefusedDeletedAndBakedAgain) {
     c.damage(damaged);
     ExpectRebakedFrom(damaged);
   }
+}
+
+// Found by fuzzing: a tile whose off-mesh link sits on ground polygons that have no detail
+// meshes crashed inside Detour's init. A tile must be laid out as Detour's builder lays it out.
+TEST_F(NavCacheDamageTest, ATileLaidOutOtherwiseThanDetoursBuilderDoesIsRefused) {
+  const Bytes tile = ReadBytes(std::filesystem::path(QM_TEST_DATA_DIR) /
+                               "nav/off-mesh-link-on-polygons-without-detail.tile");
+  ASSERT_FALSE(tile.empty());
+  Bytes damaged(good.begin(), good.begin() + HEADER_BYTES);
+  damaged.insert(damaged.end(), tile.begin(), tile.end());
+  const std::uint64_t size = tile.size();
+  std::memcpy(damaged.data() + SIZE_AT, &size, sizeof size);
+  Reseal(damaged);
+  ExpectRebakedFrom(damaged);
 }
 
 TEST_F(NavCacheDamageTest, HundredsOfResealedRandomCorruptionsNeverReachDetourUnchecked) {
