@@ -73,7 +73,7 @@ for i in "${!seeds[@]}"; do
     echo "soak $seed: FAILED (exit $status). Again: python3 scripts/soak.py $seed $seconds > s.jsonl &&" \
       "$quellmark --headless $(start_of "$seed") --seed $seed --seconds $seconds --script s.jsonl" \
       "--data-dir \$(mktemp -d)"
-    grep -E 'ERROR|SUMMARY|runtime error' "$out/$seed.err" | head -5 || true
+    grep -vE '^\[(debug|info|warning)\]' "$out/$seed.err" | head -5 || true
   fi
 done
 exit "$failed"
