@@ -220,6 +220,8 @@ SOUND_SPECS = {
     # music
     "levelMusic": (lambda: music_loop(16.0, 110.0, 401),
                    "gameplay music: a 16 s loop of bass and pad on A (four chords)"),
+    "menuMusic": (lambda: music_loop(12.0, 146.83, 402),
+                  "main menu music: a 12 s loop of bass and pad on D (four chords)"),
 }
 
 
