@@ -26,6 +26,9 @@ void IronSights::VisitFields(FieldVisitor& v) {
   v.Field("sightsUpSnd", sightsUpSnd);
   v.Field("sightsDownSnd", sightsDownSnd);
   v.Field("horizontalGunPosAmt", horizontalGunPosAmt);
+  v.Field("dzAiming", dzAiming);
+  v.Field("weapPositionBobAmt", weapPositionBobAmt);
+  v.Field("weapAngleBobAmt", weapAngleBobAmt);
   v.Field("aSource", aSource);
 }
 
@@ -88,6 +91,12 @@ void IronSights::PlaySight(const std::string& clip) {
   }
 }
 
+float IronSights::AimedFov(const WeaponBehaviour& weapon, bool thirdPerson, bool freeAim) {
+  if (thirdPerson && weapon.zoomFOVTp > 0) return weapon.zoomFOVTp;
+  if (freeAim) return weapon.zoomFOVDz;
+  return weapon.zoomFOV;
+}
+
 void IronSights::OnFrame() {
   float dt = clock().frameTime();
   if (clock().timeScale() <= 0 || dt <= 0) return;
@@ -132,7 +141,7 @@ void IronSights::OnFrame() {
   float strafe = m.inputX * strafeAmt;
   // 5. Aimed or not.
   if (aimed && weapon) {
-    nextFov = weapon->zoomFOV;
+    nextFov = AimedFov(*weapon, look && look->thirdPerson, dzAiming);
     FovSmoothSpeed = AIM_FOV_DAMP;
     yDampSpeed = 0.09f;
     zDampSpeed = 0.15f;

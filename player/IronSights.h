@@ -81,6 +81,11 @@ class IronSights : public Component {
   float idleX = 0;
   float idleY = 0;
   float horizontalGunPosAmt = -0.02f;
+  bool dzAiming = false;  // free aim while aimed: the view narrows to the weapon's zoomFOVDz
+  // The bob amounts of the stance, read by the weapon's roll and the pivot (the camera's own
+  // amounts are on the camera control while the sights do not carry them).
+  glm::vec3 weapPositionBobAmt{0, 0, 0};
+  glm::vec3 weapAngleBobAmt{0, 0, 0};
   float strafeAmt = 0;  // metres at full sideways input, easing toward the weapon's strafeShift
   Ref<engine::AudioSource> aSource;
 
@@ -93,6 +98,9 @@ class IronSights : public Component {
   // One step of a critically damped spring toward target (Unity-style smooth damp): the
   // value, its velocity (updated) and the damping time, all in seconds of dt.
   static float Damp(float current, float target, float& velocity, float smoothTime, float dt);
+  // The aimed field of view: zoomFOVTp in third person when set, zoomFOVDz in free aim, else
+  // zoomFOV.
+  static float AimedFov(const WeaponBehaviour& weapon, bool thirdPerson, bool freeAim);
   // The jump offset of the frame for the motor's state (airTime on the game clock).
   static float JumpOffset(const MotorState& m, bool aimed, double now);
 

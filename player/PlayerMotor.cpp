@@ -106,6 +106,7 @@ void PlayerMotor::VisitFields(FieldVisitor& v) {
   v.Field("lowerGunForClimb", lowerGunForClimb);
   v.Field("lowerGunForSwim", lowerGunForSwim);
   v.Field("lowerGunForHold", lowerGunForHold);
+  v.Field("jumpingAnims", jumpingAnims);
   v.Field("holdBreathDuration", holdBreathDuration);
   v.Field("drownDamage", drownDamage);
   v.Field("holdingBreath", holdingBreath);

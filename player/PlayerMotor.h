@@ -127,6 +127,7 @@ class PlayerMotor : public Component {
   bool lowerGunForClimb = true;
   bool lowerGunForSwim = true;
   bool lowerGunForHold = true;
+  bool jumpingAnims = true;    // the weapon plays its jump and land animations
   bool holdingObject = false;  // the object dragger carries something
   double dropTime = 0;
   bool hideWeapon = false;

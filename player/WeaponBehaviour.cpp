@@ -15,6 +15,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshView.h"
 #include "player/CameraControl.h"
+#include "player/CameraWeaponAnims.h"
 #include "player/InputControl.h"
 #include "player/IronSights.h"
 #include "player/MotorState.h"
@@ -23,9 +24,11 @@
 #include "player/PlayerWeapons.h"
 #include "player/SmoothLook.h"
 #include "player/WeaponAmmo.h"
+#include "player/WeaponControl.h"
 #include "player/WeaponHits.h"
 #include "player/WeaponImpactEffects.h"
 #include "player/WeaponLaunch.h"
+#include "player/WeaponPivot.h"
 
 namespace qm::game {
 
@@ -206,6 +209,8 @@ void WeaponBehaviour::VisitFields(FieldVisitor& v) {
   v.Field("lastUpdate", lastUpdate);
   v.Field("litPos", litPos);
   v.Field("smoothedColor", smoothedColor);
+  v.Field("ignoreMeshShading", ignoreMeshShading);
+  v.Field("shotOrigin", shotOrigin);
   v.Field("useLight", useLight);
   v.Field("lightOn", lightOn);
   v.Field("useZoomSwitch", useZoomSwitch);
@@ -341,6 +346,11 @@ void WeaponBehaviour::OnStart() {
   ammo = std::clamp(ammo, 0, std::max(maxAmmo, 0));
   bulletsToReload = std::clamp(bulletsToReload, 0, std::max(bulletsPerClip, 0));
   if (!unarmed && !isMelee()) shotEffects_.Start(*this);
+  if (!unarmed) shotEffects_.StartMesh(*this);
+  if (weapons_ && !sunLightObj) {
+    sunLightObj = weapons_->sunLightObj;
+    shadeColor = weapons_->shadeColor;
+  }
   started_ = true;
 }
 
@@ -850,6 +860,9 @@ void WeaponBehaviour::WeaponKick() {
   engine::Random& random = engine().random();
   float sideAmt = random.Range(-2 * side, 2 * side);
   float upAmt = random.Range(1.5f * up, 2 * up);
+  // The weapon's roll is only seen: it draws from the effects' source.
+  float roll = aimed || m.prone ? kickRoll : kickRoll * 0.5f;
+  randZkick = engine().effectsRandom().Range(-roll, roll);
   Transform& cam = camera_->transform();
   glm::vec3 angles = cam.localEulerAngles();
   glm::quat target = engine::EulerToQuat(angles - glm::vec3(upAmt, sideAmt, 0));
@@ -997,6 +1010,49 @@ ShotView WeaponBehaviour::View() const {
 bool WeaponBehaviour::thirdPersonView() const {
   return player_ && player_->CameraControlComponent &&
          player_->CameraControlComponent->thirdPersonActive;
+}
+
+// After every frame: the mesh's roll, and its shade while the sun is hidden.
+void WeaponBehaviour::OnLateFrame() {
+  if (!started_ || unarmed) return;
+  const float dt = clock().frameTime();
+  if (clock().timeScale() <= 0 || dt <= 0) return;
+  RollView view;
+  view.aimed = player_ && player_->zoomed;
+  view.canBackstab = player_ && player_->canBackstab;
+  view.now = now();
+  view.frameTime = dt;
+  view.smoothFrameTime = clock().smoothFrameTime();
+  view.strafeInput = ReadMotor(motor_.get()).inputX;
+  if (IronSights* sights = sights_.get()) {
+    view.sightsSide = sights->side;
+    CameraControl* camera = player_ ? player_->CameraControlComponent.get() : nullptr;
+    if (CameraWeaponAnims* anims = camera ? camera->CamAndWeapAnimsComponent.get() : nullptr)
+      view.bobRoll = anims->weapAngleAnim.z * sights->weapAngleBobAmt.z;
+  }
+  if (WeaponPivot* pivot = GetInParent<WeaponPivot>()) view.pivotRoll = pivot->animOffsetTarg.z;
+  if (WeaponControl* sway = weapons_ ? weapons_->object().Get<WeaponControl>() : nullptr)
+    view.swayRoll = sway->weaponRoll;
+  shotEffects_.Roll(*this, view);
+  shotEffects_.Shade(*this, now(), clock().smoothFrameTime(), [this] { return SunBlocked(); });
+}
+
+bool WeaponBehaviour::SunBlocked() {
+  SceneObject* sun = sunLightObj.get();
+  if (!sun) return false;
+  litPos = cameraPosition() - (camera_ ? camera_->transform().up() : glm::vec3(0, 1, 0)) * 0.25f;
+  // A directional sun is far away along the way its light comes from; another light is where
+  // it stands.
+  glm::vec3 toSun = sun->transform().position() - litPos;
+  float distance = glm::length(toSun);
+  const engine::Light* light = sun->Get<engine::Light>();
+  if (light && light->type == engine::LightKind::Directional) {
+    toSun = -sun->transform().forward();
+    distance = SUN_DISTANCE;
+  }
+  if (distance <= 0) return false;
+  engine::PhysicsWorld& world = engine().Service<engine::PhysicsWorld>();
+  return world.Raycast(litPos, toSun, distance, static_cast<std::uint32_t>(bulletMask)).has_value();
 }
 
 Routine WeaponBehaviour::MuzzFlash() {

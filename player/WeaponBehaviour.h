@@ -59,6 +59,7 @@ class WeaponBehaviour : public Component {
   static constexpr float FLESH_EFFECTS_PER_SHOT = 3;
   static constexpr float FLESH_EFFECT_PULL = 0.2f;  // metres toward the camera
   static constexpr double BARREL_SMOKE_WAIT = 0.45;
+  static constexpr float SUN_DISTANCE = 1000;  // metres the sun test reaches toward a far sun
 
   // --- ownership and carrying
   std::string weaponKey;     // preference key whose "equipped" means owned
@@ -129,6 +130,7 @@ class WeaponBehaviour : public Component {
   float kickUp = 7;  // degrees
   float kickSide = 2;
   float kickRoll = 15;
+  float randZkick = 0;  // this shot's roll of the weapon, degrees (the sway eases toward it)
   bool useViewClimb = false;
   float viewClimbUp = 1;
   float viewClimbSide = 1;
@@ -247,6 +249,8 @@ class WeaponBehaviour : public Component {
   double lastUpdate = 0;
   glm::vec3 litPos{0, 0, 0};
   engine::Color smoothedColor{1, 1, 1, 1};
+  Ref<engine::MeshView> ignoreMeshShading;  // one renderer of the mesh left out of the shade
+  Ref<SceneObject> shotOrigin;              // where the roll turns about without a flash
   // The weapon light (a cone mesh with a spot and a point light).
   bool useLight = false;
   bool lightOn = false;
@@ -311,10 +315,13 @@ class WeaponBehaviour : public Component {
   bool isThrowable() const { return !unarmed && !doReload && !nonReloadWeapon; }
   bool isMelee() const { return meleeSwingDelay != 0; }
   bool ready() const;
+  // When the weapon may fire again after coming back up from a sprint (scaled seconds).
+  double recoveryEnd() const { return recoveryTime + recoveryTimeAmt; }
 
  protected:
   void OnStart() override;
   void OnFrame() override;
+  void OnLateFrame() override;
 
  private:
   // The shot, in its order: what may keep it back, whether it is due, its release.
@@ -353,6 +360,7 @@ class WeaponBehaviour : public Component {
   WeaponShotEffects shotEffects_;
   ShotView View() const;
   bool thirdPersonView() const;
+  bool SunBlocked();
   void FindPlayer();
   void RaiseOrLower(const MotorState& m);
   void ThrowableFrame(const MotorState& m);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/fx/ParticleSystem.h"
+#include "engine/math/MathUtil.h"
 #include "engine/math/Random.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshView.h"
@@ -104,6 +105,87 @@ void WeaponShotEffects::Fade(WeaponBehaviour& weapon, float frameTime, double no
   if (now - lightStart_ <= weapon.muzzleLightDelay) return;
   light->intensity = std::max(0.0f, light->intensity - weapon.muzzleLightReduction * frameTime);
   if (light->intensity <= 0) light->SetEnabled(false);
+}
+
+void WeaponShotEffects::StartMesh(WeaponBehaviour& weapon) {
+  SceneObject* mesh = weapon.weaponMesh.get();
+  if (!mesh) {
+    if (Transform* model = weapon.transform().FindChild("Model")) mesh = &model->object();
+  }
+  mesh_ = mesh;
+  shaded_.clear();
+  ownColors_.clear();
+  if (!mesh) return;
+  weapon.initialRollAngle = engine::DeltaAngle(0, mesh->transform().localEulerAngles().z);
+  weapon.weaponMeshInitalPos = mesh->transform().localPosition();
+  for (engine::MeshView* view : mesh->GetAllInChildren<engine::MeshView>(true)) {
+    if (view == weapon.ignoreMeshShading.get()) continue;
+    shaded_.emplace_back(view);
+    ownColors_.push_back(view->material().color);
+  }
+}
+
+float WeaponShotEffects::RollTarget(const WeaponBehaviour& weapon, bool aimed, bool canBackstab,
+                                    double now) {
+  if (now - weapon.shootStartTime < weapon.fireRate) return 0;
+  if (canBackstab) return weapon.backstabRoll;
+  if (aimed && weapon.zoomIsBlock) return weapon.blockRoll;
+  return 0;
+}
+
+void WeaponShotEffects::Roll(WeaponBehaviour& weapon, const RollView& view) {
+  if (view.frameTime <= 0) return;
+  weapon.weapRollAmt = RollTarget(weapon, view.aimed, view.canBackstab, view.now);
+  weapon.weapRollAmtSmoothed =
+      engine::DampDegrees(weapon.weapRollAmtSmoothed, weapon.weapRollAmt, weapon.rollAngleVel,
+                          ROLL_SMOOTH, view.frameTime);
+  weapon.strafeSmoothed =
+      engine::StepTowards(weapon.strafeSmoothed, view.strafeInput, 7 * view.smoothFrameTime);
+  weapon.rollRot = weapon.initialRollAngle + weapon.weapRollAmtSmoothed +
+                   view.sightsSide * weapon.rollSwayAmt + view.pivotRoll -
+                   weapon.strafeSmoothed * weapon.strafeRoll - view.bobRoll + view.swayRoll;
+  SceneObject* mesh = mesh_.get();
+  if (!mesh) return;
+  Transform& t = mesh->transform();
+  if (view.aimed && !weapon.zoomIsBlock)
+    t.SetLocalPosition(engine::StepTowards(t.localPosition(), weapon.weaponMeshInitalPos,
+                                           0.05f * view.smoothFrameTime));
+  glm::vec3 through =
+      weapon.muzzleFlash ? weapon.muzzleFlash->transform().position() : t.position();
+  if (!weapon.muzzleFlash && weapon.shotOrigin) through = weapon.shotOrigin->transform().position();
+  weapon.rollNeutralAngle = engine::DeltaAngle(t.localEulerAngles().z, weapon.rollRot);
+  t.RotateAbout(through, t.forward(), weapon.rollNeutralAngle);
+}
+
+void WeaponShotEffects::Shade(WeaponBehaviour& weapon, double now, float smoothFrameTime,
+                              const std::function<bool()>& sunBlocked) {
+  if (!weapon.shadeWeapon) {
+    weapon.shaded = false;
+    ApplyShade(smoothFrameTime, engine::Color::White, false, weapon);
+    return;
+  }
+  if (!weapon.sunLightObj) return;
+  if (now - weapon.lastUpdate >= weapon.updateInterval) {
+    weapon.lastUpdate = now;
+    if (!weapon.manualShadingMode) weapon.shaded = sunBlocked();
+  }
+  if (weapon.shaded)
+    ApplyShade(smoothFrameTime, weapon.shadeColor, true, weapon);
+  else
+    ApplyShade(smoothFrameTime, engine::Color::White, false, weapon);
+}
+
+void WeaponShotEffects::ApplyShade(float smoothFrameTime, engine::Color target, bool onlyWhileAbove,
+                                   WeaponBehaviour& weapon) {
+  engine::Color& c = weapon.smoothedColor;
+  if (!onlyWhileAbove || c.r > target.r) c = engine::Lerp(c, target, SHADE_EASE * smoothFrameTime);
+  for (std::size_t i = 0; i < shaded_.size(); ++i) {
+    engine::MeshView* view = shaded_[i].get();
+    if (!view) continue;
+    const engine::Color own = ownColors_[i];
+    view->material().color = {own.r * c.r, own.g * c.g, own.b * c.b, own.a};
+    view->material().SetColor("_Color", c);
+  }
 }
 
 glm::vec3 WeaponShotEffects::SmokePoint(const WeaponBehaviour& weapon, const ShotView& view) const {

@@ -7,14 +7,18 @@
 // the run-time state and reads the rest of the frame from a ShotView.
 //
 // Times are scaled seconds; alphas 0..1; angles degrees.
+#include <functional>
+#include <vector>
+
 #include <glm/vec3.hpp>
 
 #include "common/GameCommon.h"
 #include "engine/math/Color.h"
 
 namespace qm::engine {
+class MeshView;
 class Random;
-}
+}  // namespace qm::engine
 
 namespace qm::game {
 
@@ -31,6 +35,20 @@ struct ShotView {
   bool holdingBreath = false;     // the player's eyes are under water
   engine::Color waterFlashColor;  // the holder's flash colour under water
   double now = 0;
+};
+
+// What the roll of the weapon mesh reads of the frame.
+struct RollView {
+  bool aimed = false;
+  bool canBackstab = false;
+  double now = 0;
+  float frameTime = 0;
+  float smoothFrameTime = 0;
+  float strafeInput = 0;  // the motor's sideways input
+  float sightsSide = 0;   // the sights' sway lag
+  float pivotRoll = 0;    // the pivot animations' roll (animOffsetTarg.z)
+  float bobRoll = 0;      // the animated bob's roll times the sights' bob amount
+  float swayRoll = 0;     // the sway's recoil and lean roll
 };
 
 class WeaponShotEffects {
@@ -51,6 +69,9 @@ class WeaponShotEffects {
   // At the weapon's start: the flash renderers and light hidden, the tint read, the fade set,
   // the mesh's rest roll and position kept.
   void Start(WeaponBehaviour& weapon);
+  // The mesh that rolls and takes the shade (weaponMesh, else the child named "Model"), its
+  // rest roll and position.
+  void StartMesh(WeaponBehaviour& weapon);
   // One shot's flash, light and smoke.
   void Flash(WeaponBehaviour& weapon, const ShotView& view, engine::Random& random);
   // Every frame: the flash fades and hides at 0; the light holds, then dims and goes off.
@@ -59,12 +80,28 @@ class WeaponShotEffects {
   glm::vec3 SmokePoint(const WeaponBehaviour& weapon, const ShotView& view) const;
   glm::vec3 TracerStart(const WeaponBehaviour& weapon, const ShotView& view) const;
 
+  // The roll the mesh heads for: level within fireRate of a shot, else the backstab or block
+  // pose's roll, else level.
+  static float RollTarget(const WeaponBehaviour& weapon, bool aimed, bool canBackstab, double now);
+  // After every frame: the mesh rolls about its forward axis through the muzzle.
+  void Roll(WeaponBehaviour& weapon, const RollView& view);
+  // Every frame: the weapon's colour eases toward white, or toward shadeColor while the line
+  // to the sun is blocked (sunBlocked is asked only every updateInterval seconds).
+  void Shade(WeaponBehaviour& weapon, double now, float smoothFrameTime,
+             const std::function<bool()>& sunBlocked);
+
   float flashAlpha() const { return flashAlpha_; }
   double lightStartTime() const { return lightStart_; }
 
  private:
+  void ApplyShade(float smoothFrameTime, engine::Color target, bool onlyWhileAbove,
+                  WeaponBehaviour& weapon);
   float flashAlpha_ = 0;
   double lightStart_ = -16;
+  // The mesh's renderers that take the shade, and their own colours.
+  std::vector<Ref<engine::MeshView>> shaded_;
+  std::vector<engine::Color> ownColors_;
+  Ref<SceneObject> mesh_;
 };
 
 }  // namespace qm::game

@@ -142,8 +142,8 @@ TEST_F(LevelDumps, AnotherSeedPlaysTheScriptedLevelsAndTheArenaDifferently) {
 // change in what the game does shows here first: when the change is meant, the failure gives
 // the new hash to put in.
 TEST_F(LevelDumps, TheYardLevelAndTheArenasFirstWaveEndInTheStateTheyAlwaysHave) {
-  const std::map<std::string, std::string> expected = {{"Level11", "274b23c6483a19f3"},
-                                                       {"ZombieArena1", "3564e70e9b9eedbc"}};
+  const std::map<std::string, std::string> expected = {{"Level11", "887f6e195b208585"},
+                                                       {"ZombieArena1", "ee8b46a10b4b6db8"}};
   for (const LevelRun& level : EveryLevelRun()) {
     const auto hash = expected.find(level.name);
     if (hash == expected.end()) continue;

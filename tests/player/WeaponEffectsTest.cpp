@@ -13,6 +13,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshView.h"
+#include "player/DecalFader.h"
 #include "player/SmoothLook.h"
 #include "player/WeaponImpactEffects.h"
 #include "tests/player/WeaponRig.h"
@@ -269,6 +270,9 @@ TEST_F(WeaponEffectsTest, ARifleShotHitsTheWallWithImpactMarkAndTracerFromThePla
   EXPECT_EQ(effects->impactObj.get(), effects->woodImpact.get());
   ASSERT_EQ(MarksOut(6).size(), 1u) << "a wood mark";
   EXPECT_NEAR(MarksOut(6)[0]->transform().position().z, 4.9f - 0.025f, 1e-3f);
+  DecalFader* fader = MarksOut(6)[0]->GetInChildren<DecalFader>();
+  ASSERT_NE(fader, nullptr);
+  EXPECT_GT(fader->startTime, engine.clock().time()) << "placed afresh: it fades later";
   engine::ParticleSystem* tracers = effects->playerTracerParticles.get();
   ASSERT_NE(tracers, nullptr);
   EXPECT_EQ(effects->npcTracerParticles->liveCount(), 0);
