@@ -683,6 +683,8 @@ void GameController::DelayLevelComplete() {
 
 void GameController::setGameOver() {
   if (!ClaimResult(SessionResult::GameOver, "game over")) return;
+  // Level 5's flashbang instructions are for a player who has lost it once.
+  if (Globals::currentLevelNumber == 5) engine().prefs().SetInt("isLevel5FailedOnce", 1);
   StopRoutine("fadeInMusic");
   StopRoutine("fadeOutMusic");
   if (music) music->volume = 0;

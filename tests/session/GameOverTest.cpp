@@ -91,6 +91,24 @@ TEST_F(GameOverTest, FourGameOversInARowWrapTheFailedCountToZero) {
   EXPECT_EQ(InterstitialsAsked(), 4);
 }
 
+TEST_F(GameOverTest, OnlyAGameOverOnLevel5MarksItFailedSoItsNextStartExplainsTheFlashbang) {
+  for (const int levelNumber : {4, 5}) {
+    SCOPED_TRACE(levelNumber);
+    StartLevel(levelNumber);
+    gc->_fpsPlayer->ApplyDamage(150, nullptr, false);
+    EXPECT_EQ(gc->result(), SessionResult::GameOver);
+    EXPECT_EQ(engine.prefs().GetInt("isLevel5FailedOnce", 0), levelNumber == 5 ? 1 : 0);
+  }
+  // The replay's start button sets up the throwables: the instructions come first.
+  ui->restartLevel();
+  engine.StepFrame();
+  GameplayUI* replay = GameController::instance->ui.get();
+  ASSERT_NE(replay, nullptr);
+  replay->setUpHUdButton();
+  EXPECT_TRUE(Shown(replay->flashBangInstructionPopup));
+  EXPECT_FALSE(Shown(replay->hudParent));
+}
+
 TEST_F(GameOverTest, ReplayButtonReloadsTheLevelFromItsStart) {
   StartLevel(1);
   KillEnemies(3);
