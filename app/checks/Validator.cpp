@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <system_error>
 
 #include "app/Product.h"
@@ -69,9 +72,47 @@ void ReadScenes(DataCheckContext& context) {
     context.Report(listFile, "\"start\" names no scene of the list");
 }
 
+// The templates that the object entries of a template file start from ("template": name).
+void CollectCopiedTemplates(const nlohmann::json& entries, std::vector<std::string>& names) {
+  if (!entries.is_array()) return;
+  for (const nlohmann::json& entry : entries) {
+    if (!entry.is_object()) continue;
+    if (auto it = entry.find("template"); it != entry.end() && it->is_string())
+      names.push_back(it->get<std::string>());
+    if (auto it = entry.find("children"); it != entry.end()) CollectCopiedTemplates(*it, names);
+  }
+}
+
+// The template files in an order where each comes after the templates it copies, so that a
+// problem of a copied template is told on that template's file, not on the first file that
+// copies it. Otherwise sorted by path; a file that does not read keeps its place.
+std::vector<fs::path> TemplatesInCopyOrder(const fs::path& folder) {
+  const std::vector<fs::path> files = FilesIn(folder, ".json");
+  std::map<std::string, fs::path> byName;
+  for (const fs::path& path : files)
+    byName.emplace(path.lexically_relative(folder).replace_extension().generic_string(), path);
+  std::vector<fs::path> ordered;
+  std::set<std::string> placed;
+  std::function<void(const std::string&)> place = [&](const std::string& name) {
+    const auto file = byName.find(name);
+    if (file == byName.end() || !placed.insert(name).second) return;
+    nlohmann::json text;
+    std::string ignored;
+    std::vector<std::string> copied;
+    if (engine::ReadJsonFile(file->second, text, ignored) && text.is_object())
+      CollectCopiedTemplates(text.value("objects", nlohmann::json()), copied);
+    for (const std::string& inner : copied)
+      place(inner);
+    ordered.push_back(file->second);
+  };
+  for (const auto& [name, path] : byName)
+    place(name);
+  return ordered;
+}
+
 void ReadTemplates(DataCheckContext& context) {
   const fs::path folder = context.assetsDir() / "templates";
-  for (const fs::path& path : FilesIn(folder, ".json")) {
+  for (const fs::path& path : TemplatesInCopyOrder(folder)) {
     std::string name = path.lexically_relative(folder).replace_extension().generic_string();
     std::string error;
     engine::SceneObject* root = context.engine().templates().Load(name, error);
