@@ -109,8 +109,10 @@ def point(name, ident, position):
 
 
 def gunman(name, ident, template, position, yaw, hp=50, strength=2, speed=3.0, extra=None):
-    components = [{"type": "EnemyBase", "fields": {"fireStrength": strength, "HP": hp,
-                                                   "fireSpeed": speed}}]
+    fields = {"fireStrength": strength, "HP": hp, "fireSpeed": speed}
+    if position[1] > 0:
+        fields["isAboveGround"] = True  # aims down at the player from its centre
+    components = [{"type": "EnemyBase", "fields": fields}]
     components += extra or []
     return {"name": name, "id": ident, "template": template, "position": position,
             "rotation": [0, yaw, 0], "components": components}
@@ -269,7 +271,88 @@ def level14():
     return level_root(14, origin, controller, children), script
 
 
-LEVELS = {14: level14}
+def level15():
+    """The rail cutting: a head-shot level. A squad holds the cutting's floor ahead, two
+    gunmen the sandbags at either side; one of the kills must be a head shot."""
+    origin = SOUTH_WEST
+    start = [0, 1, -20]
+    children = compound("l15", 24, 56, "#6a6355", "#7d7466", floor_tag="Dirt", height=4)
+    children += [
+        box("RailWest", [-1.2, 0.1, 0], [0.2, 0.2, 54], "#5b5650", "Metal"),
+        box("RailEast", [1.2, 0.1, 0], [0.2, 0.2, 54], "#5b5650", "Metal"),
+        crate("SleeperStackWest", -3, -2, 1.0, "#6b5034"),
+        crate("SleeperStackEast", 3, 6, 1.0, "#6b5034"),
+        box("WestBank", [-10.5, 0.5, 6], [3, 1, 30], "#746b5a", "Dirt"),
+        box("EastBank", [10.5, 0.5, 6], [3, 1, 30], "#746b5a", "Dirt"),
+        box("WestSandbags", [-7, 0.4, -9], [2.5, 0.8, 0.8], "#8c7d5c", "Dirt"),
+        box("EastSandbags", [7, 0.4, -5], [2.5, 0.8, 0.8], "#8c7d5c", "Dirt"),
+        box("SignalBox", [-9, 2.5, 18], [4, 3, 4], "#6c4a3a", "Wood"),
+        sun(40, -20, 0.85),
+        point("PlayerStart", "l15Start", start),
+        {"name": "RangeTrigger", "id": "l15RangeTrigger", "position": [0, 1, -20],
+         "components": [{"type": "Collider", "fields": {"isTrigger": True, "size": [10, 3, 4]}},
+                        {"type": "MissionZoneTrigger"}]},
+        point("CoverWest", "l15CoverWest", [-3, 0, -0.5]),
+        point("CoverEast", "l15CoverEast", [3, 0, 7.5]),
+        point("RangerPoint", "l15RangerPoint", [0, 0, -3]),
+        point("ChiefPoint", "l15ChiefPoint", [0, 0, 4]),
+        point("SoldierPoint1", "l15SoldierPoint1", [0, 0, 9]),
+        point("SoldierPoint2", "l15SoldierPoint2", [0, 0, 12]),
+    ]
+    squad = [
+        soldier("Ranger", "l15Ranger", "Ranger", [0, 0, -6], 180, AlertPoints=["l15RangerPoint"]),
+        soldier("Chief", "l15Chief", "Chief", [0, 0, 1], 180, AlertPoints=["l15ChiefPoint"],
+                CoverPoints=["l15CoverWest"]),
+        soldier("Soldier", "l15Soldier", "Soldier", [0, 0, 8], 180, behave="AIMING_RANDOM",
+                AlertPoints=["l15SoldierPoint1", "l15SoldierPoint2"]),
+        soldier("Commandor", "l15Commandor", "Commandor", [0, 0, 14], 180,
+                AlertPoints=["l15SoldierPoint2"], CoverPoints=["l15CoverEast"]),
+    ]
+    gunmen = [
+        ("WestBankGunman", [-8, 0, -10]),
+        ("EastBankGunman", [8, 0, -6]),
+    ]
+    children += squad
+    for name, at in gunmen:
+        yaw = math.degrees(math.atan2(start[0] - at[0], start[2] - at[2]))
+        children.append(gunman(name, "l15" + name, "npc/HitScanStationary", at, round(yaw, 1)))
+    total = len(squad) + len(gunmen)
+    controller = {
+        "missionDetails": "A squad holds the rail cutting, gunmen the sandbags at its sides.",
+        "hintText": "Aim for the head: the mission fails without a head shot.",
+        "startRotationAngles": [0, 0, 0],
+        "playerStartingPosition": {"ref": "l15Start"},
+        "activationTrigger": {"ref": "l15RangeTrigger"},
+        "totalEnemiesCount": total,
+        "levelType": "enemiesType",
+        "levelReward": 600,
+        "isHeadshot": True,
+        "headShotCount": 1,
+        "objectives": [{"objectiveDetail": f"Eliminate all {total}, one of them with a head shot",
+                        "objectiveIndex": 1}],
+        "enemies": [{"ref": "l15" + g[0], "component": "EnemyBase"} for g in gunmen],
+    }
+    script = Script([
+        "The rail cutting (campaign level 15, head shots) played headless on the HUD: the",
+        "briefing's start button and the sights up, the two gunmen at the sides first with a look",
+        "drag and bursts each, then the view straight down the cutting, where the squad holds",
+        "the line between the rails: bursts and reloads until all four fall, the kick lifting",
+        "rounds into heads.",
+    ])
+    script.start(0)
+    eye = world(origin, [start[0], start[1] - 1 + EYE_HEIGHT, start[2]])
+    for sweep in (BURSTS, BURSTS // 2):
+        for name, at in gunmen:
+            script.look_at(eye, world(origin, [at[0], at[1] + AIM_HEIGHT, at[2]]))
+            script.bursts(sweep, hold=HOLD)
+    for height in SQUAD_HEIGHTS:
+        script.look_at(eye, world(origin, [0, height, 0]))
+        script.bursts(BURSTS, hold=HOLD)
+    return level_root(15, origin, controller, children), script
+
+
+SQUAD_HEIGHTS = [1.2, 0.9] * 5  # the rail cutting's squad: heads, then chests
+LEVELS = {14: level14, 15: level15}
 
 
 def render(value):

@@ -22,6 +22,7 @@ struct PlayedLevel {
 
 const std::vector<PlayedLevel> LEVELS = {
     {14, 5},
+    {15, 6},
 };
 
 std::string ScriptOf(int level) {
