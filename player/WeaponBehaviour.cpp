@@ -14,6 +14,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshView.h"
+#include "player/AmmoText.h"
 #include "player/CameraControl.h"
 #include "player/CameraWeaponAnims.h"
 #include "player/InputControl.h"
@@ -60,6 +61,8 @@ void WeaponBehaviour::VisitFields(FieldVisitor& v) {
   v.Field("bulletsLeft", bulletsLeft);
   v.Field("bulletsPerClip", bulletsPerClip);
   v.Field("bulletsToReload", bulletsToReload);
+  v.Field("AmmoText1", AmmoText1);
+  v.Field("AmmoText2", AmmoText2);
   v.Field("ammo", ammo);
   v.Field("maxAmmo", maxAmmo);
   v.Field("doReload", doReload);
@@ -356,6 +359,7 @@ void WeaponBehaviour::OnStart() {
 
 void WeaponBehaviour::InitializeWeapon() {
   FindPlayer();
+  UpdateAmmoTexts();
   shotClock_.firingPauseMinimumTime = fireRate;
   CancelWeaponPull(false);
   MotorState m = ReadMotor(motor_.get());
@@ -410,6 +414,23 @@ void WeaponBehaviour::OnFrame() {
   if (engine::AudioMixer* mixer = engine().FindService<engine::AudioMixer>())
     shotClock_.oldTime = mixer->audioTime();
   shotEffects_.Fade(*this, clock().frameTime(), now());
+  UpdateAmmoTexts();
+}
+
+void WeaponBehaviour::UpdateAmmoTexts() {
+  if (!AmmoText1 && !AmmoText2) {
+    std::vector<AmmoText*> texts = engine().FindAll<AmmoText>(true);
+    if (!texts.empty()) AmmoText1 = texts[0];
+    if (texts.size() > 1) AmmoText2 = texts[1];
+  }
+  const bool shown = (!player_ || player_->showAmmo) && !unarmed && !isMelee();
+  for (AmmoText* text : {AmmoText1.get(), AmmoText2.get()}) {
+    if (!text) continue;
+    text->object().SetShown(shown);
+    text->ammoGui = bulletsLeft;
+    text->ammoGui2 = ammo;
+    text->showMags = doReload;
+  }
 }
 
 void WeaponBehaviour::RaiseOrLower(const MotorState& m) {

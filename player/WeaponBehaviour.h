@@ -41,6 +41,7 @@ class ParticleSystem;
 
 namespace qm::game {
 
+class AmmoText;
 class CameraControl;
 class InputControl;
 class IronSights;
@@ -80,6 +81,9 @@ class WeaponBehaviour : public Component {
   int bulletsLeft = 0;
   int bulletsPerClip = 30;
   int bulletsToReload = 50;  // bulletsPerClip or more: whole-clip reload
+  // The HUD's ammunition text and its shadow; the scene's first two when not set.
+  Ref<AmmoText> AmmoText1;
+  Ref<AmmoText> AmmoText2;
   int ammo = 150;
   int maxAmmo = 999;
   bool doReload = true;
@@ -362,6 +366,9 @@ class WeaponBehaviour : public Component {
   bool thirdPersonView() const;
   bool SunBlocked();
   void FindPlayer();
+  // The ammunition texts show the weapon in the hands: a firearm's clip and reserve, hidden
+  // for melee weapons, empty hands and a player who shows no ammunition.
+  void UpdateAmmoTexts();
   void RaiseOrLower(const MotorState& m);
   void ThrowableFrame(const MotorState& m);
   void FireInput(const MotorState& m);

@@ -250,6 +250,22 @@ TEST_F(DataValidationTest, EachBrokenCopyIsOneNamedLineAndExitTwo) {
        },
        {"'Levels/Level12/Soldier', component EnemySoldierAI, field 'indexOfStandingAnim'",
         "2 is not an entry of StandingAnim (0 to 1)"}},
+      {"PickupWritingAnotherWeaponsKey",
+       "templates/props/RifleAmmoBox.json",
+       [](json& d) { FieldsOf(ObjectAt(d, "RifleAmmoBox"), "AmmoPickup")["amoKey"] = "Grenades"; },
+       {"RifleAmmoBox.json: object 'RifleAmmoBox', component AmmoPickup, field 'amoKey'",
+        "\"Grenades\" is not the weapon's weaponAmoKey \"AKRifleAmmo\""}},
+      {"PickupNotTaggedUsable",
+       "templates/props/HealthPack.json",
+       [](json& d) { ObjectAt(d, "HealthPack")["tag"] = ""; },
+       {"HealthPack.json: object 'HealthPack', component HealthPickup", "tagged \"Usable\""}},
+      {"ChargeOfAnotherPoolEntry",
+       "templates/weapons/FlashbangProjectile.json",
+       [](json& d) {
+         FieldsOf(ObjectAt(d, "FlashbangProjectile"), "ExplosiveObject")["objectPoolIndex"] = 1;
+       },
+       {"GamePlay.json: object 'Pool', component ObjectPool, field 'objRegistry[2]'",
+        "goes back to pool entry 1, not 2"}},
   };
   for (const BrokenCopy& copy : cases) {
     SCOPED_TRACE(copy.name);

@@ -48,14 +48,21 @@ class DepotTest : public ControlsTest {
   void StandAndLookAt(glm::vec3 position, glm::vec3 target) {
     gc->fpsPlayer->transform().SetPosition(position);
     engine.StepFrames(30);  // the camera catches up
-    // Two drags: the second takes up what the view's easing left.
-    for (int pass = 0; pass < 2; ++pass) {
+    // The heading at once (as a turn of the body would), then look drags for the rest; the
+    // second takes up what the view's easing left.
+    {
+      glm::vec3 to = target - engine::Camera::Main(engine)->transform().position();
+      look->SetHeading(glm::degrees(std::atan2(to.x, to.z)));
+      engine.StepFrames(2);
+    }
+    for (int pass = 0; pass < 3; ++pass) {
       const Transform& eye = engine::Camera::Main(engine)->transform();
       glm::vec3 to = target - eye.position();
       glm::vec3 now = eye.forward();
-      Turn(glm::degrees(std::atan2(to.x, to.z) - std::atan2(now.x, now.z)),
-           glm::degrees(std::atan2(to.y, std::hypot(to.x, to.z)) -
-                        std::atan2(now.y, std::hypot(now.x, now.z))));
+      float yaw = glm::degrees(std::atan2(to.x, to.z) - std::atan2(now.x, now.z));
+      yaw = std::remainder(yaw, 360.0f);
+      Turn(yaw, glm::degrees(std::atan2(to.y, std::hypot(to.x, to.z)) -
+                             std::atan2(now.y, std::hypot(now.x, now.z))));
     }
   }
   // A look drag on the free screen that turns the view by the angles (degrees; positive turns
