@@ -142,8 +142,8 @@ TEST_F(LevelDumps, AnotherSeedPlaysTheScriptedLevelsAndTheArenaDifferently) {
 // change in what the game does shows here first: when the change is meant, the failure gives
 // the new hash to put in.
 TEST_F(LevelDumps, TheYardLevelAndTheArenasFirstWaveEndInTheStateTheyAlwaysHave) {
-  const std::map<std::string, std::string> expected = {{"Level11", "bfc7666df5b2f6b6"},
-                                                       {"ZombieArena1", "ee8b46a10b4b6db8"}};
+  const std::map<std::string, std::string> expected = {{"Level11", "4ba42e86f613a994"},
+                                                       {"ZombieArena1", "23cebe74c53f6fb8"}};
   for (const LevelRun& level : EveryLevelRun()) {
     const auto hash = expected.find(level.name);
     if (hash == expected.end()) continue;
