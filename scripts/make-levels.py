@@ -353,6 +353,141 @@ def level15():
 
 SQUAD_HEIGHTS = [1.2, 0.9] * 5  # the rail cutting's squad: heads, then chests
 LEVELS = {14: level14, 15: level15}
+# --- the levels of the first environment, kept in the gameplay scene --------------------------
+#
+# Levels 2 to 6 stand in the gameplay scene itself, where the menus' checks and the session's
+# tests find them by path; their roots are written in place into assets/scenes/GamePlay.json.
+
+NORTH = [0, 0, 60]  # segment 0: levels 1 to 5
+USE = "Canvas/HUD/Controls/UseButton"
+STICK = "Joystick"
+# Soldiers are aimed this high above their feet: the first rounds of a burst take the hips and
+# the kick carries the rest up the chest.
+SOLDIER_AIM_HEIGHT = 0.9
+
+
+def atmosphere(fog_start=30, fog_end=120, fog=(0.62, 0.68, 0.74, 1), ambient=(0.38, 0.4, 0.44, 1)):
+    return {"name": "SceneAtmosphere", "components": [{"type": "SceneAtmosphere", "fields": {
+        "fog": True, "fogFalloff": "Linear", "fogColor": list(fog), "fogStart": fog_start,
+        "fogEnd": fog_end, "ambientLight": list(ambient)}}]}
+
+
+def lamp(name, position, intensity=0.6, reach=20):
+    return {"name": name, "position": position, "components": [{"type": "Light", "fields": {
+        "type": "Point", "intensity": intensity, "range": reach}}]}
+
+
+def posted_soldier(name, ident, position, yaw, damage=2, hp=70):
+    """A rifleman of the player's enemies who holds his post: he sees the player across the
+    whole level (his shooting range reaches every corner of it), so he stands and fires in
+    bursts rather than closing in."""
+    return {"name": name, "id": ident, "template": "npc/Soldier", "position": position,
+            "rotation": [0, yaw, 0],
+            "components": [
+                {"type": "NpcAI", "fields": {"listenRange": 0, "shootRange": 45,
+                                             "attackRange": 50, "delayShootTime": 1.5,
+                                             "randShotDelay": 1.5}},
+                {"type": "NpcAttack", "fields": {"damage": damage, "inaccuracy": 0.6}},
+                {"type": "CharacterDamage", "fields": {"hitPoints": hp}},
+            ]}
+
+
+def stairs(name, x, z0, steps, rise, run, width, color, tag="Stone"):
+    """Solid steps climbing along +z from z0: step i is a block (i + 1) rises high."""
+    return [box(f"{name}{i}", [x, rise * (i + 1) / 2, z0 + run * (i + 0.5)],
+                [width, rise * (i + 1), run], color, tag) for i in range(steps)]
+
+
+def level2():
+    """The radar outpost: a walled yard below a guard house; the radar lies on the table at the
+    start, and four riflemen hold the yard."""
+    origin = NORTH
+    start = [0, 1, -18]
+    table = [0, -16.6]
+    radar = [table[0], 0.9 + 0.1, table[1]]
+    soldiers = [
+        ("Rifleman1", [-6, 0, -2], 180),
+        ("Rifleman2", [5, 0, 0], 180),
+        ("Rifleman3", [-3, 0, 5], 180),
+        ("Rifleman4", [3, 0, 7], 180),
+    ]
+    children = compound("l2", 30, 44, "#6b6450", "#857b66", floor_tag="Dirt")
+    # The guard house across the north end, its doorway facing the yard.
+    children += wall_x("GuardHouseSouth", -9, 9, 15.5, "#7d7363", gaps=[(0, 2.4)])
+    children += wall_z("GuardHouseWest", 15.5, 22, -9, "#7d7363")
+    children += wall_z("GuardHouseEast", 15.5, 22, 9, "#7d7363")
+    children += [
+        box("GuardHouseRoof", [0, 3.1, 18.75], [18.5, 0.2, 6.9], "#5a4f45", "Wood"),
+        box("Table", [table[0], 0.45, table[1]], [1.2, 0.9, 0.6], "#6e5235", "Wood"),
+        # Cover in the yard, beside the riflemen's lines of fire rather than across them.
+        box("SandbagsWest", [-9, 0.4, -2], [3, 0.8, 0.8], "#8c7d5c", "Dirt"),
+        box("SandbagsEast", [8, 0.4, 1], [3, 0.8, 0.8], "#8c7d5c", "Dirt"),
+        crate("CrateA", -11, 10, 1.2),
+        crate("CrateB", 11, 12, 1.2),
+        crate("CrateC", 12, -8),
+        box("WaterTrough", [-11, 0.3, -6], [1, 0.6, 3], "#5c6a70", "Metal"),
+        box("Watchpost", [-12.5, 1.5, 19], [3, 3, 3], "#6f665a", "Stone"),
+        sun(52, 35),
+        lamp("YardLamp", [0, 4, 8]),
+        atmosphere(35, 130),
+        point("PlayerStart", "l2Start", start),
+        {"name": "RadarUnit", "id": "l2Radar", "template": "props/RadarUnit", "position": radar},
+    ]
+    for name, at, yaw in soldiers:
+        children.append(posted_soldier(name, "l2" + name, at, yaw))
+    controller = {
+        "missionDetails": "Recover the radar unit, then hold the valley.",
+        "hintText": "The radar shows every enemy on the map.",
+        "startRotationAngles": [0, 0, 0],
+        "playerStartingPosition": {"ref": "l2Start"},
+        "totalEnemiesCount": len(soldiers),
+        "levelType": "enemiesType",
+        "levelReward": 600,
+        "objectiveParent": {"ref": "l2Radar"},
+        "objectToShowOnCanvas": {"ref": "l2Radar"},
+        "objectives": [
+            {"objectiveDetail": "Pick up the radar", "objectiveIndex": 1},
+            {"objectiveDetail": f"Eliminate all {len(soldiers)} enemies", "objectiveIndex": 2},
+        ],
+    }
+    script = Script([
+        "The radar outpost (campaign level 2) played headless on the HUD: the briefing's start",
+        "button, the sights up, a look down at the radar unit on the table and the use button;",
+        "then for each rifleman, nearest first, a look drag that brings him under the sights and",
+        "bursts on the fire button, a reload after each. The radar is taken, every rifleman",
+        "falls and the mission is won.",
+    ])
+    script.start(0)
+    eye = world(origin, [start[0], start[1] - 1 + EYE_HEIGHT, start[2]])
+    script.look_at(eye, world(origin, radar))
+    script.act(script.at + 0.3, do="tap", object=USE)
+    script.at += 0.5
+    order = sorted(soldiers, key=lambda s: math.dist(s[1], start))
+    for sweep in (BURSTS, BURSTS // 2):
+        for name, at, yaw in order:
+            script.look_at(eye, world(origin, [at[0], SOLDIER_AIM_HEIGHT, at[2]]))
+            script.bursts(sweep, hold=HOLD)
+    root = level_root(2, origin, controller, children)["objects"][0]
+    root["shown"] = False
+    return root, script
+
+
+SCENE_LEVELS = {2: level2}
+SCENE = ROOT / "assets" / "scenes" / "GamePlay.json"
+
+
+def splice_scene_levels(scene_text, roots):
+    """The gameplay scene's text with the named level roots replaced, everything else as it
+    stands (hand-laid lines included)."""
+    lines = scene_text.split("\n")
+    for number, root in roots.items():
+        head = f'     "name": "Level{number}",'
+        at = next(i for i, line in enumerate(lines) if line == head and lines[i - 1] == "    {")
+        end = next(j for j in range(at, len(lines)) if lines[j] in ("    }", "    },"))
+        body = ["    " + line for line in json.dumps(root, indent=1, ensure_ascii=False).split("\n")]
+        body[-1] += lines[end][len("    }"):]
+        lines[at - 1:end + 1] = body
+    return "\n".join(lines)
 
 
 def render(value):
@@ -366,6 +501,11 @@ def main(argv):
         template, script = make()
         outputs[TEMPLATES / f"Level{number}.json"] = render(template)
         outputs[SCRIPTS / f"level{number}-won.jsonl"] = script.text()
+    roots = {}
+    for number, make in SCENE_LEVELS.items():
+        roots[number], script = make()
+        outputs[SCRIPTS / f"level{number}-won.jsonl"] = script.text()
+    outputs[SCENE] = splice_scene_levels(SCENE.read_text(), roots)
     stale = []
     for path, text in outputs.items():
         if check:

@@ -175,7 +175,7 @@ void GameplayUI::OnDisabled() {
   autoAimListener_ = 0;
 }
 
-void GameplayUI::OnFrame() {
+void GameplayUI::OnLateFrame() {
   FollowWorldSpaceObject();
 }
 

@@ -32,6 +32,9 @@ enum class LevelType;
 class GameplayUI : public Component {
   QM_COMPONENT(GameplayUI, Component)
  public:
+  // The target marker is placed after the camera has settled for the frame (its late frame
+  // runs at 30), so it sits on its object even while the view is shaken or turned.
+  static constexpr int FRAME_PRIORITY = 40;
   Ref<SceneObject> hudParent;
   Ref<SceneObject> levelStartParent;
   Ref<SceneObject> startMissionBtn;
@@ -153,7 +156,7 @@ class GameplayUI : public Component {
   void OnCreate() override;
   void OnEnabled() override;
   void OnDisabled() override;
-  void OnFrame() override;
+  void OnLateFrame() override;
 
  private:
   // Places the marker over its world object and writes the distance to it.

@@ -21,6 +21,7 @@ struct PlayedLevel {
 };
 
 const std::vector<PlayedLevel> LEVELS = {
+    {2, 4},
     {14, 5},
     {15, 6},
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/Collider.h"
+#include "player/HealthPickup.h"
 #include "session/ObjectiveTrigger.h"
 #include "tests/session/SessionFixture.h"
 
@@ -30,8 +31,8 @@ TEST_F(LevelTypesTest, OpenObjectiveKeepsTheLastKillFromWinning) {
   KillEnemies(4);
   EXPECT_TRUE(level->objectives[1].objectiveStatus);  // the kill objective, with its popup
   EXPECT_EQ(gc->result(), SessionResult::Running);
-  // Completing the open objective afterwards does not win a kill-all level either.
-  level->object().GetInChildren<ObjectiveTrigger>()->OnTriggerBegin(PlayerCollider(*gc));
+  // Taking the radar afterwards completes the open objective but does not win a kill-all level.
+  level->object().GetInChildren<HealthPickup>()->PickUpItem(gc->fpsPlayer.get());
   EXPECT_TRUE(level->CheckIsAllObjectivesCompleted());
   engine.StepSeconds(6);
   EXPECT_EQ(gc->result(), SessionResult::Running);
