@@ -15,6 +15,8 @@
 #include "player/PlayerMotor.h"
 #include "player/PlayerWeapons.h"
 #include "player/SmoothLook.h"
+#include "player/WeaponBehaviour.h"
+#include "player/WeaponControl.h"
 #include "player/WorldRecenter.h"
 
 namespace qm::game {
@@ -153,16 +155,17 @@ void CameraControl::DriveAnimator() {
   if (!state.loop && state.normalisedTime > 0.99f) CameraAnglesAnim = glm::vec3(0);
 }
 
-void CameraControl::FirstPerson() {
+// Steps 5 to 7: the smoothed eye point and the damped eye height, in either view.
+void CameraControl::EyePoint() {
   PlayerMotor* motor = FPSWalkerComponent.get();
   Transform& player = playerObj->transform();
   const double now = clock().time();
   const float dt = clock().frameTime();
   const float smoothDt = clock().smoothFrameTime();
-  IronSights* sights = IronsightsComponent.get();
 
-  // 5. Eye target.
-  targetPos = player.position() + player.right() * (motor ? motor->leanPos : 0.0f);
+  // 5. Eye target (the lean only in first person).
+  targetPos = player.position();
+  if (!ThirdPersonShown()) targetPos += player.right() * (motor ? motor->leanPos : 0.0f);
   // 6. Eye smoothing.
   WorldRecenter* recenter = WorldRecenterComponent.get();
   if (recenter && now - recenter->worldRecenterTime < 0.1 * clock().timeScale()) {
@@ -190,6 +193,14 @@ void CameraControl::FirstPerson() {
     dampOrg = engine::Damp(dampOrg, motor->midPos, dampVelocity,
                            std::max(motor->camDampSpeed, 1e-3f), smoothDt);
   }
+}
+
+void CameraControl::FirstPerson() {
+  PlayerMotor* motor = FPSWalkerComponent.get();
+  Transform& player = playerObj->transform();
+  const float dt = clock().frameTime();
+  IronSights* sights = IronsightsComponent.get();
+  if (tpState) BackToFirstPerson();
   // 9. Camera point with the animated bob.
   const glm::vec2 posBob = QM_SIGHTS_OR(sights, camPositionBobAmt, camPositionBobAmt);
   const glm::vec3 angleBob = QM_SIGHTS_OR(sights, camAngleBobAmt, camAngleBobAmt);
@@ -257,7 +268,171 @@ void CameraControl::OnLateFrame() {
     }
   }(PlayerWeaponsComponent.get());
   DriveAnimator();
-  FirstPerson();
+  ToggleView();
+  EyePoint();
+  if (ThirdPersonShown())
+    ThirdPerson();
+  else
+    FirstPerson();
+}
+
+// Step 2: the camera toggle. A press in first person opens the third-person view at once; in
+// third person a quick tap starts the way back, a long hold orbits freely.
+void CameraControl::ToggleView() {
+  InputControl* input = InputComponent.get();
+  if (!allowThirdPerson || !input) return;
+  const double now = clock().time();
+  const bool aimed = FPSPlayerComponent && FPSPlayerComponent->zoomed;
+  if (input->toggleCameraDown) {
+    tpPressTime = now;
+    tpPressState = false;
+    if (!thirdPersonActive) {
+      thirdPersonActive = true;
+      tpPressState = true;
+    }
+  }
+  if (!input->toggleCameraHold) {
+    if (now - tpPressTime < TAP_FRAMES * clock().frameTime() && !tpPressState) {
+      if (!thirdPersonActive)
+        thirdPersonActive = true;
+      else if (allowFirstPerson)
+        tpSwitching = true;
+    }
+    rotating = false;
+    if (idleRotating) rotated = false;
+    tpPressState = true;
+  } else if (now - tpPressTime > HOLD_TO_ORBIT && !aimed) {
+    rotating = true;
+  }
+  // 3. A scope in third person drops to first person while it is up.
+  WeaponBehaviour* weapon = CurrentWeaponBehaviorComponent.get();
+  if (weapon && weapon->fpZoomForTp)
+    tpScopeState = thirdPersonActive && aimed && weapon->ready();
+  else
+    tpScopeState = false;
+}
+
+// The first frame back in first person: the view takes up where the orbit looked.
+void CameraControl::BackToFirstPerson() {
+  SmoothLook* look = MouseLookComponent.get();
+  const glm::quat facing = engine::EulerToQuat({-vertical, horizontal, 0});
+  if (Transform* parent = transform().parent()) parent->SetRotation(facing);
+  transform().SetRotation(facing);
+  if (look) {
+    look->rotationX = horizontal;
+    look->rotationY = vertical;
+    look->horizontalDelta = 0;
+    look->recoilX = look->recoilY = 0;
+    look->xQuaternion = look->yQuaternion = look->originalRotation = glm::quat(1, 0, 0, 0);
+    look->playerMovedTime = clock().time();
+    look->thirdPerson = false;
+  }
+  if (weaponObj) {
+    if (WeaponControl* sway = weaponObj->Get<WeaponControl>()) {
+      sway->SetEnabled(true);
+      sway->localRaise = sway->localSide = 0;
+    }
+    weaponObj->transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
+  }
+  tpState = false;
+}
+
+// Steps 8, 9 and 11: the orbit behind the player's shoulder.
+void CameraControl::ThirdPerson() {
+  PlayerMotor* motor = FPSWalkerComponent.get();
+  SmoothLook* look = MouseLookComponent.get();
+  InputControl* input = InputComponent.get();
+  Transform& player = playerObj->transform();
+  const glm::vec3 up = player.up();
+  const double now = clock().time();
+  const float dt = clock().frameTime();
+  const float smoothDt = clock().smoothFrameTime();
+  const bool aimed = FPSPlayerComponent && FPSPlayerComponent->zoomed;
+  Transform* parent = transform().parent();
+  // 8. The stance raises or lowers the orbit.
+  float stance = 0;
+  if (motor) {
+    if (motor->crouched && motor->moving)
+      stance = 0.5f;
+    else if (motor->prone)
+      stance = -0.7f;
+    else if (motor->swimming && aimed)
+      stance = -0.3f;
+  }
+  stancePos = offsetAmt.y * stance;
+  stancePosAmt += (stancePos - stancePosAmt) * Saturate(4 * dt);
+  // 9. The orbit's centre.
+  camPos = tempLerpPos + up * stancePosAmt;
+  // 11. On entry: the orbit starts close behind the head and opens out.
+  if (!tpState) {
+    if (look) look->playerMovedTime = now;
+    camRotation = parent ? parent->rotation() : transform().rotation();
+    currentDistance = 0;
+    smoothedDistance = tpModeSwitchZoomDist - (motor && motor->sprintActive ? 0.35f : 0.2f);
+    zoomDistance = maxZoom * 0.65f;
+    if (weaponObj)
+      if (WeaponControl* sway = weaponObj->Get<WeaponControl>()) sway->SetEnabled(false);
+    tpState = true;
+  }
+  if (weaponObj) weaponObj->transform().SetRotation(transform().rotation());
+  if (look) {
+    look->thirdPerson = true;
+    horizontal = ClampAngle(look->rotationX + look->recoilX, -360, 360);
+    vertical = std::clamp(look->rotationY + look->recoilY, verticalMin, verticalMax);
+  }
+  smoothedDistance += (zoomDistance - smoothedDistance) * Saturate(9 * smoothDt);
+  targetPos2 = camPos + up * offsetAmt.y * 1.25f;
+  const glm::quat facing = engine::EulerToQuat({-vertical, horizontal, 0});
+  camRotation =
+      engine::Slerp(camRotation, facing, Saturate(smoothDt * 0.35f * 60 / clock().timeScale()));
+  if (smoothedDistance != 0)
+    direction = engine::Rotate(
+        camRotation, glm::vec3(0, 0, -1) - glm::vec3(1, 0, 0) * (offsetAmt.x / smoothedDistance));
+  direction = engine::SafeNormalize(direction);
+  if (tpSwitching) {
+    offsetAmt += (glm::vec2(0, fpZoomHeadHeight) - offsetAmt) * Saturate(6 * smoothDt);
+    zoomDistance = tpModeSwitchZoomDist;
+    currentDistance = engine::Damp(currentDistance, 0, distanceVelocity, 0.075f, smoothDt);
+    if (smoothedDistance < tpModeSwitchZoomDist + 0.2f) {
+      smoothedDistance = currentDistance = targetDistance = zoomDistance = 0;
+      const float height = motor ? motor->standingCapsuleheight : 2.0f;
+      targetPos2 = camPos + up * offsetAmt.y * height * 0.5f;
+      thirdPersonActive = false;
+      tpSwitching = false;
+      offsetAmt = offset;
+    }
+  } else {
+    targetDistance = AdjustLineOfSight(targetPos2, direction);
+    currentDistance =
+        std::min(targetDistance + 0.5f,
+                 engine::Damp(currentDistance, targetDistance, distanceVelocity, 0.15f, smoothDt));
+    offsetAmt += (offset - offsetAmt) * Saturate(6 * smoothDt);
+    WeaponBehaviour* weapon = CurrentWeaponBehaviorComponent.get();
+    if (aimed) {
+      if (!zoomState) {
+        previousZoomDist = zoomDistance;
+        zoomState = true;
+      }
+      if (weapon && weapon->ready() && !weapon->isMelee()) zoomDistance = minZoom;
+    } else if (zoomState) {
+      zoomDistance = previousZoomDist;
+      zoomState = false;
+    }
+    if (rotating && input)
+      zoomDistance = std::clamp(zoomDistance - 5 * input->mouseWheel, minZoom, maxZoom);
+  }
+  // The camera sits out along the orbit: the free orbit turns the camera alone, otherwise the
+  // look object carries it.
+  const glm::vec3 at = camPos + direction * (currentDistance + smoothedDistance) + up * offsetAmt.y;
+  if (rotating || !parent) {
+    transform().SetPose(at, camRotation);
+  } else {
+    parent->SetPose(at, camRotation);
+    transform().SetLocalPose(glm::vec3(0), glm::quat(1, 0, 0, 0));
+  }
+  if (look) look->tpIdleCamRotate = idleRotating;
+  if (motor && !motor->moving)
+    if (IronSights* sights = IronsightsComponent.get()) sights->side = sights->raise = 0;
 }
 
 QM_REGISTER_COMPONENT(CameraControl)

@@ -7,9 +7,10 @@
 // angles, the strafe roll, and an easing back to rest after kicks. A landing dip lowers the
 // weapon after falls and jumps; it updates even while the game is paused.
 //
-// The orbiting third-person view is not opened by any control of the game; its state fields are
-// kept (thirdPersonActive, zoomDistance, currentDistance, rotating) because the weapons, the
-// motor and the player character read them, and its wall test (AdjustLineOfSight) is here.
+// The orbiting third-person view opens on the camera toggle of the input record (which no
+// control of the game sets; a scene may start in it): the camera orbits the player behind the
+// shoulder within its pitch limits, pulled in front of walls (AdjustLineOfSight), raised or
+// lowered by the stance, and a quick tap of the toggle brings it back to first person.
 //
 // Times are scaled seconds of the game clock; positions metres; angles degrees.
 #include <glm/gtc/quaternion.hpp>
@@ -42,6 +43,8 @@ class CameraControl : public Component {
   static constexpr int FRAME_PRIORITY = 30;
   static constexpr float SCRIPTED_MOVE_SNAP = 0.75f;  // seconds without smoothing
   static constexpr float PLATFORM_SMOOTH = 0.01f;     // smoothing time on a moving floor
+  static constexpr float TAP_FRAMES = 30;             // a toggle released within this many frames
+  static constexpr double HOLD_TO_ORBIT = 0.2;        // seconds the toggle is held to orbit
 
   Ref<SceneObject> gun;
   Ref<SceneObject> playerObj;  // the player (the object with the motor)
@@ -86,10 +89,31 @@ class CameraControl : public Component {
   glm::vec2 offsetAmt{0, 0};
   float minZoom = 1.45f;
   float maxZoom = 10;
+  float vertical = 0;  // third-person pitch and yaw, degrees
+  float horizontal = 0;
+  float verticalMin = -25;
+  float verticalMax = 85;
+  bool tpState = false;  // the view is set up for third person
+  bool tpPressState = true;
   bool rotating = false;
+  bool idleRotating = false;
+  bool rotated = false;
+  bool tpSwitching = false;   // on the way back to first person
+  bool tpScopeState = false;  // first person while scoped in third person
   double tpPressTime = 0;
-  float zoomDistance = 0;     // metres
+  float zoomDistance = 0;  // metres
+  float previousZoomDist = 0;
+  bool zoomState = false;
   float currentDistance = 0;  // metres
+  float smoothedDistance = 0;
+  float targetDistance = 0;
+  float distanceVelocity = 0;
+  glm::vec3 direction{0, 0, -1};  // from the orbit pivot to the camera
+  glm::quat camRotation{1, 0, 0, 0};
+  float fpZoomHeadHeight = 1.27f;
+  float tpModeSwitchZoomDist = 0.65f;
+  float stancePos = 0;
+  float stancePosAmt = 0;
   float sphereSizeTpCol = 0.3f;
   float rayTestPadding = -0.5f;
   float dampVelocity = 0;
@@ -123,6 +147,11 @@ class CameraControl : public Component {
   void LandingDip();
   void FirstPerson();
   void DriveAnimator();
+  void ToggleView();
+  void EyePoint();
+  void ThirdPerson();
+  void BackToFirstPerson();
+  bool ThirdPersonShown() const { return thirdPersonActive && !tpScopeState; }
 };
 
 }  // namespace qm::game

@@ -973,6 +973,10 @@ void PlayerMotor::OnContactEnd(const engine::Contact& contact) {
   lowpos = transform().position().y;
 }
 
+engine::Collider* PlayerMotor::sphereCollider() const {
+  return sphereCol.get();
+}
+
 QM_REGISTER_COMPONENT(PlayerMotor)
 
 }  // namespace qm::game

@@ -225,6 +225,10 @@ class PlayerMotor : public Component {
   void OnFrame() override;
   void OnPhysicsStep() override;
 
+ public:
+  // The sphere collider the motor keeps at the head (the weapon camera set-up switches it).
+  engine::Collider* sphereCollider() const;
+
  private:
   void FindCompanions();
   bool Alive() const;

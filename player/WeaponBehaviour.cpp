@@ -362,6 +362,7 @@ void WeaponBehaviour::InitializeWeapon() {
   UpdateAmmoTexts();
   shotClock_.firingPauseMinimumTime = fireRate;
   CancelWeaponPull(false);
+  ShowLight();
   MotorState m = ReadMotor(motor_.get());
   if (isThrowable() && ammo < 1) SetMotorHideWeapon(motor_.get(), true);
   PlayerWeapons* holder = weapons_.get();
@@ -399,6 +400,17 @@ void WeaponBehaviour::OnFrame() {
                     (parent ? parent->forward() : transform().forward()) * 20.0f;
   glm::vec3 look = ahead - camPos;
   weaponLookDirection = glm::length(look) > 1e-6f ? glm::normalize(look) : cameraForward();
+  // In third person the first-person mesh shrinks out of sight and the weapon readies faster.
+  if (SceneObject* mesh = shotEffects_.mesh()) {
+    if (thirdPersonView()) {
+      mesh->transform().SetLocalScale(glm::vec3(THIRD_PERSON_MESH_SCALE));
+      readyTimeAmt = readyTime * 0.2f;
+    } else if (mesh->transform().localScale() == glm::vec3(THIRD_PERSON_MESH_SCALE)) {
+      mesh->transform().SetLocalScale(initialWeaponMeshScale);
+    }
+  } else if (thirdPersonView()) {
+    readyTimeAmt = readyTime * 0.2f;
+  }
 
   RaiseOrLower(m);
   if (isThrowable()) ThrowableFrame(m);
@@ -583,6 +595,10 @@ void WeaponBehaviour::FireInput(const MotorState& m) {
   if (shooting && t > shootStartTime + 0.2) shooting = false;
   if (t - shootStartTime > fireRate + 0.2) bulletsJustFired = 0;
 
+  QuickMelee();
+  FireModeSelection();
+  WeaponLight();
+
   // Reload on request.
   if (input_ && input_->reloadPress) CheckForReload();
 
@@ -591,6 +607,88 @@ void WeaponBehaviour::FireInput(const MotorState& m) {
       !(holder && holder->switching) && !m.hideWeapon && ready() && (canShoot || m.sprintReload) &&
       !IsRoutineRunning("Reload"))
     StartRoutine(Reload(), "Reload");
+}
+
+// A firearm's quick strike, on the melee press or, with meleeIfNoAmmo, on fire with nothing
+// left to shoot; meleeActive lasts meleeAttackTime.
+void WeaponBehaviour::QuickMelee() {
+  double t = now();
+  if (meleeActive && t - meleeStartTime_ > meleeAttackTime) meleeActive = false;
+  if (!offhandMeleeAttack || meleeActive || !input_) return;
+  bool empty = doReload ? bulletsLeft < 1 : ammo < 1;
+  bool wanted = input_->meleePress || (meleeIfNoAmmo && empty && fireHeld());
+  if (!wanted || t - meleeStartTime_ <= meleeAttackTime) return;
+  meleeActive = true;
+  meleeStartTime_ = t;
+  shotClock_.lastFireTime = shotClock_.nextFireTime = 0;
+  Fire();
+}
+
+// The fire-mode press: automatic, semi-automatic and, with burstAndAuto, burst in turn.
+void WeaponBehaviour::FireModeSelection() {
+  if (!input_ || !input_->fireModePress) {
+    fireModeState = true;
+    return;
+  }
+  if (!fireModeState || !canShoot || reloading()) return;
+  if (engine::Animator* a = animator_.get();
+      a && a->hasController() && a->CurrentState().normalisedTime <= 0.65f)
+    return;
+  burstState = false;
+  burstShotsFired = 0;
+  doReleaseFire = false;
+  if (!fireModeSelectable) return;
+  fireModeState = false;
+  PlayOther(noammoSnd);
+  bool pellets = projectileCount > 1;
+  if (!semiAuto) {
+    // Burst goes to automatic, whose flash fades at the automatic rate; automatic to semi.
+    if (burstAndAuto && burstFire)
+      burstFire = false;
+    else
+      semiAuto = true;
+    muzzleFlashReduction = pellets    ? WeaponShotEffects::PELLETS_FADE
+                           : semiAuto ? WeaponShotEffects::SEMI_FADE
+                                      : WeaponShotEffects::AUTOMATIC_FADE;
+  } else {
+    semiAuto = false;
+    muzzleFlashReduction =
+        pellets ? WeaponShotEffects::PELLETS_FADE : WeaponShotEffects::AUTOMATIC_FADE;
+    if (burstAndAuto) burstFire = true;
+  }
+}
+
+// The weapon light: its press toggles it; the spot follows the view (or sits over the body's
+// shoulder in third person).
+void WeaponBehaviour::WeaponLight() {
+  if (!useLight) return;
+  bool press = input_ && (input_->flashlightPress || (useZoomSwitch && input_->zoomPress));
+  if (press) {
+    PlayOther(noammoSnd, 1);
+    lightOn = !lightOn;
+    ShowLight();
+  }
+  engine::Light* spotLight = spot.get();
+  if (!spotLight || !camera_) return;
+  Transform& t = spotLight->transform();
+  const Transform& base = lightBaseObj ? lightBaseObj->transform() : camera_->transform();
+  glm::quat facing = base.rotation();
+  if (flipLightFacing) facing = facing * engine::RotationAbout(180, {0, 1, 0});
+  bool aimed = player_ && player_->zoomed;
+  if (thirdPersonView() && !aimed && player_) {
+    const Transform& body = player_->transform();
+    t.SetPose(body.position() - body.forward() * 1.2f + body.up() * 0.5f + body.right() * 0.5f,
+              body.rotation());
+  } else {
+    t.SetPose(camera_->transform().position(), facing);
+  }
+}
+
+void WeaponBehaviour::ShowLight() {
+  if (!useLight) return;
+  if (SceneObject* cone = lightConeMesh.get()) cone->SetShown(lightOn);
+  if (engine::Light* s = spot.get()) s->SetEnabled(lightOn);
+  if (engine::Light* p = point.get()) p->SetEnabled(lightOn);
 }
 
 bool WeaponBehaviour::CanReload() const {
@@ -670,6 +768,7 @@ bool WeaponBehaviour::MayFire(const MotorState& m) {
   // 2. Not while the camera turns between views.
   if (player_ && player_->CameraControlComponent && player_->CameraControlComponent->rotating)
     return false;
+  if (disableFiring && thirdPerson) return false;
   // 3. Under water.
   if (m.holdingBreath) {
     if (!cantFireState) {
@@ -776,6 +875,7 @@ Routine WeaponBehaviour::FireOneShot() {
     } else if (projectilePoolIndex != 0) {
       LaunchProjectile(direction);
     } else {
+      if (thirdPersonView()) AimPoint(direction);
       ShootRay(direction);
       if (useTracers) EmitTracers(direction);
     }
@@ -789,8 +889,19 @@ void WeaponBehaviour::ShootRay(glm::vec3 dir) {
   engine::PhysicsWorld& world = engine().Service<engine::PhysicsWorld>();
   glm::vec3 origin = cameraPosition();
   auto mask = static_cast<std::uint32_t>(bulletMask);
-  std::optional<engine::QueryHit> hit =
-      world.Raycast(origin, dir, range, mask, engine::TriggerQuery::Tagged("Water"));
+  const engine::TriggerQuery surfaces = engine::TriggerQuery::Tagged("Water");
+  std::optional<engine::QueryHit> hit;
+  if (thirdPersonView() && player_) {
+    // From the player toward what the camera's aim found (every hit, a near one included).
+    origin = player_->transform().position() + glm::vec3(0, THIRD_PERSON_AIM_HEIGHT, 0);
+    hit = world.Raycast(origin, lookDirection, range, mask, surfaces);
+  } else {
+    // In free aim the shot first follows the weapon, and the view when the weapon finds nothing.
+    if (look_ && look_->dzAiming)
+      hit = world.Raycast(origin, engine::SafeNormalize(weaponLookDirection + dir), range, mask,
+                          surfaces);
+    if (!hit) hit = world.Raycast(origin, dir, range, mask, surfaces);
+  }
   if (!hit) return;
   SceneObject* hitObject = hit->object;
   bool water = hitObject && hitObject->tag == "Water";
@@ -801,6 +912,18 @@ void WeaponBehaviour::ShootRay(glm::vec3 dir) {
         hitPoint, dir, range, static_cast<std::uint32_t>(liquidMask), engine::TriggerQuery::None());
     if (below) HitObject(*below, weaponLookDirection + dir, true);
   }
+}
+
+// Where a pellet would land seen from the camera, and the way from above the player to it (the
+// third-person shot's direction).
+void WeaponBehaviour::AimPoint(glm::vec3 dir) {
+  engine::PhysicsWorld& world = engine().Service<engine::PhysicsWorld>();
+  glm::vec3 along = engine::SafeNormalize(cameraForward() + dir);
+  std::optional<engine::QueryHit> hit =
+      world.Raycast(cameraPosition(), along, range, static_cast<std::uint32_t>(bulletMask));
+  glm::vec3 point = hit ? hit->point : cameraPosition() + along * AIM_POINT_DISTANCE;
+  glm::vec3 from = player_ ? player_->transform().position() : cameraPosition();
+  lookDirection = engine::SafeNormalize(point - (from + glm::vec3(0, THIRD_PERSON_AIM_HEIGHT, 0)));
 }
 
 void WeaponBehaviour::MeleeStrike(glm::vec3 dir) {
@@ -1116,16 +1239,29 @@ void WeaponBehaviour::EmitTracers(glm::vec3 dir) {
 
 Routine WeaponBehaviour::SpawnShell() {
   if (shellEjectDelay > 0) co_await engine::Seconds(shellEjectDelay);
-  SceneObject* eject = shellEjectPosition ? shellEjectPosition.get() : &object();
+  // The eject point: the hip's, the aimed one, or the third-person body's.
+  bool thirdPerson = thirdPersonView();
+  shellEjectPos = shellEjectPosition;
+  if (thirdPerson && shellEjectPositionTP)
+    shellEjectPos = shellEjectPositionTP;
+  else if (player_ && player_->zoomed && shellEjectPositionZoom)
+    shellEjectPos = shellEjectPositionZoom;
+  SceneObject* eject = shellEjectPos ? shellEjectPos.get() : &object();
   engine::Random& random = engine().random();
   ShellLaunch launch;
   launch.poolIndex = shellRBPoolIndex;
   launch.ejectPoint = eject;
   launch.scale = shellScale;
+  float force = shellForce;
+  if (thirdPerson) {
+    launch.scale *= shellScale.x <= 3 ? 1.5f : 0.65f;
+    if (shellScale.x < 3) force *= 1.5f;
+  }
   glm::vec3 localDir(shellSide * (0.7f + 0.4f * random.Value()),
                      shellUp * (0.6f + 0.5f * random.Value()),
                      shellForward * (0.4f + 0.2f * random.Value()));
-  launch.impulse = eject->transform().DirectionToWorld(localDir) * shellForce;
+  shellEjectDirection = localDir;
+  launch.impulse = eject->transform().DirectionToWorld(localDir) * force;
   EjectShellFromPool(engine(), launch);
 }
 

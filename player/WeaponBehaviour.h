@@ -61,6 +61,9 @@ class WeaponBehaviour : public Component {
   static constexpr float FLESH_EFFECT_PULL = 0.2f;  // metres toward the camera
   static constexpr double BARREL_SMOKE_WAIT = 0.45;
   static constexpr float SUN_DISTANCE = 1000;  // metres the sun test reaches toward a far sun
+  static constexpr float THIRD_PERSON_AIM_HEIGHT = 0.8f;  // metres above the player
+  static constexpr float AIM_POINT_DISTANCE = 20;         // metres, when the aim finds nothing
+  static constexpr float THIRD_PERSON_MESH_SCALE = 0.001f;
 
   // --- ownership and carrying
   std::string weaponKey;     // preference key whose "equipped" means owned
@@ -281,6 +284,8 @@ class WeaponBehaviour : public Component {
   float damageAmt = 0;
   glm::vec3 direction{0, 0, 1};
   glm::vec3 weaponLookDirection{0, 0, 1};
+  glm::vec3 lookDirection{0, 0, 1};  // third person: from above the player to the aim point
+  glm::vec3 initialWeaponMeshScale{1, 1, 1};
   int bulletsReloaded = 0;
   bool sprintState = true;
   bool sprintAnimState = false;
@@ -365,6 +370,11 @@ class WeaponBehaviour : public Component {
   ShotView View() const;
   bool thirdPersonView() const;
   bool SunBlocked();
+  void QuickMelee();
+  void FireModeSelection();
+  void WeaponLight();
+  void ShowLight();
+  double meleeStartTime_ = -16;
   void FindPlayer();
   // The ammunition texts show the weapon in the hands: a firearm's clip and reserve, hidden
   // for melee weapons, empty hands and a player who shows no ammunition.
@@ -377,6 +387,7 @@ class WeaponBehaviour : public Component {
   void CompleteWholeClip();
   void AbandonPartReload();
   void ShootRay(glm::vec3 dir);
+  void AimPoint(glm::vec3 dir);
   void LaunchProjectile(glm::vec3 dir);
   void MeleeStrike(glm::vec3 dir);
   void Trigger(std::string_view name);

@@ -118,6 +118,7 @@ void WeaponShotEffects::StartMesh(WeaponBehaviour& weapon) {
   if (!mesh) return;
   weapon.initialRollAngle = engine::DeltaAngle(0, mesh->transform().localEulerAngles().z);
   weapon.weaponMeshInitalPos = mesh->transform().localPosition();
+  weapon.initialWeaponMeshScale = mesh->transform().localScale();
   for (engine::MeshView* view : mesh->GetAllInChildren<engine::MeshView>(true)) {
     if (view == weapon.ignoreMeshShading.get()) continue;
     shaded_.emplace_back(view);

@@ -90,6 +90,7 @@ class WeaponShotEffects {
   void Shade(WeaponBehaviour& weapon, double now, float smoothFrameTime,
              const std::function<bool()>& sunBlocked);
 
+  SceneObject* mesh() const { return mesh_.get(); }
   float flashAlpha() const { return flashAlpha_; }
   double lightStartTime() const { return lightStart_; }
 
