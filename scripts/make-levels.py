@@ -364,6 +364,8 @@ STICK = "Joystick"
 # Soldiers are aimed this high above their feet: the first rounds of a burst take the hips and
 # the kick carries the rest up the chest.
 SOLDIER_AIM_HEIGHT = 0.9
+# Time the stick held forward takes to carry the player one metre, with some to spare.
+WALK_SECONDS_PER_METRE = 0.5
 
 
 def atmosphere(fog_start=30, fog_end=120, fog=(0.62, 0.68, 0.74, 1), ambient=(0.38, 0.4, 0.44, 1)):
@@ -472,7 +474,104 @@ def level2():
     return root, script
 
 
-SCENE_LEVELS = {2: level2}
+def water(name, centre, size, surface_color="#3f6f86"):
+    """Still water: the volume the player wades in (its top is the surface) and the surface
+    seen from above, which stops nothing."""
+    x, y, z = centre
+    return [
+        {"name": name, "position": centre, "tag": "Water", "layer": 1,
+         "components": [{"type": "Collider", "fields": {"isTrigger": True, "size": size}},
+                        {"type": "WaterZone"}]},
+        box(name + "Surface", [x, y + size[1] / 2 - 0.05, z], [size[0], 0.02, size[2]],
+            surface_color, "Water", collider=False, layer=1),
+    ]
+
+
+def level3():
+    """The canal crossing: a yard cut in two by a canal with one bridge; three riflemen hold
+    the far side, and the extraction point lies past the bridge against the south wall."""
+    origin = NORTH
+    start = [0, 1, 18]
+    extraction = [0, 0, -19.5]
+    soldiers = [
+        ("Rifleman1", [-5, 0, 0], 0),
+        ("Rifleman2", [5, 0, -2], 0),
+        ("Rifleman3", [-3, 0, -5], 0),
+    ]
+    # The yard's walls; its floor is two banks on either side of the canal (z 4 to 8).
+    children = compound("l3", 30, 44, "#6a6a5c", "#7f7a6c", floor_tag="Stone")[1:]
+    children += [
+        box("NorthBank", [0, -0.5, 15], [30, 1, 14], "#6a6a5c", "Stone"),
+        box("SouthBank", [0, -0.5, -9], [30, 1, 26], "#6a6a5c", "Dirt"),
+        box("CanalBed", [0, -1.5, 6], [30, 1, 4], "#4f5548", "Dirt"),
+        box("Bridge", [0, -0.1, 6], [4, 0.2, 5], "#6e5235", "Wood"),
+        box("BridgeRailWest", [-2.1, 0.5, 6], [0.2, 1, 5], "#5a4430", "Wood"),
+        box("BridgeRailEast", [2.1, 0.5, 6], [0.2, 1, 5], "#5a4430", "Wood"),
+    ]
+    children += water("Canal", [0, -0.6, 6], [30, 0.8, 4])
+    # A loading dock with its steps on the near bank, and cover on the far one.
+    children += stairs("DockSteps", -10, 10, 4, 0.25, 0.4, 2.4, "#77705f")
+    children += [
+        box("Dock", [-10, 0.5, 13.6], [6, 1, 2], "#77705f", "Stone"),
+        box("ShedWall", [10, 1.5, 19], [6, 3, 0.5], "#7d7363", "Stone"),
+        box("ShedRoof", [10, 3.1, 17.5], [6.5, 0.2, 3.5], "#5a4f45", "Metal"),
+        box("SandbagsWest", [-9, 0.4, -3], [3, 0.8, 0.8], "#8c7d5c", "Dirt"),
+        box("SandbagsEast", [9, 0.4, -7], [3, 0.8, 0.8], "#8c7d5c", "Dirt"),
+        crate("CrateA", 11, -14, 1.2),
+        crate("CrateB", -11, -15),
+        box("Container", [-10, 1.3, -19], [5, 2.6, 2.4], "#4d6a7a", "Metal"),
+        sun(40, 200, 0.8),
+        lamp("BridgeLamp", [0, 4, 6], 0.5, 18),
+        atmosphere(25, 100, fog=(0.58, 0.64, 0.68, 1), ambient=(0.34, 0.37, 0.42, 1)),
+        point("PlayerStart", "l3Start", start),
+        {"name": "Extraction", "id": "l3Extraction", "position": extraction,
+         "components": [
+             {"type": "Collider", "fields": {"isTrigger": True, "size": [4, 4, 4]}},
+             {"type": "ObjectiveTrigger", "fields": {"objectiveIndex": 1,
+                                                      "particleEffect": {"ref": "l3Flare"}}}],
+         "children": [box("Flare", [0, 0.05, 0], [1.5, 0.1, 1.5], "#d0562a", collider=False)
+                      | {"id": "l3Flare"}]},
+    ]
+    for name, at, yaw in soldiers:
+        children.append(posted_soldier(name, "l3" + name, at, yaw))
+    controller = {
+        "missionDetails": "Reach the extraction point and leave no one behind.",
+        "hintText": "The extraction point is past the bridge.",
+        "startRotationAngles": [0, 180, 0],
+        "playerStartingPosition": {"ref": "l3Start"},
+        "totalEnemiesCount": len(soldiers),
+        "levelType": "bothType",
+        "levelReward": 700,
+        "objectives": [
+            {"objectiveDetail": "Reach the extraction point", "objectiveIndex": 1},
+            {"objectiveDetail": f"Eliminate all {len(soldiers)} enemies", "objectiveIndex": 2},
+        ],
+    }
+    script = Script([
+        "The canal crossing (campaign level 3) played headless on the HUD: the briefing's start",
+        "button and the sights up; from the near bank, for each rifleman on the far one, nearest",
+        "first, a look drag that brings him under the sights and bursts on the fire button, a",
+        "reload after each; then a look back down the yard and the stick held forward over the",
+        "bridge into the extraction point. Both objectives are done and the mission is won.",
+    ])
+    script.start(180)
+    eye = world(origin, [start[0], start[1] - 1 + EYE_HEIGHT, start[2]])
+    order = sorted(soldiers, key=lambda s: math.dist(s[1], start))
+    for sweep in (BURSTS, BURSTS // 2, BURSTS // 2):
+        for name, at, yaw in order:
+            script.look_at(eye, world(origin, [at[0], SOLDIER_AIM_HEIGHT, at[2]]))
+            script.bursts(sweep, hold=HOLD)
+    script.look_at(eye, world(origin, [start[0], eye[1], extraction[2]]))
+    script.act(script.at, do="joystick", name=STICK, value=[0, 1])
+    script.at += WALK_SECONDS_PER_METRE * (start[2] - extraction[2])
+    script.act(script.at, do="joystick", name=STICK, value=[0, 0])
+    script.at += 0.5
+    root = level_root(3, origin, controller, children)["objects"][0]
+    root["shown"] = False
+    return root, script
+
+
+SCENE_LEVELS = {2: level2, 3: level3}
 SCENE = ROOT / "assets" / "scenes" / "GamePlay.json"
 
 

@@ -22,6 +22,7 @@ struct PlayedLevel {
 
 const std::vector<PlayedLevel> LEVELS = {
     {2, 4},
+    {3, 3},
     {14, 5},
     {15, 6},
 };
