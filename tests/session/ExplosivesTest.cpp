@@ -16,6 +16,7 @@
 #include "player/MineExplosion.h"
 #include "player/ObjectPool.h"
 #include "player/UsableItem.h"
+#include "player/WeaponPickup.h"
 #include "player/WeaponSpawnPoint.h"
 #include "tests/session/DepotFixture.h"
 
@@ -111,6 +112,17 @@ TEST_F(ExplosivesTest, TheRifleFromTheRackBlowsUpTheBarrelItsGuardAndItsNeighbou
   engine.StepSeconds(2);
   EXPECT_TRUE(Gone("Barrel1"));
   EXPECT_TRUE(Gone("Barrel2"));
+  // The guard's rifle lies where he fell, a pickup for 30 s from his death.
+  SceneObject* dropped = nullptr;
+  for (WeaponPickup* pickup : engine.FindAll<WeaponPickup>())
+    if (&pickup->object() != Depot("WeaponSpawn")->Get<WeaponSpawnPoint>()->gunInstance.get())
+      dropped = &pickup->object();
+  ASSERT_NE(dropped, nullptr);
+  Ref<SceneObject> gun = dropped;
+  engine.StepSeconds(first + 29.5 - engine.clock().time());
+  EXPECT_TRUE(gun && !gun->pendingDestroy());
+  engine.StepSeconds(1);
+  EXPECT_FALSE(gun && !gun->pendingDestroy());
 }
 
 TEST_F(ExplosivesTest, AMineSteppedOnBeepsAndGoesOffAFifthOfASecondLater) {

@@ -3,6 +3,7 @@
 // a full reserve, full health or a full inventory do instead.
 #include <gtest/gtest.h>
 
+#include "engine/ui/MinimapMarker.h"
 #include "player/HealthPickup.h"
 #include "tests/session/DepotFixture.h"
 
@@ -106,6 +107,9 @@ TEST_F(DepotTest, AtFullHealthTheHealthPackStaysWithItsFullSoundAndBelowItHeals)
 
 TEST_F(DepotTest, TheRadarIsOwnedForGoodCompletesItsObjectiveAndSwitchesTheMarkersOn) {
   ASSERT_FALSE(level->objectives[0].objectiveStatus);
+  auto* marker = Depot("Guard")->Get<engine::MinimapMarker>();
+  ASSERT_NE(marker, nullptr);
+  EXPECT_FALSE(marker->enabled()) << "no radar yet";
   LookAt("RadarUnit");
   UseFor(0.1);
   engine.StepFrames(2);
@@ -113,6 +117,7 @@ TEST_F(DepotTest, TheRadarIsOwnedForGoodCompletesItsObjectiveAndSwitchesTheMarke
   EXPECT_TRUE(level->objectives[0].objectiveStatus);
   EXPECT_TRUE(Shown(gc->radar));
   EXPECT_TRUE(Gone("RadarUnit"));
+  EXPECT_TRUE(marker->enabled()) << "the guard is on the map";
 }
 
 }  // namespace

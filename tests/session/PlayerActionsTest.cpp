@@ -107,6 +107,33 @@ TEST_F(PlayerActionsTest, AHitShowsTheMarkerWithItsTickForAThirdOfASecond) {
   EXPECT_EQ(Plays("hitMarker"), 1);
 }
 
+TEST_F(PlayerActionsTest, TheReticleHidesWhileAimedAndComesBackAFifthOfASecondAfter) {
+  engine::UiImage* reticle = player->crosshairUiImage.get();
+  ASSERT_NE(reticle, nullptr);
+  EXPECT_TRUE(reticle->enabled());
+  ASSERT_TRUE(Tap(Control("ZoomButton")));
+  engine.StepFrames(2);
+  ASSERT_TRUE(player->zoomed);
+  EXPECT_FALSE(reticle->enabled());
+  engine.StepSeconds(0.5);  // a hold, not a tap: the aim ends when it lets go
+  ASSERT_TRUE(Tap(Control("ZoomButton")));
+  ASSERT_FALSE(player->zoomed);
+  EXPECT_FALSE(reticle->enabled()) << "not at once";
+  engine.StepSeconds(0.25);
+  EXPECT_TRUE(reticle->enabled());
+}
+
+TEST_F(PlayerActionsTest, AKnifeCanBackstabTheGuardFromBehindOnly) {
+  Weapon(3)->haveWeapon = true;
+  weapons->StartRoutine(weapons->SelectWeapon(3, false, false), "SelectWeapon");
+  engine.StepSeconds(1.5);
+  const glm::vec3 chest = Depot("Guard/Chest")->transform().position();
+  StandAndLookAt({chest.x, 0.9f, chest.z - 1.5f}, chest);  // he looks north, away
+  EXPECT_TRUE(player->canBackstab);
+  StandAndLookAt({chest.x, 0.9f, chest.z + 1.5f}, chest);  // face to face
+  EXPECT_FALSE(player->canBackstab);
+}
+
 TEST_F(PlayerActionsTest, SlowMotionEasesTheTimeScaleDownAndBackAndIgnoresASecondCall) {
   engine::Clock& clock = engine.clock();
   const float initialStep = player->initialFixedTime;
