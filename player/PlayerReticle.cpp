@@ -10,6 +10,7 @@
 #include "player/PlayerCharacter.h"
 #include "player/SmoothLook.h"
 #include "player/WeaponBehaviour.h"
+#include "player/WeaponPivot.h"
 #include "session/SessionEvents.h"
 
 namespace qm::game {
@@ -98,13 +99,21 @@ void PlayerReticle::UpdateVisibility(PlayerCharacter& player) {
   SetImageShown(reticle, false);
 }
 
+WeaponPivot* PlayerReticle::Pivot(PlayerCharacter& player) {
+  if (!pivot_) pivot_ = player.engine().FindFirst<WeaponPivot>(true);
+  return pivot_.get();
+}
+
 void PlayerReticle::UpdateAlpha(PlayerCharacter& player) {
   const WeaponBehaviour* weapon = player.WeaponBehaviorComponent.get();
-  const SmoothLook* look = player.MouseLookComponent.get();
-  float alpha = player.initialReticleColor.a;
+  const WeaponPivot* pivot = Pivot(player);
+  const float initial = player.initialReticleColor.a;
+  float alpha = initial;
   if (!player.crosshairEnabled || (weapon && !weapon->showAimingCrosshair)) {
     alpha = 0;
-  } else if (look && look->dzAiming) {
+  } else if (pivot && pivot->deadzoneZooming) {
+    if (!ThirdPerson(player)) alpha = player.zoomed ? 1 : (pivot->swayLeadingMode ? initial : 0);
+  } else if (pivot && pivot->deadzoneLooking) {
     alpha = 1;
   }
   player.reticleColor.a = alpha;

@@ -9,6 +9,7 @@
 namespace qm::game {
 
 class PlayerCharacter;
+class WeaponPivot;
 
 class PlayerReticle {
  public:
@@ -30,6 +31,11 @@ class PlayerReticle {
   void UpdateReticle(PlayerCharacter& player, bool reticleType);
   // After every update of the frame.
   void Place(PlayerCharacter& player);
+
+ private:
+  // The held weapon's pivot (free aim and sway leading), found the first time.
+  WeaponPivot* Pivot(PlayerCharacter& player);
+  Ref<WeaponPivot> pivot_;
 };
 
 }  // namespace qm::game
