@@ -30,12 +30,12 @@ TEST_F(PlayerActionsTest, AutomaticFireHoldsTheTriggerOnACharacterInReachInPlain
   const Transform& eye = engine::Camera::Main(engine)->transform();
   SceneObject& target = engine.CreateObject("FarTarget");
   target.SetLayer(13);
-  target.Add<engine::Collider>().size = {4, 4, 4};
+  target.Add<engine::Collider>().size = {4, 4, 0.2f};  // its face 0.1 m before its middle
   const struct {
     const char* manual;
     float distance;  // metres along the aim; 0: behind the north wall
     bool held;
-  } rows[] = {{"NO", 998, true}, {"NO", 1002, false}, {"NO", 0, false}, {"YES", 998, false}};
+  } rows[] = {{"NO", 999, true}, {"NO", 1001, false}, {"NO", 0, false}, {"YES", 999, false}};
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string(row.manual) + " " + std::to_string(row.distance));
     engine.prefs().SetString("isManualShoot", row.manual);
