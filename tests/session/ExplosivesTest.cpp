@@ -76,6 +76,17 @@ INSTANTIATE_TEST_SUITE_P(Distances, BarrelFalloffTest,
                          ::testing::Values(Falloff{3.5f, 100}, Falloff{6.9f, 200 * (1 - 6.9f / 7)},
                                            Falloff{6.98f, 0}));
 
+TEST_F(ExplosivesTest, ABlastOfNoRadiusHurtsNothing) {
+  Place("Barrel2", FAR_AWAY);
+  const float health = player->hitPoints;
+  Place("Barrel1", gc->fpsPlayer->transform().position() + glm::vec3(0, 0, 1));
+  Barrel(1).radius = 0;
+  Barrel(1).ApplyDamage(40);
+  ASSERT_TRUE(StepUntilExploded(Barrel(1), 0.3));
+  engine.StepFrames(2);
+  EXPECT_FLOAT_EQ(player->hitPoints, health);
+}
+
 TEST_F(ExplosivesTest, TheStandShieldsWhatLiesBehindItFromDamageAndPush) {
   Place("Barrel1", FAR_AWAY);
   // The crate hangs beside the guard, behind the stand from the floor barrel.
