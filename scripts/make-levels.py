@@ -32,10 +32,12 @@ EYE_HEIGHT = 0.89 + 0.9  # the camera above the floor: the body's centre, then t
 # (half the speed of the hip): 0.875 degrees per 10 pixels of the look pad, of which the view
 # settles at 98 % (measured on the HUD).
 DEGREES_PER_PIXEL = 0.08584
+HIP_DEGREES_PER_PIXEL = 2 * DEGREES_PER_PIXEL
 DRAG_STEP_PIXELS = 15  # one finger move of a drag, every 0.05 s
 # Each enemy is taken with this many bursts of HOLD seconds on the fire button, aimed at
 # AIM_HEIGHT metres above its feet: the rifle's kick lifts the rounds of a burst into the chest.
 BURSTS, HOLD, AIM_HEIGHT = 8, 0.25, 0.4
+AIMED_WALK_SPEED = 2.3  # metres per second on the full stick with the sights up
 START_BUTTON = "Canvas/LevelStart/StartMissionButton"
 FIRE = "Canvas/HUD/Controls/ShootButton"
 RELOAD = "Canvas/HUD/Controls/ReloadButton"
@@ -199,6 +201,12 @@ class Script:
             self.act(self.at, do="tap", object=RELOAD)
             self.at += 2.2
 
+    def walk(self, metres):
+        """The stick full forward, the sights still up, for as long as the walk takes."""
+        self.act(self.at, do="joystick", name="Joystick", value=[0, 1])
+        self.act(self.at + metres / AIMED_WALK_SPEED, do="joystick", name="Joystick", value=[0, 0])
+        self.at += 1.0
+
     def text(self):
         return "\n".join(self.lines) + "\n"
 
@@ -351,8 +359,171 @@ def level15():
     return level_root(15, origin, controller, children), script
 
 
+def level16():
+    """The radio station: a both-type level. Gunmen hold the yard in front of the radio hut;
+    the mission is won once they are all dead and the player has reached the radio."""
+    origin = SOUTH_WEST
+    start = [0, 1, -18]
+    radio = [0, 1, 14]
+    gunmen = [
+        ("AerialGunman", "npc/HitScanStationary", [-5, 0, -6]),
+        ("FuelGunman", "npc/HitScanStationary", [6, 0, -3]),
+        ("HutGunman", "npc/HitScanHider", [-7, 0, 5]),
+        ("MastGunman", "npc/HitScanStationary", [5, 0, 6]),
+    ]
+    children = compound("l16", 30, 44, "#596152", "#857c6a", floor_tag="Dirt")
+    children += wall_x("HutSouth", -6, 6, 10, "#6d6a60", gaps=[(0, 2.4)])
+    children += wall_z("HutWest", 10, 20, -6, "#6d6a60")
+    children += wall_z("HutEast", 10, 20, 6, "#6d6a60")
+    children += [
+        box("HutRoof", [0, 3.1, 15], [12.5, 0.2, 10.5], "#4c4a44", "Metal"),
+        box("RadioDesk", [3, 0.5, 17], [3, 1, 1], "#5a4430", "Wood"),
+        box("Mast", [10, 4, 12], [0.4, 8, 0.4], "#8a9096", "Metal"),
+        box("FuelDrums", [8, 0.6, -1], [2, 1.2, 1.2], "#6a3a2a", "Metal"),
+        crate("CrateA", -7, -4, 1.2),
+        crate("CrateB", -9, 3, 1.2),
+        sun(45, 60),
+        point("PlayerStart", "l16Start", start),
+        {"name": "RangeTrigger", "id": "l16RangeTrigger", "position": [0, 1, -18],
+         "components": [{"type": "Collider", "fields": {"isTrigger": True, "size": [10, 3, 4]}},
+                        {"type": "MissionZoneTrigger"}]},
+        {"name": "RadioTrigger", "id": "l16RadioTrigger", "position": radio,
+         "components": [{"type": "Collider", "fields": {"isTrigger": True, "size": [4, 3, 4]}},
+                        {"type": "ObjectiveTrigger", "fields": {"objectiveIndex": 1}}]},
+    ]
+    for name, template, at in gunmen:
+        yaw = math.degrees(math.atan2(start[0] - at[0], start[2] - at[2]))
+        children.append(gunman(name, "l16" + name, template, at, round(yaw, 1)))
+    controller = {
+        "missionDetails": "Gunmen hold the radio station. Clear it and reach the radio.",
+        "hintText": "The radio is in the hut at the back of the yard.",
+        "startRotationAngles": [0, 0, 0],
+        "playerStartingPosition": {"ref": "l16Start"},
+        "activationTrigger": {"ref": "l16RangeTrigger"},
+        "objectToShowOnCanvas": {"ref": "l16RadioTrigger"},
+        "totalEnemiesCount": len(gunmen),
+        "levelType": "bothType",
+        "levelReward": 550,
+        "objectives": [
+            {"objectiveDetail": "Reach the radio in the hut", "objectiveIndex": 1},
+            {"objectiveDetail": f"Eliminate the {len(gunmen)} gunmen", "objectiveIndex": 2},
+        ],
+        "enemies": [{"ref": "l16" + g[0], "component": "EnemyBase"} for g in gunmen],
+    }
+    script = Script([
+        "The radio station (campaign level 16, both objectives and kills) played headless on",
+        "the HUD: the briefing's start button and the sights up, each gunman taken from the",
+        "start with a look drag and bursts, then the view straight up the yard and the stick",
+        "forward through the hut's door to the radio: the last objective wins the mission.",
+    ])
+    script.start(0)
+    eye = world(origin, [start[0], start[1] - 1 + EYE_HEIGHT, start[2]])
+    order = sorted(gunmen, key=lambda g: math.dist(g[2], start))
+    for sweep in (BURSTS, BURSTS // 2):
+        for name, template, at in order:
+            script.look_at(eye, world(origin, [at[0], AIM_HEIGHT, at[2]]))
+            script.bursts(sweep, hold=HOLD)
+    script.look_at(eye, world(origin, [radio[0], eye[1] - origin[1], radio[2]]))
+    script.walk(math.dist(start, radio) + 2)
+    return level_root(16, origin, controller, children), script
+
+
+def npc(name, ident, position, yaw, shown=True, body_stays=15, holds_post=False):
+    """A soldier NPC on watch; one that holds its post fights from where it stands."""
+    brain = {"standWatch": True}
+    if holds_post:
+        brain.update({"walkSpeed": 0, "runSpeed": 0})
+    entry = {"name": name, "id": ident, "template": "npc/Soldier", "position": position,
+             "rotation": [0, yaw, 0],
+             "components": [{"type": "NpcAI", "fields": brain},
+                            {"type": "NpcAttack", "fields": {"damage": 3, "burstShots": 0}},
+                            {"type": "CharacterDamage", "fields": {"hitPoints": 60,
+                                                                   "bodyStayTime": body_stays}}]}
+    if not shown:
+        entry["shown"] = False
+    return entry
+
+
+def level20():
+    """The convoy road: a guided advance. The player is walked up the road from point to
+    point; at each, its soldiers step out one by one, and once they are all dead the walk
+    goes on to the next."""
+    origin = NORTH_EAST
+    start = [0, 1, -24]
+    points = [[0, 1, -10], [0, 1, 8], [0, 1, 26]]
+    # Per point, the soldiers it wakes: they stand on the road ahead of it.
+    waves = [
+        [[0, 0, 2], [0, 0, 6]],
+        [[0, 0, 20], [0, 0, 24]],
+        [[0, 0, 38], [0, 0, 42]],
+    ]
+    children = [
+        box("Ground", [0, -0.5, 8], [40, 1, 80], "#5e6650", "Dirt"),
+        box("Road", [0, 0.01, 8], [6, 0.02, 78], "#4a4a48", "Stone", collider=False),
+        box("NorthWall", [0, 1.5, 48.5], [40, 3, 1], "#7b7466", "Stone"),
+        box("SouthWall", [0, 1.5, -32.5], [40, 3, 1], "#7b7466", "Stone"),
+        box("EastWall", [20.5, 1.5, 8], [1, 3, 82], "#7b7466", "Stone"),
+        box("WestWall", [-20.5, 1.5, 8], [1, 3, 82], "#7b7466", "Stone"),
+        box("TruckWest", [-6, 1.2, -2], [2.5, 2.4, 6], "#4f5a3c", "Metal"),
+        box("TruckEast", [6, 1.2, 16], [2.5, 2.4, 6], "#4f5a3c", "Metal"),
+        box("Checkpoint", [-7, 1.5, 32], [4, 3, 4], "#6e6256", "Wood"),
+        crate("CrateA", 5, -6, 1.2),
+        crate("CrateB", -5, 12, 1.2),
+        crate("CrateC", 6, 34, 1.2),
+        sun(55, -40),
+        point("PlayerStart", "l20Start", start),
+    ]
+    for i, at in enumerate(points):
+        children.append(point(f"Point{i + 1}", f"l20Point{i + 1}", at))
+    soldiers = []
+    for i, wave in enumerate(waves):
+        for j, at in enumerate(wave):
+            # The fallen are carried off the road at once, out of the way of the next.
+            soldiers.append(npc(f"Soldier{i + 1}{j + 1}", f"l20Soldier{i + 1}{j + 1}", at, 180,
+                                shown=False, body_stays=1, holds_post=True))
+    children += soldiers
+    controller = {
+        "missionDetails": "Take the convoy road. Your team walks you up; clear each stop.",
+        "hintText": "They step out one by one at each stop: keep firing up the road.",
+        "startRotationAngles": [0, 0, 0],
+        "playerStartingPosition": {"ref": "l20Start"},
+        "totalEnemiesCount": len(soldiers),
+        "levelType": "enemiesType",
+        "levelReward": 800,
+        "objectives": [{"objectiveDetail": f"Clear the road of its {len(soldiers)} soldiers",
+                        "objectiveIndex": 1}],
+        "playerPoints": [{"ref": f"l20Point{i + 1}"} for i in range(len(points))],
+        "playerIndexWise": [len(w) for w in waves],
+        "levelEnemies": [{"ref": s["id"], "component": "NpcAI"} for s in soldiers],
+    }
+    script = Script([
+        "The convoy road (campaign level 20, a guided advance) played headless on the HUD: the",
+        "briefing's start button sets the walk off; the road runs straight ahead, so the view",
+        "is lowered a little once and then bursts on the fire button, with a reload after",
+        "every eighth, go up the road while the stops' soldiers step out and fall.",
+    ])
+    script.act(4.5, do="tap", object=START_BUTTON)
+    script.at = 4.6
+    script.drag(0, -GUIDED_PITCH_DOWN / HIP_DEGREES_PER_PIXEL)
+    script.at = 9.0
+    # The soldiers hold the road itself; the bursts fan a little either way of it all the
+    # same, for the walks leave the view a little off the road's line.
+    heading = 0.0
+    for _ in range(GUIDED_MAGAZINES):
+        for aim in GUIDED_FAN + [0]:
+            script.drag((aim - heading) / HIP_DEGREES_PER_PIXEL, 0)
+            heading = aim
+            if aim != 0 or _ == 0:
+                script.bursts(2, hold=0.25, reload_after=False)
+        script.act(script.at, do="tap", object=RELOAD)
+        script.at += 2.2
+    return level_root(20, origin, controller, children), script
+
+
 SQUAD_HEIGHTS = [1.2, 0.9] * 5  # the rail cutting's squad: heads, then chests
-LEVELS = {14: level14, 15: level15}
+GUIDED_PITCH_DOWN, GUIDED_MAGAZINES = 5, 20
+GUIDED_FAN = [-1, 1]  # degrees off the road of each pair of bursts
+LEVELS = {14: level14, 15: level15, 16: level16, 20: level20}
 # --- the levels of the first environment, kept in the gameplay scene --------------------------
 #
 # Levels 2 to 6 stand in the gameplay scene itself, where the menus' checks and the session's

@@ -273,7 +273,10 @@ void GameController::updateAmmoInfo() {
 
 void GameController::startMissionOnClick() {
   PlayClickSound();
-  if (level) level->ChangePlayerPosition();
+  if (level) {
+    level->ChangePlayerPosition();
+    level->AdvanceWhenPointCleared();  // a guided level sets off to its first point
+  }
   QM_FAIL_IF(!ui, "session", "no in-game UI");
   StartRoutine(ui->showHud(), "showHud");
 }

@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "enemies/CharacterDamage.h"
 #include "enemies/EnemyBase.h"
 #include "enemies/NpcAI.h"
 #include "engine/audio/AudioMixer.h"
@@ -115,6 +116,7 @@ void LevelController::EnemyKilled(Transform* enemy) {
     session->setMissionCompleted();
   }
   PlayDeathSound(enemy);
+  AdvanceWhenPointCleared();
 }
 
 void LevelController::PlayDeathSound(Transform* enemy) {
@@ -178,24 +180,52 @@ void LevelController::ActiveMapMarker() {
 }
 
 void LevelController::AlertEnemies() {
+  // The player has arrived: what the last point woke is dead, and this point's enemies wake.
+  advancing_ = false;
+  pointEnemies_.clear();
   StartRoutine(waitToAlert(), "waitToAlert");
 }
 
 Routine LevelController::waitToAlert() {
   co_await Seconds(1);
-  if (levelEnemies.empty()) co_return;
+  if (levelEnemies.empty()) {
+    AdvanceWhenPointCleared();
+    co_return;
+  }
   if (currentPointIndex < 0 || currentPointIndex >= static_cast<int>(playerIndexWise.size())) {
     Log::Debug("level", "{}: no wake-up count for point {}", object().name, currentPointIndex);
     co_return;
   }
   auto point = static_cast<std::size_t>(currentPointIndex);
   while (playerIndexWise[point] > 0 && !levelEnemies.empty()) {
-    if (NpcAI* enemy = levelEnemies.front().get()) enemy->object().SetShown(true);
+    if (NpcAI* enemy = levelEnemies.front().get()) {
+      enemy->object().SetShown(true);
+      pointEnemies_.push_back(enemy);
+    }
     co_await Seconds(1);
     levelEnemies.erase(levelEnemies.begin());
     playerIndexWise[point] -= 1;
     co_await Seconds(0.5f);
   }
+  // A point whose enemies all fell while they were still waking, or that wakes none.
+  AdvanceWhenPointCleared();
+}
+
+bool LevelController::CurrentPointCleared() const {
+  if (currentPointIndex >= 0 && currentPointIndex < static_cast<int>(playerIndexWise.size()) &&
+      playerIndexWise[static_cast<std::size_t>(currentPointIndex)] > 0 && !levelEnemies.empty())
+    return false;  // some are still to wake here
+  for (const Ref<NpcAI>& enemy : pointEnemies_) {
+    const CharacterDamage* body = enemy ? enemy->Get<CharacterDamage>() : nullptr;
+    if (body && !body->dead()) return false;
+  }
+  return true;
+}
+
+void LevelController::AdvanceWhenPointCleared() {
+  if (playerPoints.empty() || advancing_ || !CurrentPointCleared()) return;
+  advancing_ = true;
+  StartRoutine(WaitToCallNext(), "WaitToCallNext");
 }
 
 Routine LevelController::WaitToCallNext() {

@@ -92,6 +92,10 @@ class LevelController : public Component {
   void AlertEnemies();
   Routine waitToAlert();
   Routine WaitToCallNext();
+  // A guided level walks the player on to the next point once every enemy the current point
+  // woke is dead (at the start, before any point, there are none): runs WaitToCallNext once
+  // per point.
+  void AdvanceWhenPointCleared();
   std::vector<std::string> GetObjectivesDetails() const;
   std::vector<LevelObjective>& GetLevelObjectives() { return objectives; }
   LevelType GetLevelType() const { return levelType; }
@@ -105,6 +109,10 @@ class LevelController : public Component {
 
  private:
   void PlayDeathSound(Transform* enemy);
+  bool CurrentPointCleared() const;
+
+  std::vector<Ref<NpcAI>> pointEnemies_;  // woken at the current point
+  bool advancing_ = false;                // WaitToCallNext runs or has run for this point
 };
 
 }  // namespace qm::game

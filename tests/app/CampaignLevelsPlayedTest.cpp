@@ -25,6 +25,8 @@ const std::vector<PlayedLevel> LEVELS = {
     {3, 3},
     {14, 5},
     {15, 6},
+    {16, 4},
+    {20, 6},
 };
 
 std::string ScriptOf(int level) {
