@@ -421,14 +421,27 @@ void CameraControl::ThirdPerson() {
     if (rotating && input)
       zoomDistance = std::clamp(zoomDistance - 5 * input->mouseWheel, minZoom, maxZoom);
   }
-  // The camera sits out along the orbit: the free orbit turns the camera alone, otherwise the
-  // look object carries it.
+  // Standing idle the camera orbits by itself too.
+  const bool still = input && input->moveX == 0 && input->moveY == 0 && !input->fireHold &&
+                     !input->grenadeHold && !input->meleePress;
+  PlayerWeapons* weapons = PlayerWeaponsComponent.get();
+  const bool throwing = weapons && weapons->offhandThrowActive;
+  WeaponBehaviour* held = CurrentWeaponBehaviorComponent.get();
+  const bool released = !held || now - held->lastRelease() > 0.1;
+  const bool idle = still && released && !throwing && !constantLooking && !aimed;
+  if (idle && !idleRotating) rotated = false;
+  idleRotating = idle;
+  const bool orbiting = rotating || idle;
+  // The camera sits out along the orbit: orbiting turns the camera alone (the body keeps its
+  // facing), otherwise the look object carries it.
   const glm::vec3 at = camPos + direction * (currentDistance + smoothedDistance) + up * offsetAmt.y;
-  if (rotating || !parent) {
+  if (orbiting || !parent) {
     transform().SetPose(at, camRotation);
+    rotated = true;
   } else {
     parent->SetPose(at, camRotation);
     transform().SetLocalPose(glm::vec3(0), glm::quat(1, 0, 0, 0));
+    rotated = false;
   }
   if (look) look->tpIdleCamRotate = idleRotating;
   if (motor && !motor->moving)

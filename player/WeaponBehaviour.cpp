@@ -853,7 +853,11 @@ Routine WeaponBehaviour::FireOneShot() {
   bool melee = isMelee() || meleeActive;
   if (melee) {
     Trigger("Fire");
-    float delay = meleeActive && !isMelee() ? offhandMeleeDelay : meleeSwingDelay;
+    bool quick = meleeActive && !isMelee();
+    // A quick strike on the run waits for the weapon to come up first.
+    if (quick && ReadMotor(motor_.get()).sprintActive) co_await engine::Seconds(SPRINT_MELEE_WAIT);
+    float delay = quick ? offhandMeleeDelay : meleeSwingDelay;
+    if (!quick && thirdPersonView()) delay = tpMeleeSwingDelay;
     if (delay > 0) co_await engine::Seconds(delay);
   } else {
     hitCount = 0;

@@ -64,6 +64,7 @@ class WeaponBehaviour : public Component {
   static constexpr float THIRD_PERSON_AIM_HEIGHT = 0.8f;  // metres above the player
   static constexpr float AIM_POINT_DISTANCE = 20;         // metres, when the aim finds nothing
   static constexpr float THIRD_PERSON_MESH_SCALE = 0.001f;
+  static constexpr float SPRINT_MELEE_WAIT = 0.15f;  // seconds
 
   // --- ownership and carrying
   std::string weaponKey;     // preference key whose "equipped" means owned
@@ -326,6 +327,8 @@ class WeaponBehaviour : public Component {
   bool ready() const;
   // When the weapon may fire again after coming back up from a sprint (scaled seconds).
   double recoveryEnd() const { return recoveryTime + recoveryTimeAmt; }
+  // When a throwable last left the hand (scaled seconds).
+  double lastRelease() const { return releaseTimer; }
 
  protected:
   void OnStart() override;

@@ -122,6 +122,8 @@ void WeaponPivot::PlayLandAnim() {
 void WeaponPivot::ToggleDeadzoneZooming() {
   if (!deadzoneZooming) {
     wasDeadzoneZooming = deadzoneZooming = true;
+    // The reticle goes: the weapon itself shows where it points.
+    if (PlayerCharacter* player = FPSPlayerComponent.get()) player->reticleColor.a = 0;
     deadzoneLooking = false;
   } else {
     wasDeadzoneZooming = deadzoneZooming = false;

@@ -84,7 +84,9 @@ TEST_F(WeaponSwayTest, FreeAimMovesTheWeaponInsideItsBoxAndTurnsTheViewOnlyAtThe
 TEST_F(WeaponSwayTest, AimedFreeAimNeedsAScopeWiderThanFifteenDegrees) {
   LoadSway();
   WeaponBehaviour* rifle = Hold(6);
-  pivot->deadzoneZooming = true;
+  pivot->ToggleDeadzoneZooming();
+  ASSERT_TRUE(pivot->deadzoneZooming);
+  EXPECT_FLOAT_EQ(player->reticleColor.a, 0) << "the weapon shows where it points";
   player->zoomed = true;
   struct Case {
     float zoomFOV;
