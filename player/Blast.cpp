@@ -16,12 +16,7 @@
 #include "player/MineExplosion.h"
 #include "player/PlayerCharacter.h"
 #include "player/UsableItem.h"
-// The impact effects are their own step of the weapons; explosions show through them once they
-// are in.
-#if __has_include("player/WeaponImpactEffects.h")
 #include "player/WeaponImpactEffects.h"
-#define QM_HAS_IMPACT_EFFECTS 1
-#endif
 
 namespace qm::game {
 
@@ -145,22 +140,12 @@ int Blast::Go(Engine& engine) const {
   return static_cast<int>(victims.size());
 }
 
-Component* FindImpactEffects(Engine& engine) {
-#ifdef QM_HAS_IMPACT_EFFECTS
-  return engine.FindFirst<WeaponImpactEffects>();
-#else
-  (void)engine;
-  return nullptr;
-#endif
+WeaponImpactEffects* FindImpactEffects(Engine& engine) {
+  return engine.FindFirst<WeaponImpactEffects>(true);
 }
 
-void ShowExplosionAt(Component* effects, glm::vec3 centre) {
-#ifdef QM_HAS_IMPACT_EFFECTS
-  if (auto* impacts = dynamic_cast<WeaponImpactEffects*>(effects)) impacts->ExplosionEffect(centre);
-#else
-  (void)effects;
-  (void)centre;
-#endif
+void ShowExplosionAt(WeaponImpactEffects* effects, glm::vec3 centre) {
+  if (effects) effects->ExplosionEffect(centre);
 }
 
 void SetMeshesShown(SceneObject& object, bool shown) {

@@ -23,6 +23,8 @@ class Collider;
 
 namespace qm::game {
 
+class WeaponImpactEffects;
+
 struct Blast {
   // An explosive's blast: damage falls off to 0 at radius, and a target is in clear sight when
   // the ray from the centre toward it (up to twice the radius, on BLAST_SIGHT_MASK) meets it
@@ -49,9 +51,9 @@ struct Blast {
 };
 
 // The player's impact effects (they show explosions); null when the scene has none.
-Component* FindImpactEffects(Engine& engine);
+WeaponImpactEffects* FindImpactEffects(Engine& engine);
 // The explosion effect of effects at centre; nothing without effects.
-void ShowExplosionAt(Component* effects, glm::vec3 centre);
+void ShowExplosionAt(WeaponImpactEffects* effects, glm::vec3 centre);
 // Shows or hides every mesh of object and below it (an exploded charge is hidden, not gone).
 void SetMeshesShown(SceneObject& object, bool shown);
 // A flashbang at centre: every squad soldier (what answers "MakeEnemyFlash") within reach with

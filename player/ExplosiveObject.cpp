@@ -11,6 +11,7 @@
 #include "player/Blast.h"
 #include "player/ObjectPool.h"
 #include "player/StuckObjects.h"
+#include "player/WeaponImpactEffects.h"
 #include "session/SessionEvents.h"
 
 namespace qm::game {

@@ -21,6 +21,8 @@ class RigidBody;
 
 namespace qm::game {
 
+class WeaponImpactEffects;
+
 class ExplosiveObject : public Component {
   QM_COMPONENT(ExplosiveObject, Component)
  public:
@@ -28,7 +30,7 @@ class ExplosiveObject : public Component {
   static constexpr float FLASH_REACH = 20;
   static constexpr float SOUND_CHECK_SECONDS = 0.2f;
 
-  Ref<Component> WeaponEffectsComponent;  // the player's impact effects
+  Ref<WeaponImpactEffects> WeaponEffectsComponent;  // the player's impact effects
   float hitPoints = 100;
   float initialHitPoints = 100;
   float explosionDamage = 200;  // at the centre

@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "player/Blast.h"
+#include "player/WeaponImpactEffects.h"
 
 namespace qm::game {
 

@@ -20,12 +20,14 @@ class Collider;
 
 namespace qm::game {
 
+class WeaponImpactEffects;
+
 class MineExplosion : public Component {
   QM_COMPONENT(MineExplosion, Component)
  public:
   static constexpr float GROUND_PROBE = 2;  // metres down the body's own down axis
 
-  Ref<Component> WeaponEffectsComponent;
+  Ref<WeaponImpactEffects> WeaponEffectsComponent;
   float explosionDamage = 200;
   float damageDelay = 0.2f;
   float blastForce = 15;
