@@ -8,6 +8,7 @@
 #include "engine/core/Clock.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/UiText.h"
+#include "player/CameraControl.h"
 #include "player/InputControl.h"
 #include "tests/session/DepotFixture.h"
 
@@ -50,6 +51,16 @@ TEST_F(PlayerActionsTest, AutomaticFireHoldsTheTriggerOnACharacterInReachInPlain
     EXPECT_EQ(input->fireHold, row.held);
     if (row.distance == 0) Turn(0, 10);
   }
+  // Never in the third-person view.
+  engine.prefs().SetString("isManualShoot", "NO");
+  target.transform().SetPosition(eye.position() +
+                                 player->WeaponBehaviorComponent->weaponLookDirection * 50.0f);
+  player->CameraControlComponent->thirdPersonActive = true;
+  input->fireHold = true;
+  engine.StepFrames(2);
+  EXPECT_FALSE(input->fireHold);
+  player->CameraControlComponent->thirdPersonActive = false;
+  engine.prefs().SetString("isManualShoot", "YES");
   // With manual fire the trigger is the fire button's.
   input->fireHold = true;
   engine.StepFrames(2);
