@@ -535,6 +535,8 @@ STICK = "Joystick"
 # Soldiers are aimed this high above their feet: the first rounds of a burst take the hips and
 # the kick carries the rest up the chest.
 SOLDIER_AIM_HEIGHT = 0.9
+# Aimed at the neck, the kick carries a burst into the head.
+HEAD_AIM_HEIGHT = 1.3
 # Time the stick held forward takes to carry the player one metre, with some to spare.
 WALK_SECONDS_PER_METRE = 0.5
 
@@ -550,7 +552,7 @@ def lamp(name, position, intensity=0.6, reach=20):
         "type": "Point", "intensity": intensity, "range": reach}}]}
 
 
-def posted_soldier(name, ident, position, yaw, damage=2, hp=70):
+def posted_soldier(name, ident, position, yaw, damage=2, hp=70, eye=None):
     """A rifleman of the player's enemies who holds his post: he sees the player across the
     whole level (his shooting range reaches every corner of it), so he stands and fires in
     bursts rather than closing in."""
@@ -559,7 +561,8 @@ def posted_soldier(name, ident, position, yaw, damage=2, hp=70):
             "components": [
                 {"type": "NpcAI", "fields": {"listenRange": 0, "shootRange": 45,
                                              "attackRange": 50, "delayShootTime": 1.5,
-                                             "randShotDelay": 1.5}},
+                                             "randShotDelay": 1.5}
+                 | ({"eyeHeight": eye} if eye else {})},
                 {"type": "NpcAttack", "fields": {"damage": damage, "inaccuracy": 0.6}},
                 {"type": "CharacterDamage", "fields": {"hitPoints": hp}},
             ]}
@@ -742,7 +745,82 @@ def level3():
     return root, script
 
 
-SCENE_LEVELS = {2: level2, 3: level3}
+def level4():
+    """The firing range: a long hall watched from a raised firing platform; five riflemen stand
+    down range behind waist-high barriers, so a shot at the body mostly meets the barrier and
+    the head is what shows."""
+    origin = NORTH
+    platform_top = 1.0
+    start = [0, platform_top + 1, -20]
+    # Each rifleman with the barrier a metre in front of him (towards the platform).
+    soldiers = [
+        ("Target1", [-6, 0, -8]),
+        ("Target2", [6, 0, -6]),
+        ("Target3", [0, 0, -4]),
+        ("Target4", [-4, 0, -1]),
+        ("Target5", [4, 0, 1]),
+    ]
+    children = compound("l4", 24, 50, "#5e5f5a", "#7c7a72", floor_tag="Stone", height=4.0)
+    children += [
+        box("FiringPlatform", [0, platform_top / 2, -21.5], [10, platform_top, 5], "#6e5235",
+            "Wood"),
+        box("PlatformRail", [-3.5, platform_top + 0.5, -19.1], [3, 1, 0.1], "#444a4f", "Metal"),
+        box("Ceiling", [0, 4.1, -21.5], [24, 0.2, 7], "#55514b", "Stone"),
+    ]
+    # Steps down from the platform's east end to the range floor.
+    for i in range(5):
+        height = platform_top * (5 - i) / 6
+        children.append(box(f"Step{i}", [5.0 + 0.5 * (i + 0.5), height / 2, -21.5],
+                            [0.5, height, 3], "#6e5235", "Wood"))
+    for i, (name, at) in enumerate(soldiers):
+        children.append(box(f"Barrier{i + 1}", [at[0], 0.6, at[2] - 1], [2.2, 1.2, 0.4],
+                            "#707a80", "Metal"))
+    children += [
+        box("SideScreenWest", [-9, 1.5, 12], [0.4, 3, 6], "#7a6f5f", "Wood"),
+        box("SideScreenEast", [9, 1.5, 14], [0.4, 3, 6], "#7a6f5f", "Wood"),
+        box("Backstop", [0, 1.5, 22], [20, 3, 1.5], "#8a7d5c", "Dirt"),
+        lamp("RangeLampNear", [0, 3.6, -10], 0.7, 18),
+        lamp("RangeLampFar", [0, 3.6, 8], 0.7, 18),
+        sun(60, 15, 0.5),
+        atmosphere(30, 90, fog=(0.5, 0.52, 0.55, 1), ambient=(0.3, 0.31, 0.34, 1)),
+        point("PlayerStart", "l4Start", start),
+    ]
+    for name, at in soldiers:
+        # He looks over his barrier.
+        children.append(posted_soldier(name, "l4" + name, at, 180, damage=1, hp=60, eye=1.6))
+    controller = {
+        "missionDetails": "Sniper training: only clean head shots count.",
+        "hintText": "Aim for the head: three of the five must be head shots.",
+        "startRotationAngles": [0, 0, 0],
+        "playerStartingPosition": {"ref": "l4Start"},
+        "totalEnemiesCount": len(soldiers),
+        "levelType": "enemiesType",
+        "levelReward": 800,
+        "isHeadshot": True,
+        "headShotCount": 3,
+        "objectives": [{"objectiveDetail": "Kill 5 enemies, at least 3 with head shots",
+                        "objectiveIndex": 1}],
+    }
+    script = Script([
+        "The firing range (campaign level 4) played headless on the HUD: the briefing's start",
+        "button and the sights up; from the firing platform, for each rifleman down range,",
+        "nearest first, a look drag that brings his neck under the sights above his barrier and",
+        "bursts on the fire button (the kick carries them into the head), a reload after each.",
+        "Every rifleman falls, enough of the rounds are head shots and the mission is won.",
+    ])
+    script.start(0)
+    eye = world(origin, [start[0], platform_top + EYE_HEIGHT, start[2]])
+    order = sorted(soldiers, key=lambda s: math.dist(s[1], start))
+    for sweep in (BURSTS, BURSTS // 2, BURSTS // 2):
+        for name, at in order:
+            script.look_at(eye, world(origin, [at[0], HEAD_AIM_HEIGHT, at[2]]))
+            script.bursts(sweep, hold=HOLD)
+    root = level_root(4, origin, controller, children)["objects"][0]
+    root["shown"] = False
+    return root, script
+
+
+SCENE_LEVELS = {2: level2, 3: level3, 4: level4}
 SCENE = ROOT / "assets" / "scenes" / "GamePlay.json"
 
 

@@ -142,7 +142,7 @@ TEST_F(LevelDumps, AnotherSeedPlaysTheScriptedLevelsAndTheArenaDifferently) {
 // change in what the game does shows here first: when the change is meant, the failure gives
 // the new hash to put in.
 TEST_F(LevelDumps, TheYardLevelAndTheArenasFirstWaveEndInTheStateTheyAlwaysHave) {
-  const std::map<std::string, std::string> expected = {{"Level11", "5ffe2df897bde101"},
+  const std::map<std::string, std::string> expected = {{"Level11", "86706f69f30ff293"},
                                                        {"ZombieArena1", "6be77ec30d1d4955"}};
   for (const LevelRun& level : EveryLevelRun()) {
     const auto hash = expected.find(level.name);

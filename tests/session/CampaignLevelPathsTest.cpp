@@ -88,7 +88,7 @@ TEST_P(CampaignLevelPathsTest, EveryEnemyPointAndObjectiveIsReachableFromTheStar
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, CampaignLevelPathsTest, ::testing::Values(2, 3, 14, 15, 16, 20),
+INSTANTIATE_TEST_SUITE_P(Levels, CampaignLevelPathsTest, ::testing::Values(2, 3, 4, 14, 15, 16, 20),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace
