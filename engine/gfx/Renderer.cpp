@@ -308,6 +308,12 @@ void Renderer::DrawMeshes(Camera& camera, const SceneLights& lights) {
     gl::UniformMatrix4fv(lit_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
     gl::UniformMatrix4fv(lit_.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
     gl::Uniform4fv(lit_.Uniform("uColor"), 1, glm::value_ptr(ToVec(material.color)));
+    const bool glows = material.GetFloat("_Glow") > 0;
+    gl::Uniform1f(lit_.Uniform("uGlow"), glows ? 1.0f : 0.0f);
+    if (glows)
+      gl::BlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else
+      gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     gl::Uniform4f(lit_.Uniform("uUvTransform"), material.mainTextureScale.x,
                   material.mainTextureScale.y, material.mainTextureOffset.x,
                   material.mainTextureOffset.y);

@@ -7,6 +7,8 @@
 // the formulas of EnvironmentSettings::Visibility. Point and spot lights fade as
 // (1 − d / range)² and spots cut off outside half their cone angle. Surfaces are lit on the side
 // that faces the camera, since the renderer draws both sides of every triangle.
+// A material whose "_Glow" is above 0 shines by itself: unlit, unfogged and added onto what is
+// behind it (muzzle flashes, sparks of light).
 // Unlit: vertex colour × texture (particles, lines, UI, Dear ImGui).
 namespace qm::engine::shaders {
 
@@ -48,6 +50,7 @@ uniform float uLightRange[8];
 uniform vec3 uSpotDirection[8];
 uniform float uSpotCos[8];  // cosine of half the cone; -2 for point lights
 uniform vec3 uCameraPosition;
+uniform float uGlow;  // 1: the surface shines by itself (no lighting, no fog)
 uniform vec4 uFog;  // mode (-1 off, 0 linear, 1 exponential, 2 squared), density, start, end
 uniform vec3 uFogColor;
 void main() {
@@ -66,8 +69,8 @@ void main() {
     light += uLightColor[i] * max(dot(n, l), 0.0) * fade;
   }
   vec4 base = uColor * TEX(uTexture, vUv);
-  vec3 rgb = base.rgb * light;
-  if (uFog.x >= 0.0) {
+  vec3 rgb = base.rgb * mix(light, vec3(1.0), uGlow);
+  if (uFog.x >= 0.0 && uGlow < 0.5) {
     float d = length(toCamera);
     float visible = 1.0;
     if (uFog.x < 0.5) {

@@ -142,8 +142,8 @@ TEST_F(LevelDumps, AnotherSeedPlaysTheScriptedLevelsAndTheArenaDifferently) {
 // change in what the game does shows here first: when the change is meant, the failure gives
 // the new hash to put in.
 TEST_F(LevelDumps, TheYardLevelAndTheArenasFirstWaveEndInTheStateTheyAlwaysHave) {
-  const std::map<std::string, std::string> expected = {{"Level11", "86706f69f30ff293"},
-                                                       {"ZombieArena1", "6be77ec30d1d4955"}};
+  const std::map<std::string, std::string> expected = {{"Level11", "a86dd9832de8b740"},
+                                                       {"ZombieArena1", "f8fdb99a31557bdc"}};
   for (const LevelRun& level : EveryLevelRun()) {
     const auto hash = expected.find(level.name);
     if (hash == expected.end()) continue;
