@@ -5,19 +5,27 @@
 namespace qm::engine {
 namespace {
 
-struct Slot {
-  Tracked* target = nullptr;
-  std::uint32_t generation = 1;
-};
+using detail::Slot;
 
 struct SlotTable {
   std::vector<Slot> slots{Slot{}};  // slot 0 stays empty
   std::vector<std::uint32_t> freeSlots;
+  // Past the end of the program a Ref reads as empty rather than from freed slots.
+  ~SlotTable() {
+    detail::slotData = nullptr;
+    detail::slotCount = 0;
+  }
 };
 
 SlotTable& Table() {
   static SlotTable table;
   return table;
+}
+
+// The slots may have moved as the table grew: Resolve reads them where they are now.
+void Publish(const SlotTable& table) {
+  detail::slotData = table.slots.data();
+  detail::slotCount = static_cast<std::uint32_t>(table.slots.size());
 }
 
 }  // namespace
@@ -31,6 +39,7 @@ Tracked::Tracked() {
   } else {
     index = static_cast<std::uint32_t>(table.slots.size());
     table.slots.push_back(Slot{});
+    Publish(table);
   }
   table.slots[index].target = this;
   handle_ = Handle{index, table.slots[index].generation};
@@ -43,15 +52,5 @@ Tracked::~Tracked() {
   ++slot.generation;
   table.freeSlots.push_back(handle_.index);
 }
-
-namespace detail {
-Tracked* Resolve(Handle handle) {
-  if (handle.index == 0) return nullptr;
-  const SlotTable& table = Table();
-  if (handle.index >= table.slots.size()) return nullptr;
-  const Slot& slot = table.slots[handle.index];
-  return slot.generation == handle.generation ? slot.target : nullptr;
-}
-}  // namespace detail
 
 }  // namespace qm::engine

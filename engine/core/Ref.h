@@ -33,7 +33,21 @@ class Tracked {
 namespace detail {
 // The slot table behind every Ref: a slot keeps its generation after its target dies, so
 // a stale handle can never resolve to a newer object that reuses the slot.
-Tracked* Resolve(Handle handle);
+struct Slot {
+  Tracked* target = nullptr;
+  std::uint32_t generation = 1;
+};
+// Where the table's slots are now and how many there are, kept in step by Tracked. Plain
+// values, set before any dynamic initialisation, so that a Ref read anywhere (every frame, in
+// every component) is a few loads rather than a call into the engine's library.
+inline const Slot* slotData = nullptr;
+inline std::uint32_t slotCount = 0;
+
+inline Tracked* Resolve(Handle handle) {
+  if (handle.index == 0 || handle.index >= slotCount) return nullptr;
+  const Slot& slot = slotData[handle.index];
+  return slot.generation == handle.generation ? slot.target : nullptr;
+}
 }  // namespace detail
 
 template <class T>
