@@ -42,6 +42,7 @@ START_BUTTON = "Canvas/LevelStart/StartMissionButton"
 FIRE = "Canvas/HUD/Controls/ShootButton"
 RELOAD = "Canvas/HUD/Controls/ReloadButton"
 AIM = "Canvas/HUD/Controls/ZoomButton"
+BOMB = "Canvas/HUD/Controls/BombButton"
 
 
 def box(name, position, scale, color, tag=None, collider=True, layer=0):
@@ -201,9 +202,10 @@ class Script:
             self.act(self.at, do="tap", object=RELOAD)
             self.at += 2.2
 
-    def walk(self, metres):
-        """The stick full forward, the sights still up, for as long as the walk takes."""
-        self.act(self.at, do="joystick", name="Joystick", value=[0, 1])
+    def walk(self, metres, backwards=False):
+        """The stick full forward (or back), the sights still up, for as long as the walk
+        takes."""
+        self.act(self.at, do="joystick", name="Joystick", value=[0, -1 if backwards else 1])
         self.act(self.at + metres / AIMED_WALK_SPEED, do="joystick", name="Joystick", value=[0, 0])
         self.at += 1.0
 
@@ -428,15 +430,18 @@ def level16():
     return level_root(16, origin, controller, children), script
 
 
-def npc(name, ident, position, yaw, shown=True, body_stays=15, holds_post=False):
+def npc(name, ident, position, yaw, shown=True, body_stays=15, holds_post=False,
+        shoot_range=None, damage=3):
     """A soldier NPC on watch; one that holds its post fights from where it stands."""
     brain = {"standWatch": True}
+    if shoot_range:
+        brain["shootRange"] = shoot_range
     if holds_post:
         brain.update({"walkSpeed": 0, "runSpeed": 0})
     entry = {"name": name, "id": ident, "template": "npc/Soldier", "position": position,
              "rotation": [0, yaw, 0],
              "components": [{"type": "NpcAI", "fields": brain},
-                            {"type": "NpcAttack", "fields": {"damage": 3, "burstShots": 0}},
+                            {"type": "NpcAttack", "fields": {"damage": damage, "burstShots": 0}},
                             {"type": "CharacterDamage", "fields": {"hitPoints": 60,
                                                                    "bodyStayTime": body_stays}}]}
     if not shown:
@@ -520,10 +525,76 @@ def level20():
     return level_root(20, origin, controller, children), script
 
 
+def level17():
+    """The fuel farm: a bomb level. The charge lies on the track from the gate; it is planted
+    in the marked zone among the tanks, which its guards hold, and its blast takes them all."""
+    origin = SOUTH_EAST
+    start = [0, 1, -20]
+    bomb = [0, 0.3, -14]
+    zone = [0, 0, 4]
+    guards = [[-6, 0, 8], [6, 0, 9], [-2, 0, 12], [3, 0, 13]]
+    children = compound("l17", 34, 46, "#5b5f57", "#7e7a70", floor_tag="Stone")
+    children += [
+        box("TankWest", [-9, 2, 14], [5, 4, 5], "#8b8f93", "Metal"),
+        box("TankEast", [9, 2, 16], [5, 4, 5], "#8b8f93", "Metal"),
+        box("TankNorth", [0, 2.5, 19], [6, 5, 3], "#9a9ea2", "Metal"),
+        box("PipeRack", [0, 2.6, 10], [14, 0.3, 0.4], "#6f767c", "Metal"),
+        box("PumpShed", [-12, 1.5, -8], [5, 3, 6], "#6a5a48", "Wood"),
+        box("Barrier", [6, 0.5, -6], [4, 1, 0.5], "#b08a30", "Metal"),
+        crate("CrateA", -5, -2, 1.2),
+        crate("CrateB", 8, 2, 1.2),
+        sun(35, 120, 0.8),
+        point("PlayerStart", "l17Start", start),
+        {"name": "Bomb", "id": "l17Bomb", "position": bomb,
+         "components": [{"type": "Collider", "fields": {"size": [0.5, 0.5, 0.5]}},
+                        {"type": "BombPickupTrigger"}]},
+        {"name": "PlantZone", "id": "l17PlantZone", "position": zone,
+         "components": [{"type": "Collider", "fields": {"isTrigger": True, "size": [4, 4, 4]}},
+                        {"type": "MissionZoneTrigger", "fields": {"isPlantBombLevel": True}}]},
+        {"name": "PlantedBomb", "id": "l17PlantedBomb", "position": zone, "shown": False,
+         "children": [box("Charge", [0, 0.25, 0], [0.6, 0.5, 0.4], "#3a3a30", collider=False)]},
+        {"name": "BombParticles", "id": "l17BombParticles", "position": zone, "shown": False},
+    ]
+    for i, at in enumerate(guards):
+        # The tanks' guards shoot across the farm, at the gate too.
+        children.append(npc(f"Guard{i + 1}", f"l17Guard{i + 1}", at, 180, holds_post=True,
+                            shoot_range=30, damage=2))
+    controller = {
+        "missionDetails": "Carry the charge into the fuel farm and bring it down.",
+        "hintText": "Plant the bomb in the marked zone, then get clear: 15 seconds.",
+        "startRotationAngles": [0, 0, 0],
+        "playerStartingPosition": {"ref": "l17Start"},
+        "objectToShowOnCanvas": {"ref": "l17PlantZone"},
+        "totalEnemiesCount": len(guards),
+        "levelType": "ObjectiveType",
+        "levelReward": 0,
+        "plantedBomb": {"ref": "l17PlantedBomb"},
+        "bombParticles": {"ref": "l17BombParticles"},
+        "objectives": [
+            {"objectiveDetail": "Pick up the bomb", "objectiveIndex": 1},
+            {"objectiveDetail": "Plant it among the tanks and get clear", "objectiveIndex": 2},
+        ],
+    }
+    script = Script([
+        "The fuel farm (campaign level 17, a bomb) played headless on the HUD: the briefing's",
+        "start button and the sights up, the stick forward up the track over the bomb and into",
+        "the plant zone among the guards, the bomb button, then the stick back until the",
+        "player stands well clear of the charge; the blast takes the guards and wins the level.",
+    ])
+    script.start(0)
+    script.walk(zone[2] - start[2] - 1)
+    script.act(script.at, do="tap", object=BOMB)
+    script.at += 0.5
+    script.walk(12, backwards=True)
+    # A run lasts until its script's last action: a shot in the air once the blast has gone off.
+    script.act(script.at + 16, do="tap", object=FIRE)
+    return level_root(17, origin, controller, children), script
+
+
 SQUAD_HEIGHTS = [1.2, 0.9] * 5  # the rail cutting's squad: heads, then chests
 GUIDED_PITCH_DOWN, GUIDED_MAGAZINES = 5, 20
 GUIDED_FAN = [-1, 1]  # degrees off the road of each pair of bursts
-LEVELS = {14: level14, 15: level15, 16: level16, 20: level20}
+LEVELS = {14: level14, 15: level15, 16: level16, 17: level17, 20: level20}
 # --- the levels of the first environment, kept in the gameplay scene --------------------------
 #
 # Levels 2 to 6 stand in the gameplay scene itself, where the menus' checks and the session's

@@ -21,12 +21,7 @@ struct PlayedLevel {
 };
 
 const std::vector<PlayedLevel> LEVELS = {
-    {2, 4},
-    {3, 3},
-    {4, 5},
-    {14, 5},
-    {15, 6},
-    {16, 4},
+    {2, 4},  {3, 3}, {4, 5}, {14, 5}, {15, 6}, {16, 4}, {17, 4},  // the blast takes the guards
     {20, 6},
 };
 
