@@ -224,5 +224,33 @@ TEST_F(WeaponModesTest, AThirdPersonShotLeavesFromThePlayerTowardWhatTheCameraAi
       1, 1e-3f);
 }
 
+TEST_F(WeaponModesTest, CasingsLeaveFromTheAimedAndTheThirdPersonEjectPoints) {
+  LoadRig();
+  WeaponBehaviour* rifle = Hold(6);
+  ASSERT_TRUE(rifle->spawnShell);
+  rifle->useWeaponKick = false;
+  SceneObject& aimedPoint = engine.CreateObject("AimedEject", &rifle->object());
+  SceneObject& bodyPoint = engine.CreateObject("BodyEject", &rifle->object());
+  rifle->shellEjectPositionZoom = &aimedPoint;
+  rifle->shellEjectPositionTP = &bodyPoint;
+  Tap();
+  EXPECT_EQ(rifle->shellEjectPos.get(), rifle->shellEjectPosition.get()) << "from the hip";
+  player->zoomed = true;
+  engine.StepSeconds(0.5);
+  Tap();
+  EXPECT_EQ(rifle->shellEjectPos.get(), &aimedPoint);
+  player->zoomed = false;
+  view->thirdPersonActive = true;
+  engine.StepSeconds(1.5);
+  Tap();
+  EXPECT_EQ(rifle->shellEjectPos.get(), &bodyPoint);
+  PoolRegistryEntry& casings = ObjectPool::instance->objRegistry[rifle->shellRBPoolIndex];
+  const int last = (casings.nextActive + casings.poolSize - 1) % casings.poolSize;
+  SceneObject* casing = casings.pooledObjs[last].get();
+  ASSERT_NE(casing, nullptr);
+  EXPECT_NEAR(casing->transform().localScale().x, rifle->shellScale.x * 1.5f, 1e-4f)
+      << "a third-person casing is half as large again";
+}
+
 }  // namespace
 }  // namespace qm::game::testing
