@@ -602,6 +602,7 @@ LEVELS = {14: level14, 15: level15, 16: level16, 17: level17, 20: level20}
 
 NORTH = [0, 0, 60]  # segment 0: levels 1 to 5
 USE = "Canvas/HUD/Controls/UseButton"
+BOMB = "Canvas/HUD/Controls/BombButton"
 STICK = "Joystick"
 # Soldiers are aimed this high above their feet: the first rounds of a burst take the hips and
 # the kick carries the rest up the chest.
@@ -891,7 +892,123 @@ def level4():
     return root, script
 
 
-SCENE_LEVELS = {2: level2, 3: level3, 4: level4}
+def walk(script, eye, frm, to, spare=0.0):
+    """Turns the view from `frm` towards `to` (local x, z on the floor) and holds the stick
+    forward for the time the distance takes, with `spare` seconds more (into a wall, say)."""
+    script.look_at([eye[0] + frm[0], eye[1], eye[2] + frm[1]],
+                   [eye[0] + to[0], eye[1], eye[2] + to[1]])
+    script.act(script.at, do="joystick", name=STICK, value=[0, 1])
+    script.at += WALK_SECONDS_PER_METRE * math.dist(frm, to) + spare
+    script.act(script.at, do="joystick", name=STICK, value=[0, 0])
+    script.at += 0.6
+
+
+def level5():
+    """The fuel depot: a yard before a walled depot whose three guards keep inside; two gunmen
+    watch the yard from behind sandbags. The charge lies by the start, the plant zone against
+    the depot's south wall; the blast brings the guards down."""
+    origin = NORTH
+    start = [0, 1, -10]
+    bomb = [3, 0.3, -10]
+    zone = [3, 0, 10]
+    gunmen = [
+        ("WestGunman", [-11, 0, 2], 150),
+        ("EastGunman", [12, 0, -1], 225),
+    ]
+    guards = [("Guard1", [-2, 0, 16]), ("Guard2", [3, 0, 18]), ("Guard3", [7, 0, 15])]
+    children = compound("l5", 40, 44, "#625e52", "#7f776a", floor_tag="Dirt")
+    # The depot: x -6 to 12, z 11.5 to 20.5, its doorway in the east wall, away from the yard.
+    children += wall_x("DepotSouth", -6, 12, 11.75, "#8a8272", thickness=0.5, height=4)
+    children += wall_x("DepotNorth", -6, 12, 20.25, "#8a8272", thickness=0.5, height=4)
+    children += wall_z("DepotWest", 11.5, 20.5, -6.25, "#8a8272", height=4)
+    children += wall_z("DepotEast", 11.5, 20.5, 12.25, "#8a8272", gaps=[(18, 2.4)], height=4)
+    children += [
+        box("DepotRoof", [3, 4.1, 16], [19, 0.2, 9.5], "#5a4f45", "Metal"),
+        box("FuelTankA", [-3, 1.2, 14], [2.4, 2.4, 2.4], "#8c3b2e", "Metal"),
+        box("FuelTankB", [1, 1.2, 14], [2.4, 2.4, 2.4], "#8c3b2e", "Metal"),
+        box("SandbagsWest", [-10, 0.4, 0.6], [3, 0.8, 0.8], "#8c7d5c", "Dirt"),
+        box("SandbagsEast", [10.8, 0.4, -2.2], [3, 0.8, 0.8], "#8c7d5c", "Dirt"),
+        crate("CrateA", -15, -14, 1.2),
+        crate("CrateB", 17, 9),
+        box("Puddle", [-8, 0.01, -16], [4, 0.02, 3], "#3f5a66", "Water", collider=False),
+        box("PumpHut", [16, 1.5, 4], [4, 3, 4], "#6f665a", "Stone"),
+        sun(45, 300, 0.85),
+        lamp("DepotLamp", [3, 3.6, 16], 0.6, 14),
+        lamp("YardLamp", [3, 4, 0], 0.5, 20),
+        atmosphere(30, 110),
+        point("PlayerStart", "l5Start", start),
+        {"name": "Bomb", "id": "l5Bomb", "position": bomb,
+         "components": [{"type": "Collider", "fields": {"size": [0.5, 0.5, 0.5]}},
+                        {"type": "BombPickupTrigger"},
+                        {"type": "MeshView", "fields": {"primitive": "Box", "materials": [
+                            {"name": "charge", "color": "#2f3a2a"}]}}],
+         "scale": [0.5, 0.5, 0.5]},
+        # The plant zone comes first of the level's zone triggers: it is the one that counts.
+        {"name": "PlantZone", "id": "l5PlantZone", "position": zone,
+         "components": [{"type": "Collider", "fields": {"isTrigger": True, "size": [4, 4, 4]}},
+                        {"type": "MissionZoneTrigger", "fields": {"isPlantBombLevel": True}}]},
+        {"name": "PlantedBomb", "id": "l5PlantedBomb", "position": zone, "shown": False,
+         "children": [box("Charge", [0, 0.15, 0.8], [0.5, 0.3, 0.4], "#2f3a2a",
+                          collider=False)]},
+        {"name": "BombParticles", "id": "l5BombParticles", "position": zone, "shown": False},
+        {"name": "RangeTrigger", "id": "l5RangeTrigger", "position": start,
+         "components": [{"type": "Collider", "fields": {"isTrigger": True, "size": [8, 3, 4]}},
+                        {"type": "MissionZoneTrigger"}]},
+    ]
+    for name, at, yaw in gunmen:
+        children.append(gunman(name, "l5" + name, "npc/HitScanStationary", at, yaw, hp=50,
+                               strength=1))
+    for name, at in guards:
+        children.append({"name": name, "id": "l5" + name, "template": "npc/Soldier",
+                         "position": at, "rotation": [0, 90, 0],
+                         "components": [{"type": "NpcAI", "fields": {"listenRange": 0}}]})
+    controller = {
+        "missionDetails": "Carry the charge to the fuel depot and bring it down.",
+        "hintText": "Plant the bomb in the marked zone, then run.",
+        "startRotationAngles": [0, 0, 0],
+        "playerStartingPosition": {"ref": "l5Start"},
+        "activationTrigger": {"ref": "l5RangeTrigger"},
+        "totalEnemiesCount": len(gunmen) + len(guards),
+        "levelType": "ObjectiveType",
+        "levelReward": 0,
+        "plantedBomb": {"ref": "l5PlantedBomb"},
+        "bombParticles": {"ref": "l5BombParticles"},
+        "enemies": [{"ref": "l5" + g[0], "component": "EnemyBase"} for g in gunmen],
+        "objectives": [
+            {"objectiveDetail": "Pick up the bomb", "objectiveIndex": 1},
+            {"objectiveDetail": "Plant it at the fuel depot and get clear", "objectiveIndex": 2},
+        ],
+    }
+    script = Script([
+        "The fuel depot (campaign level 5) played headless on the HUD: the briefing's start",
+        "button and the sights up; from the start, each gunman under the sights in turn and",
+        "bursts on the fire button; then the stick: into the charge by the start, up the yard",
+        "into the plant zone against the depot's wall, the bomb button, and back down the yard",
+        "before the countdown ends. The blast brings the guards down and the level is cleared.",
+    ])
+    script.start(0)
+    eye = world(origin, [start[0], start[1] - 1 + EYE_HEIGHT, start[2]])
+    order = sorted(gunmen, key=lambda g: math.dist(g[1], start))
+    for sweep in (BURSTS, BURSTS // 2, BURSTS // 2):
+        for name, at, yaw in order:
+            script.look_at(eye, world(origin, [at[0], AIM_HEIGHT, at[2]]))
+            script.bursts(sweep, hold=HOLD)
+    base = [eye[0] - start[0], eye[1], eye[2] - start[2]]  # local x, z to world
+    walk(script, base, (start[0], start[2]), (bomb[0] + 0.5, bomb[2]))
+    walk(script, base, (bomb[0] + 0.5, bomb[2]), (zone[0], zone[2] + 1.5), spare=2)
+    script.act(script.at + 0.5, do="tap", object=BOMB)
+    script.at += 1.0
+    walk(script, base, (zone[0], zone[2] + 1.5), (zone[0], zone[2] - 12))
+    script.at += 20  # the countdown, the blast and the cleared level
+    script.act(script.at, do="tap", object=AIM)
+    root = level_root(5, origin, controller, children)["objects"][0]
+    root["shown"] = False
+    root["components"].append({"type": "AudioSource", "fields": {
+        "clip": "bombBlast", "playOnEnable": False, "positionalBlend": 1}})
+    return root, script
+
+
+SCENE_LEVELS = {2: level2, 3: level3, 4: level4, 5: level5}
 SCENE = ROOT / "assets" / "scenes" / "GamePlay.json"
 
 

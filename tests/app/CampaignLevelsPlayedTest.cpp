@@ -21,7 +21,14 @@ struct PlayedLevel {
 };
 
 const std::vector<PlayedLevel> LEVELS = {
-    {2, 4},  {3, 3}, {4, 5}, {14, 5}, {15, 6}, {16, 4}, {17, 4},  // the blast takes the guards
+    {2, 4},
+    {3, 3},
+    {4, 5},
+    {5, 5},
+    {14, 5},
+    {15, 6},
+    {16, 4},
+    {17, 4},
     {20, 6},
 };
 

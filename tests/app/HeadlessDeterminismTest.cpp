@@ -142,7 +142,7 @@ TEST_F(LevelDumps, AnotherSeedPlaysTheScriptedLevelsAndTheArenaDifferently) {
 // change in what the game does shows here first: when the change is meant, the failure gives
 // the new hash to put in.
 TEST_F(LevelDumps, TheYardLevelAndTheArenasFirstWaveEndInTheStateTheyAlwaysHave) {
-  const std::map<std::string, std::string> expected = {{"Level11", "34ace7fcafb6419a"},
+  const std::map<std::string, std::string> expected = {{"Level11", "dd2749cb9366167b"},
                                                        {"ZombieArena1", "f8fdb99a31557bdc"}};
   for (const LevelRun& level : EveryLevelRun()) {
     const auto hash = expected.find(level.name);
