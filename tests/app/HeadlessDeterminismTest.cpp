@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,11 @@ struct LevelRun {
   std::string name;
   std::vector<std::string> args;
 };
+
+// The level's name in a test's name and its failures.
+void PrintTo(const LevelRun& run, std::ostream* out) {
+  *out << run.name;
+}
 
 std::vector<std::string> Played(std::vector<std::string> level, const std::string& script,
                                 const std::string& seconds) {
@@ -117,26 +123,41 @@ std::string Hash(const std::string& bytes) {
   return fmt::format("{:016x}", hash);
 }
 
-TEST_F(LevelDumps, EveryLevelAndTheArenaPlayedTwiceDumpTheSameBytes) {
-  const std::vector<LevelRun> levels = EveryLevelRun();
-  ASSERT_GT(levels.size(), 2u);
-  for (const LevelRun& level : levels) {
-    SCOPED_TRACE(level.name);
-    const std::string first = Dump(level, "7");
-    ASSERT_FALSE(first.empty());
-    EXPECT_TRUE(first == Dump(level, "7")) << "the two dumps differ";
-  }
+TEST(LevelDumpsTest, EveryLevelAndTheArenaArePlayed) {
+  EXPECT_GT(EveryLevelRun().size(), 2u);
 }
+
+// One test per level, so the runner plays the levels side by side: under the sanitizers one test
+// playing them all in turn would take minutes on its own.
+class EachLevelDumps : public LevelDumps, public ::testing::WithParamInterface<LevelRun> {};
+
+TEST_P(EachLevelDumps, PlayedTwiceWithOneSeedTheyAreTheSameBytes) {
+  const std::string first = Dump(GetParam(), "7");
+  ASSERT_FALSE(first.empty());
+  EXPECT_TRUE(first == Dump(GetParam(), "7")) << "the two dumps differ";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EachLevelDumps, ::testing::ValuesIn(EveryLevelRun()),
+                         [](const auto& info) { return info.param.name; });
 
 // The scripted levels and the arena draw from the random source (spread, spawns, gifts): another
 // seed plays them differently.
-TEST_F(LevelDumps, AnotherSeedPlaysTheScriptedLevelsAndTheArenaDifferently) {
-  for (const LevelRun& level : EveryLevelRun()) {
-    if (std::find(level.args.begin(), level.args.end(), "--script") == level.args.end()) continue;
-    SCOPED_TRACE(level.name);
-    EXPECT_FALSE(Dump(level, "7") == Dump(level, "8"));
-  }
+std::vector<LevelRun> ScriptedLevelRuns() {
+  std::vector<LevelRun> scripted;
+  for (const LevelRun& level : EveryLevelRun())
+    if (std::find(level.args.begin(), level.args.end(), "--script") != level.args.end())
+      scripted.push_back(level);
+  return scripted;
 }
+
+class EachScriptedLevelDumps : public LevelDumps, public ::testing::WithParamInterface<LevelRun> {};
+
+TEST_P(EachScriptedLevelDumps, AnotherSeedPlaysItDifferently) {
+  EXPECT_FALSE(Dump(GetParam(), "7") == Dump(GetParam(), "8"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EachScriptedLevelDumps, ::testing::ValuesIn(ScriptedLevelRuns()),
+                         [](const auto& info) { return info.param.name; });
 
 // The whole state after the yard level's script and after the arena's first wave, as bytes. A
 // change in what the game does shows here first: when the change is meant, the failure gives
