@@ -43,6 +43,7 @@ FIRE = "Canvas/HUD/Controls/ShootButton"
 RELOAD = "Canvas/HUD/Controls/ReloadButton"
 AIM = "Canvas/HUD/Controls/ZoomButton"
 BOMB = "Canvas/HUD/Controls/BombButton"
+UNLOCK = "Canvas/HUD/UnlockButton"
 
 
 def box(name, position, scale, color, tag=None, collider=True, layer=0):
@@ -591,10 +592,123 @@ def level17():
     return level_root(17, origin, controller, children), script
 
 
+def terminal(name, ident, position, objective, door=None, door_open=None, count=100):
+    """A security terminal: a trigger the player stands in, a console, and the poses of the
+    third-person view while its unlock button is held."""
+    fields = {"isObjectiveMachine": True, "objectiveIndex": objective, "isDoor": door is not None,
+              "cameraPos": {"ref": ident + "Cam"}, "thirdPersonPos": {"ref": ident + "Body"},
+              "count": count, "animOffset": 1}
+    if door:
+        fields.update({"movingObject": {"ref": door}, "targetPosition": {"ref": door_open},
+                       "speed": 2})
+    return {"name": name, "id": ident, "position": position,
+            "components": [
+                {"type": "Collider", "fields": {"shape": "Box", "size": [3, 2.5, 3],
+                                                "isTrigger": True}},
+                {"type": "AudioSource", "enabled": False,
+                 "fields": {"clip": "beep", "loop": True, "playOnEnable": True, "volume": 0.5}},
+                {"type": "SecurityMachine", "fields": fields}],
+            "children": [
+                box("Console", [1.4, -0.4, 0], [0.6, 1.2, 0.8], "#3d4a55", collider=False),
+                {"name": "BodyPose", "id": ident + "Body", "position": [0.7, 0, 0],
+                 "rotation": [0, 90, 0]},
+                {"name": "CameraPose", "id": ident + "Cam", "position": [-2.5, 1.2, -2.5],
+                 "rotation": [12, 45, 0]}]}
+
+
+def level19():
+    """The pump hall: machines and doors. Gunmen hold the forecourt; the hall behind its
+    blast door opens only from the terminal before it, and more gunmen wait inside."""
+    origin = SOUTH_EAST
+    start = [0, 1, -20]
+    stand = [0, 1, 1]  # where the walk stops, in the terminal's trigger
+    forecourt = [
+        ("YardGunman", [-5, 0, -8]),
+        ("DrumGunman", [5, 0, -6]),
+        ("LampGunman", [-7, 0, 0]),
+    ]
+    hall = [
+        ("PumpGunman", [0, 0, 14]),
+        ("ValveGunman", [-2.5, 0, 17]),
+    ]
+    # The door slides on a body of its own: a moving part, left out of the walkable mesh.
+    blast_door = box("BlastDoor", [0, 1.5, 6], [3, 3, 0.4], "#53606b", "Metal")
+    blast_door["id"] = "l19BlastDoor"
+    blast_door["components"].append({"type": "RigidBody", "fields": {"kinematic": True}})
+    children = compound("l19", 30, 50, "#5a5d58", "#7a766c", floor_tag="Stone", height=4)
+    children += wall_x("HallWall", -15, 15, 6, "#6d6f70", gaps=[(0, 3)], height=4, tag="Metal")
+    children += [
+        box("HallRoof", [0, 4.1, 15.5], [30, 0.2, 19], "#55595c", "Metal"),
+        box("PumpA", [-6, 1, 14], [3, 2, 3], "#4f6e7a", "Metal"),
+        box("PumpB", [6, 1, 16], [3, 2, 3], "#4f6e7a", "Metal"),
+        box("Drums", [8, 0.6, -4], [2, 1.2, 1.2], "#6a3a2a", "Metal"),
+        box("LampPost", [-9, 2, 2], [0.3, 4, 0.3], "#3c3c3c", "Metal"),
+        crate("CrateA", -4, -4, 1.2),
+        {"name": "HallLamp", "position": [0, 3.6, 14],
+         "components": [{"type": "Light", "fields": {"type": "Point", "intensity": 1.2,
+                                                     "range": 14}}]},
+        sun(50, 200, 0.8),
+        point("PlayerStart", "l19Start", start),
+        {"name": "RangeTrigger", "id": "l19RangeTrigger", "position": [0, 1, -20],
+         "components": [{"type": "Collider", "fields": {"isTrigger": True, "size": [10, 3, 4]}},
+                        {"type": "MissionZoneTrigger"}]},
+        blast_door,
+        point("BlastDoorOpen", "l19DoorOpen", [3.5, 1.5, 6]),
+        terminal("DoorTerminal", "l19Terminal", [0, 1, 2.5], 1, door="l19BlastDoor",
+                 door_open="l19DoorOpen"),
+    ]
+    gunmen = forecourt + hall
+    for name, at in gunmen:
+        yaw = 180 if (name, at) in hall else math.degrees(
+            math.atan2(start[0] - at[0], start[2] - at[2]))
+        children.append(gunman(name, "l19" + name, "npc/HitScanStationary", at, round(yaw, 1)))
+    controller = {
+        "missionDetails": "Take the pump hall: clear the forecourt, open the blast door.",
+        "hintText": "Stand at the terminal by the door and hold the unlock button.",
+        "startRotationAngles": [0, 0, 0],
+        "playerStartingPosition": {"ref": "l19Start"},
+        "activationTrigger": {"ref": "l19RangeTrigger"},
+        "objectToShowOnCanvas": {"ref": "l19Terminal"},
+        "totalEnemiesCount": len(gunmen),
+        "levelType": "bothType",
+        "levelReward": 650,
+        "objectives": [
+            {"objectiveDetail": "Open the blast door", "objectiveIndex": 1},
+            {"objectiveDetail": f"Eliminate the {len(gunmen)} gunmen", "objectiveIndex": 2},
+        ],
+        "enemies": [{"ref": "l19" + g[0], "component": "EnemyBase"} for g in gunmen],
+    }
+    script = Script([
+        "The pump hall (campaign level 19, a machine and its door) played headless on the HUD:",
+        "the briefing's start button and the sights up, the forecourt's gunmen taken from the",
+        "start, a walk up to the terminal before the blast door and the unlock button held",
+        "until the bar fills; the door slides open on the hall, whose gunmen fall to bursts",
+        "through the doorway.",
+    ])
+    script.start(0)
+    eye = world(origin, [start[0], start[1] - 1 + EYE_HEIGHT, start[2]])
+    order = sorted(forecourt, key=lambda g: math.dist(g[1], start))
+    for sweep in (BURSTS, BURSTS // 2):
+        for name, at in order:
+            script.look_at(eye, world(origin, [at[0], AIM_HEIGHT, at[2]]))
+            script.bursts(sweep, hold=HOLD)
+    script.look_at(eye, world(origin, [0, eye[1] - origin[1], 10]))
+    script.walk(stand[2] - start[2])
+    script.act(script.at, do="press", object=UNLOCK)
+    script.act(script.at + 2.2, do="release", object=UNLOCK)
+    script.at += 3.0  # the door slides aside
+    eye = world(origin, [stand[0], stand[1] - 1 + EYE_HEIGHT, stand[2]])
+    for sweep in (BURSTS, BURSTS // 2, BURSTS // 2):
+        for name, at in hall:
+            script.look_at(eye, world(origin, [at[0], AIM_HEIGHT, at[2]]))
+            script.bursts(sweep, hold=HOLD)
+    return level_root(19, origin, controller, children), script
+
+
 SQUAD_HEIGHTS = [1.2, 0.9] * 5  # the rail cutting's squad: heads, then chests
 GUIDED_PITCH_DOWN, GUIDED_MAGAZINES = 5, 20
 GUIDED_FAN = [-1, 1]  # degrees off the road of each pair of bursts
-LEVELS = {14: level14, 15: level15, 16: level16, 17: level17, 20: level20}
+LEVELS = {14: level14, 15: level15, 16: level16, 17: level17, 19: level19, 20: level20}
 # --- the levels of the first environment, kept in the gameplay scene --------------------------
 #
 # Levels 2 to 6 stand in the gameplay scene itself, where the menus' checks and the session's

@@ -20,6 +20,7 @@ struct PlayedLevel {
   int kills;  // every enemy of the level
 };
 
+// clang-format off
 const std::vector<PlayedLevel> LEVELS = {
     {2, 4},
     {3, 3},
@@ -28,9 +29,11 @@ const std::vector<PlayedLevel> LEVELS = {
     {14, 5},
     {15, 6},
     {16, 4},
-    {17, 4},
+    {17, 4},  // the blast takes the guards
+    {19, 5},
     {20, 6},
 };
+// clang-format on
 
 std::string ScriptOf(int level) {
   return std::string(QM_TEST_DATA_DIR) + "/app/levels/level" + std::to_string(level) + "-won.jsonl";
