@@ -1122,7 +1122,140 @@ def level5():
     return root, script
 
 
-SCENE_LEVELS = {2: level2, 3: level3, 4: level4, 5: level5}
+NORTH_EAST_SIDE = [60, 0, 60]  # segments 0 and 1: level 6
+HINT = "Canvas/HintMenu/HintButton"
+HINT_GOT_IT = "Canvas/HintMenu/HintDetails/GotItButton"
+
+
+def level6():
+    """The warehouse: gunmen hold the yard before a warehouse where the hostages are kept
+    behind a row of fire traps under a water pipe. Walking in, the player sees the molotov
+    thrown; the pipe, shot through, puts the fires out."""
+    origin = NORTH_EAST_SIDE
+    start = [0, 1, -10]
+    zone = [0, 0, 5]
+    gunmen = [
+        ("YardGunman", "npc/HitScanStationary", [-8, 0, -6], 125),
+        ("DoorGunman", "npc/HitScanStationary", [7, 0, -5], 235),
+        ("CrateGunman", "npc/HitScanHider", [-3.5, 0, -5], 160),
+    ]
+    children = compound("l6", 28, 36, "#5c5a52", "#7a7468", floor_tag="Stone", height=5.0)
+    # The warehouse: z -3 to 17 inside the yard's walls, a wide doorway facing the start.
+    children += wall_x("WarehouseFront", -14, 14, -3, "#6f6a60", gaps=[(0, 4)], height=5.0)
+    children += [
+        box("WarehouseRoof", [0, 5.1, 7.5], [28, 0.2, 21], "#4f4a44", "Metal"),
+        box("Cage", [0, 1.2, 12], [6, 2.4, 0.1], "#3c3f42", "Metal", collider=False),
+        box("HostageA", [-1.5, 0.8, 12.8], [0.5, 1.6, 0.4], "#b08a60", "Flesh",
+            collider=False),
+        box("HostageB", [0, 0.8, 12.8], [0.5, 1.6, 0.4], "#9a7a5a", "Flesh", collider=False),
+        box("HostageC", [1.5, 0.8, 12.8], [0.5, 1.6, 0.4], "#a88268", "Flesh",
+            collider=False),
+        box("PipeLine", [0, 3.0, 8], [12, 0.25, 0.25], "#5f6b73", "Metal", collider=False),
+        box("ShelvesWest", [-11, 1.5, 8], [2, 3, 10], "#6e5235", "Wood"),
+        box("ShelvesEast", [11, 1.5, 8], [2, 3, 10], "#6e5235", "Wood"),
+        crate("YardCrateA", -5, -5, 1.2),
+        crate("YardCrateB", 9, -8),
+        box("Truck", [-9, 1.2, -12], [2.5, 2.4, 5], "#4a5a3a", "Metal"),
+        sun(35, 120, 0.8),
+        lamp("WarehouseLamp", [0, 4.5, 8], 0.7, 16),
+        atmosphere(20, 90, fog=(0.55, 0.56, 0.58, 1), ambient=(0.3, 0.31, 0.34, 1)),
+        point("PlayerStart", "l6Start", start),
+        # The hostage zone comes first of the level's zone triggers: it is the one that counts.
+        {"name": "HostageZone", "id": "l6Zone", "position": zone,
+         "components": [{"type": "Collider", "fields": {"isTrigger": True, "size": [6, 4, 4]}},
+                        {"type": "MissionZoneTrigger", "fields": {"isHostageLevel": True}}]},
+        {"name": "Molotov", "id": "l6Molotov", "position": [-8, 4, 14], "shown": False,
+         "components": [{"type": "RigidBody", "fields": {"kinematic": True}},
+                        {"type": "Collider", "fields": {"size": [0.2, 0.3, 0.2]}}],
+         "children": [box("Bottle", [0, 0, 0], [0.2, 0.3, 0.2], "#6a8a3a", "Glass",
+                          collider=False)]},
+    ]
+    for i in range(4):
+        children.append({"name": f"Fire{i}", "id": f"l6Fire{i}",
+                         "position": [-1.5 + i, 0, 10], "shown": False,
+                         "children": [box("Flames", [0, 0.5, 0], [0.8, 1, 0.8], "#e0702a",
+                                          collider=False)]})
+    for i in range(3):
+        children.append({"name": f"Pipe{i}", "id": f"l6Pipe{i}", "position": [-1 + i, 3, 8],
+                         "tag": "Metal",
+                         "components": [{"type": "Collider", "fields": {"size": [1, 1, 1]}},
+                                        {"type": "PipeHitRelay"},
+                                        {"type": "MeshView", "fields": {
+                                            "primitive": "Box", "materials": [
+                                                {"name": "pipe", "color": "#6f7b84"}]}}],
+                         "scale": [1, 0.3, 0.3]})
+    for i in range(4):
+        children.append({"name": f"Water{i}", "id": f"l6Water{i}",
+                         "position": [-1 + i, 2.5, 8], "shown": False,
+                         "children": [box("Stream", [0, -1.25, 0], [0.15, 2.5, 0.15],
+                                          "#5a8fb0", "Water", collider=False)]})
+    for i in range(3):
+        children.append({"name": f"Smoke{i}", "id": f"l6Smoke{i}", "position": [-1 + i, 3, 8],
+                         "shown": False})
+    children.append({"name": "RangeTrigger", "id": "l6RangeTrigger", "position": start,
+                     "components": [
+                         {"type": "Collider", "fields": {"isTrigger": True, "size": [8, 3, 4]}},
+                         {"type": "MissionZoneTrigger"}]})
+    for name, template, at, yaw in gunmen:
+        children.append(gunman(name, "l6" + name, template, at, yaw, hp=50, strength=1))
+    controller = {
+        "missionDetails": "Free the hostages held in the warehouse.",
+        "hintText": "Shoot the water pipe above the hostages to put the fire out!",
+        "startRotationAngles": [0, 0, 0],
+        "playerStartingPosition": {"ref": "l6Start"},
+        "activationTrigger": {"ref": "l6RangeTrigger"},
+        "totalEnemiesCount": len(gunmen),
+        "levelType": "ObjectiveType",
+        "levelReward": 0,
+        "enemies": [{"ref": "l6" + g[0], "component": "EnemyBase"} for g in gunmen],
+        "objectives": [{"objectiveDetail": "Save the hostages", "objectiveIndex": 1}],
+    }
+    script = Script([
+        "The warehouse (campaign level 6) played headless on the HUD: the briefing's start",
+        "button and the sights up; from the start, each gunman of the yard under the sights in",
+        "turn and bursts on the fire button; then the stick straight ahead through the doorway",
+        "into the hostage zone. The molotov flies and the fires catch; the hint's buttons bring",
+        "the HUD back, and the fire button held on the water pipe breaks it. The fires go out.",
+    ])
+    script.start(0)
+    eye = world(origin, [start[0], start[1] - 1 + EYE_HEIGHT, start[2]])
+    order = sorted(gunmen, key=lambda g: math.dist(g[2], start))
+    for sweep in (BURSTS, BURSTS // 2, BURSTS // 2):
+        for name, template, at, yaw in order:
+            script.look_at(eye, world(origin, [at[0], AIM_HEIGHT, at[2]]))
+            script.bursts(sweep, hold=HOLD)
+    base = [eye[0] - start[0], eye[1], eye[2] - start[2]]
+    # The stick held forward into the zone: the molotov stops the walk and hides the HUD, so
+    # the stick is let go once the hint's confirm button has brought the HUD back.
+    script.look_at(eye, world(origin, [zone[0], eye[1] - origin[1], zone[2]]))
+    script.act(script.at, do="joystick", name=STICK, value=[0, 1])
+    script.at += WALK_SECONDS_PER_METRE * (zone[2] - start[2]) + 3.0
+    script.act(script.at, do="tap", object=HINT)
+    script.act(script.at + 0.5, do="tap", object=HINT_GOT_IT)
+    script.act(script.at + 0.5, do="joystick", name=STICK, value=[0, 0])
+    script.at += 1.0
+    # The player stops as his capsule crosses the zone's near edge (the walk is let go there):
+    # the pipe is looked at from that spot.
+    stop = world(origin, [zone[0], eye[1] - origin[1], zone[2] - 2.15])
+    pipe = world(origin, [0, 3, 8])
+    script.look_at(stop, pipe)
+    script.act(script.at, do="press", object=FIRE)
+    script.act(script.at + 2.5, do="release", object=FIRE)
+    script.at += 10  # the fires go out and the rescue is complete
+    script.act(script.at, do="tap", object=AIM)
+    root = level_root(6, origin, controller, children)["objects"][0]
+    root["shown"] = False
+    root["components"].append({"type": "HostageLevelScript", "fields": {
+        "fireObjs": [{"ref": f"l6Fire{i}"} for i in range(4)],
+        "molotovObj": {"ref": "l6Molotov"},
+        "breakablePipObjs": [{"ref": f"l6Pipe{i}"} for i in range(3)],
+        "waterStreams": [{"ref": f"l6Water{i}"} for i in range(4)],
+        "smokeObjs": [{"ref": f"l6Smoke{i}"} for i in range(3)],
+    }})
+    return root, script
+
+
+SCENE_LEVELS = {2: level2, 3: level3, 4: level4, 5: level5, 6: level6}
 SCENE = ROOT / "assets" / "scenes" / "GamePlay.json"
 
 

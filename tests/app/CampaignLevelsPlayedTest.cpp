@@ -26,10 +26,11 @@ const std::vector<PlayedLevel> LEVELS = {
     {3, 3},
     {4, 5},
     {5, 5},
+    {6, 3},
     {14, 5},
     {15, 6},
     {16, 4},
-    {17, 4},  // the blast takes the guards
+    {17, 4},
     {19, 5},
     {20, 6},
 };
