@@ -44,6 +44,9 @@ RELOAD = "Canvas/HUD/Controls/ReloadButton"
 AIM = "Canvas/HUD/Controls/ZoomButton"
 BOMB = "Canvas/HUD/Controls/BombButton"
 UNLOCK = "Canvas/HUD/UnlockButton"
+HINT = "Canvas/HintMenu/HintButton"
+GOT_IT = "Canvas/HintMenu/HintDetails/GotItButton"
+PIPE_AIM_BELOW = 0.3  # metres under the pipe: the kick lifts the rounds of a burst
 
 
 def box(name, position, scale, color, tag=None, collider=True, layer=0):
@@ -705,10 +708,111 @@ def level19():
     return level_root(19, origin, controller, children), script
 
 
+def level18():
+    """The grain store: hostages. Two gunmen hold the store's yard; past them the hostages
+    are tied up below a water pipe. Stepping up to them brings the molotov: the pipe must be
+    shot through before the fire reaches them."""
+    origin = SOUTH_EAST
+    start = [0, 1, -14]
+    zone = [0, 0, 5]
+    stand = [0, 1, 2.5]  # where the walk stops, inside the hostage zone
+    pipes = [[-1, 3, 8], [0, 3, 8], [1, 3, 8]]
+    gunmen = [
+        ("SiloGunman", [-6, 0, -4]),
+        ("CartGunman", [6, 0, -2]),
+    ]
+    children = compound("l18", 26, 40, "#655e50", "#8a7b62", floor_tag="Dirt", height=5)
+    children += [
+        box("StoreBackWall", [0, 2.5, 12], [14, 5, 0.5], "#7a6a52", "Wood"),
+        box("StoreWestWall", [-7, 2.5, 9], [0.5, 5, 6], "#7a6a52", "Wood"),
+        box("StoreEastWall", [7, 2.5, 9], [0.5, 5, 6], "#7a6a52", "Wood"),
+        box("StoreRoof", [0, 5.1, 9], [14.5, 0.2, 6.5], "#5a4a3a", "Wood"),
+        box("PipeRun", [0, 3, 8], [6, 0.25, 0.25], "#6f767c", "Metal", collider=False),
+        box("Hostages", [0, 0.5, 10], [3, 1, 1], "#b09070", "Flesh", collider=False),
+        box("Silo", [-9, 3, -8], [4, 6, 4], "#9a948a", "Metal"),
+        box("Cart", [8, 0.7, 0], [3, 1.4, 2], "#6a4a2a", "Wood"),
+        crate("CrateA", 3, -8, 1.2),
+        sun(60, 150, 0.85),
+        point("PlayerStart", "l18Start", start),
+        {"name": "RangeTrigger", "id": "l18RangeTrigger", "position": [0, 1, -14],
+         "components": [{"type": "Collider", "fields": {"isTrigger": True, "size": [10, 3, 4]}},
+                        {"type": "MissionZoneTrigger"}]},
+        {"name": "HostageZone", "id": "l18Zone", "position": zone,
+         "components": [{"type": "Collider", "fields": {"isTrigger": True, "size": [6, 4, 4]}},
+                        {"type": "MissionZoneTrigger", "fields": {"isHostageLevel": True}}]},
+        {"name": "Molotov", "id": "l18Molotov", "position": [-6, 4, 16], "shown": False,
+         "components": [{"type": "RigidBody", "fields": {"kinematic": True}},
+                        {"type": "Collider", "fields": {"size": [0.2, 0.3, 0.2]}}]},
+    ]
+    for i in range(4):
+        children.append(point(f"Fire{i}", f"l18Fire{i}", [-1.5 + i, 0, 10]))
+        children[-1]["shown"] = False
+    for i, at in enumerate(pipes):
+        children.append({"name": f"Pipe{i}", "id": f"l18Pipe{i}", "position": at,
+                         "components": [{"type": "Collider", "fields": {"size": [1, 0.3, 0.3]}},
+                                        {"type": "PipeHitRelay"}]})
+    for i in range(4):
+        children.append(point(f"Water{i}", f"l18Water{i}", [-1.5 + i, 2.5, 8]))
+        children[-1]["shown"] = False
+    for i, at in enumerate(pipes):
+        children.append(point(f"Smoke{i}", f"l18Smoke{i}", at))
+        children[-1]["shown"] = False
+    for name, at in gunmen:
+        yaw = math.degrees(math.atan2(start[0] - at[0], start[2] - at[2]))
+        children.append(gunman(name, "l18" + name, "npc/HitScanStationary", at, round(yaw, 1)))
+    controller = {
+        "missionDetails": "Hostages are held in the grain store. Get them out alive.",
+        "hintText": "Shoot the water pipe above the hostages to put the fire out!",
+        "startRotationAngles": [0, 0, 0],
+        "playerStartingPosition": {"ref": "l18Start"},
+        "activationTrigger": {"ref": "l18RangeTrigger"},
+        "objectToShowOnCanvas": {"ref": "l18Zone"},
+        "totalEnemiesCount": len(gunmen),
+        "levelType": "ObjectiveType",
+        "levelReward": 0,
+        "objectives": [{"objectiveDetail": "Save the hostages", "objectiveIndex": 1}],
+        "enemies": [{"ref": "l18" + g[0], "component": "EnemyBase"} for g in gunmen],
+    }
+    script_fields = {
+        "fireObjs": [{"ref": f"l18Fire{i}"} for i in range(4)],
+        "molotovObj": {"ref": "l18Molotov"},
+        "breakablePipObjs": [{"ref": f"l18Pipe{i}"} for i in range(3)],
+        "waterStreams": [{"ref": f"l18Water{i}"} for i in range(4)],
+        "smokeObjs": [{"ref": f"l18Smoke{i}"} for i in range(3)],
+    }
+    script = Script([
+        "The grain store (campaign level 18, hostages) played headless on the HUD: the",
+        "briefing's start button and the sights up, the yard's two gunmen taken from the start,",
+        "then the stick forward into the hostages' zone, which brings the molotov; the hint",
+        "screen's buttons give the HUD back, and bursts at the water pipe break it before the",
+        "fire reaches the hostages.",
+    ])
+    script.start(0)
+    eye = world(origin, [start[0], start[1] - 1 + EYE_HEIGHT, start[2]])
+    for sweep in (BURSTS, BURSTS // 2):
+        for name, at in gunmen:
+            script.look_at(eye, world(origin, [at[0], AIM_HEIGHT, at[2]]))
+            script.bursts(sweep, hold=HOLD)
+    script.look_at(eye, world(origin, [0, eye[1] - origin[1], 10]))
+    script.walk(stand[2] - start[2])
+    script.at += 2.5  # the molotov flies and the fires catch
+    script.act(script.at, do="tap", object=HINT)
+    script.act(script.at + 0.5, do="tap", object=GOT_IT)
+    script.at += 1.0
+    eye = world(origin, [stand[0], stand[1] - 1 + EYE_HEIGHT, stand[2]])
+    pipe = world(origin, pipes[1])
+    script.look_at(eye, [pipe[0], pipe[1] - PIPE_AIM_BELOW, pipe[2]])
+    script.bursts(6, hold=HOLD, reload_after=False)
+    root = level_root(18, origin, controller, children)
+    root["objects"][0]["components"].append({"type": "HostageLevelScript", "fields": script_fields})
+    return root, script
+
+
 SQUAD_HEIGHTS = [1.2, 0.9] * 5  # the rail cutting's squad: heads, then chests
 GUIDED_PITCH_DOWN, GUIDED_MAGAZINES = 5, 20
 GUIDED_FAN = [-1, 1]  # degrees off the road of each pair of bursts
-LEVELS = {14: level14, 15: level15, 16: level16, 17: level17, 19: level19, 20: level20}
+LEVELS = {14: level14, 15: level15, 16: level16, 17: level17, 18: level18, 19: level19,
+          20: level20}
 # --- the levels of the first environment, kept in the gameplay scene --------------------------
 #
 # Levels 2 to 6 stand in the gameplay scene itself, where the menus' checks and the session's

@@ -30,7 +30,8 @@ const std::vector<PlayedLevel> LEVELS = {
     {14, 5},
     {15, 6},
     {16, 4},
-    {17, 4},
+    {17, 4},  // the blast takes the guards
+    {18, 2},
     {19, 5},
     {20, 6},
 };

@@ -2,6 +2,9 @@
 // levels, the chosen level enlarged, and the pulse on the level selection's next button.
 #include <gtest/gtest.h>
 
+#include <numeric>
+#include <vector>
+
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "menus/LevelButton.h"
@@ -75,6 +78,19 @@ TEST_P(LevelButtonTest, ClearedLevelsAreOpenTheNextIsCurrentAndTheRestAreLocked)
 }
 
 INSTANTIATE_TEST_SUITE_P(Progress, LevelButtonTest, ::testing::Values(0, 3));
+
+TEST_F(LevelButtonTest, TheCampaignsTwentyLevelsAllOpenOnceTwentyAreCleared) {
+  OpenLevelSelection(20);
+  std::vector<int> expected(20);
+  std::iota(expected.begin(), expected.end(), 1);
+  EXPECT_EQ(Numbers(), expected);
+  for (const int n : Numbers()) {
+    SCOPED_TRACE(n);
+    EXPECT_TRUE(Button(n).Get<engine::UiButton>()->IsInteractable());
+    EXPECT_FALSE(Shown(Level(n) + "/SimpleCircle/lock"));
+    EXPECT_EQ(Text(Level(n) + "/Number"), std::to_string(n));
+  }
+}
 
 TEST_F(LevelButtonTest, WhenEveryLevelIsClearedTheCurrentLevelStaysAsItWas) {
   Globals::currentLevelNumber = 4;

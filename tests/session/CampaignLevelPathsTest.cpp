@@ -89,7 +89,7 @@ TEST_P(CampaignLevelPathsTest, EveryEnemyPointAndObjectiveIsReachableFromTheStar
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CampaignLevelPathsTest,
-                         ::testing::Values(2, 3, 4, 5, 6, 14, 15, 16, 17, 19, 20),
+                         ::testing::Values(2, 3, 4, 5, 6, 14, 15, 16, 17, 18, 19, 20),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace
