@@ -1359,6 +1359,47 @@ def level6():
     return root, script
 
 
+def scene_level(number):
+    """The level root of that number as the gameplay scene holds it."""
+    scene = json.loads(SCENE.read_text())
+    levels = next(o for o in scene["objects"] if o["name"] == "Levels")
+    return next(l for l in levels["children"] if l["name"] == f"Level{number}")
+
+
+def child_at(root, name):
+    return next(c for c in root["children"] if c["name"] == name)["position"]
+
+
+def level8_script():
+    """The gate and the server terminal (level 8, kept in the scene as it was laid out)."""
+    root = scene_level(8)
+    start = child_at(root, "PlayerStart")
+    gate_terminal = child_at(root, "GateTerminal")
+    server = child_at(root, "ServerTerminal")
+    script = Script([
+        "Level 8 (the gate and the server terminal) won headless on the HUD: the briefing's",
+        "start button and the sights up, a walk up to the gate terminal and the unlock button",
+        "held until the bar fills, then a turn to the server terminal across the yard, a walk",
+        "into it and the button held again: both objectives done, the mission is won.",
+    ])
+    script.start(0)
+    script.walk(gate_terminal[2] - 1.5 - start[2] + 0.5)
+    script.act(script.at, do="press", object=UNLOCK)
+    script.act(script.at + 2.2, do="release", object=UNLOCK)
+    script.at += 2.5
+    stand = [gate_terminal[0], start[1], gate_terminal[2] - 1.0]
+    eye = [stand[0], stand[1] - 1 + EYE_HEIGHT, stand[2]]
+    script.look_at(eye, [server[0], eye[1], server[2]])
+    script.walk(math.dist([stand[0], stand[2]], [server[0], server[2]]))
+    script.act(script.at, do="press", object=UNLOCK)
+    script.act(script.at + 1.6, do="release", object=UNLOCK)
+    script.at += 1.0
+    return script
+
+
+# Levels laid out in the scene by hand before the generator, whose winning scripts it writes
+# from their positions there.
+SCENE_SCRIPTS = {8: level8_script}
 SCENE_LEVELS = {2: level2, 3: level3, 4: level4, 5: level5, 6: level6}
 SCENE = ROOT / "assets" / "scenes" / "GamePlay.json"
 
@@ -1393,6 +1434,8 @@ def main(argv):
         roots[number], script = make()
         outputs[SCRIPTS / f"level{number}-won.jsonl"] = script.text()
     outputs[SCENE] = splice_scene_levels(SCENE.read_text(), roots)
+    for number, make in SCENE_SCRIPTS.items():
+        outputs[SCRIPTS / f"level{number}-won.jsonl"] = make().text()
     stale = []
     for path, text in outputs.items():
         if check:

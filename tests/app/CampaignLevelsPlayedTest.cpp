@@ -27,6 +27,7 @@ const std::vector<PlayedLevel> LEVELS = {
     {4, 5},
     {5, 5},
     {6, 3},
+    {8, 0},  // two terminals, no enemies
     {14, 5},
     {15, 6},
     {16, 4},
@@ -59,6 +60,7 @@ TEST_P(CampaignLevelPlayedTest, ItsCommittedScriptWinsTheLevelOnTheHud) {
 
 TEST_P(CampaignLevelPlayedTest, APlayerStandingStillAtTheStartIsKilled) {
   const PlayedLevel& played = GetParam();
+  if (played.kills == 0) GTEST_SKIP() << "a level without enemies";
   TempFolder folder;
   const std::string script = (folder / "start-only.jsonl").string();
   {
