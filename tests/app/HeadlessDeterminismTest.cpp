@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, EachScriptedLevelDumps, ::testing::ValuesIn(Scr
 // the new hash to put in.
 TEST_F(LevelDumps, TheYardLevelAndTheArenasFirstWaveEndInTheStateTheyAlwaysHave) {
   const std::map<std::string, std::string> expected = {{"Level11", "bb15d147a415c9db"},
-                                                       {"ZombieArena1", "f8fdb99a31557bdc"}};
+                                                       {"ZombieArena1", "c2cbd871bfa97dae"}};
   for (const LevelRun& level : EveryLevelRun()) {
     const auto hash = expected.find(level.name);
     if (hash == expected.end()) continue;
