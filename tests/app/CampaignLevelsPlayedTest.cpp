@@ -62,12 +62,7 @@ TEST_P(CampaignLevelPlayedTest, APlayerStandingStillAtTheStartIsKilled) {
   const PlayedLevel& played = GetParam();
   if (played.kills == 0) GTEST_SKIP() << "a level without enemies";
   TempFolder folder;
-  const std::string script = (folder / "start-only.jsonl").string();
-  {
-    std::ofstream out(script);
-    out << R"({"at": 4.5, "do": "tap", "object": "Canvas/LevelStart/StartMissionButton"})"
-        << "\n";
-  }
+  const std::string script = std::string(QM_TEST_DATA_DIR) + "/app/start-button.jsonl";
   const ProcessResult result =
       RunQuellmark({"--headless", "--level", std::to_string(played.level), "--seconds", "180",
                     "--script", script, "--data-dir", (folder / "data").string()},
