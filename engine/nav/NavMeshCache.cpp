@@ -1,5 +1,8 @@
 #include "engine/nav/NavMeshCache.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <system_error>
@@ -95,9 +98,12 @@ bool NavMeshCache::Write(const std::filesystem::path& file, std::uint64_t key,
     error = fmt::format("cannot create the folder: {}", ec.message());
     return false;
   }
-  // Written beside, then renamed: a reader never sees half a file.
+  // Written beside, then renamed: a reader never sees half a file. Test programs run side by
+  // side share one build tree's cache, so each process and call writes its own temporary file
+  // and the last rename wins whole.
+  static std::atomic<unsigned> writes{0};
   std::filesystem::path temporary = file;
-  temporary += ".part";
+  temporary += fmt::format(".{}-{}.part", static_cast<long>(::getpid()), writes++);
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     if (!out) {
