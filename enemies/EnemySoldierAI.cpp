@@ -433,14 +433,19 @@ void EnemySoldierAI::aiming() {
   SetFloat("HorAimAngle", valueAimX);
 }
 
-void EnemySoldierAI::walking() {
-  if (IsDead()) return;
+// The animator's walk: forward at walking speed, upright, neither stop turn playing.
+void EnemySoldierAI::WalkPose() {
   SetFloat("Vertical", _walkSpeedAnim);
   SetFloat("Horizontal", 0);
   SetFloat("InputMagnitude", 1);
   SetFloat("StandingPose", 0);
   SetBool("IsStopRU", false);
   SetBool("IsStopLU", false);
+}
+
+void EnemySoldierAI::walking() {
+  if (IsDead()) return;
+  WalkPose();
   SetBool("isCrouch", false);
   if (navAgent) navAgent->Resume();
   SetNavMeshAgentWalkingPoint();

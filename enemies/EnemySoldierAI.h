@@ -207,6 +207,7 @@ class EnemySoldierAI : public Component {
   void defaultAnim();
   void aiming();
   void walking();
+  void WalkPose();
   void RunningAnim();
   void runing(const std::string& Name);
   void SetNavMeshAgentWalkingPoint();

@@ -288,12 +288,7 @@ Routine EnemySoldierAI::MoveStaticAndFire() {
   if (IsDead()) co_return;
   // A walk to the next move-and-fire point holding fire; arrival check M lets it fire there.
   stoped();
-  SetFloat("Vertical", _walkSpeedAnim);
-  SetFloat("Horizontal", 0);
-  SetFloat("InputMagnitude", 1);
-  SetFloat("StandingPose", 0);
-  SetBool("IsStopRU", false);
-  SetBool("IsStopLU", false);
+  WalkPose();
   if (navAgent) {
     navAgent->speed = MOVE_AND_FIRE_SPEED;
     navAgent->Resume();
