@@ -49,7 +49,6 @@ class TextTrail : public engine::Component {
 
 class OnFootTest : public SessionTest {
  protected:
-  static constexpr int FINGER = 4;
   static constexpr double FRAME = 1.0 / 60;
 
   void Begin(int levelNumber) {
@@ -73,17 +72,6 @@ class OnFootTest : public SessionTest {
       engine.StepFrame();
     }
     return condition();
-  }
-
-  // A finger down on the control and up again a frame later.
-  void Tap(SceneObject& control) {
-    engine::UiRect* rect = control.Get<engine::UiRect>();
-    ASSERT_NE(rect, nullptr) << control.Path();
-    engine::Input& fingers = engine.Service<engine::Input>();
-    fingers.FingerDown(FINGER, rect->ScreenRect().center());
-    engine.StepFrame();
-    fingers.FingerUp(FINGER);
-    engine.StepFrame();
   }
 
   glm::vec3 Player() const { return gc->fpsPlayer->transform().position(); }

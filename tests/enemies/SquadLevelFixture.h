@@ -61,7 +61,6 @@ class SquadLevelTest : public SessionTest {
  protected:
   static constexpr int SQUAD_LEVEL = 12;
   static constexpr double FRAME = 1.0 / 60;
-  static constexpr int FINGER = 4;
   inline static const std::vector<std::string> SQUAD = {"Ranger",  "Chief",     "Commandor",
                                                         "Soldier", "Patroller", "RocketLauncher"};
 
@@ -91,16 +90,6 @@ class SquadLevelTest : public SessionTest {
     SceneObject* found = engine.FindByPath("Canvas/HUD/Controls/" + std::string(control));
     EXPECT_NE(found, nullptr) << control;
     return *found;
-  }
-  // A finger down on the control and up again a frame later.
-  void Tap(SceneObject& control) {
-    engine::UiRect* rect = control.Get<engine::UiRect>();
-    ASSERT_NE(rect, nullptr) << control.Path();
-    engine::Input& fingers = engine.Service<engine::Input>();
-    fingers.FingerDown(FINGER, rect->ScreenRect().center());
-    engine.StepFrame();
-    fingers.FingerUp(FINGER);
-    engine.StepFrame();
   }
   // One round of the rifle through the fire button, then a few frames for it to land.
   void FireOnce() {

@@ -121,6 +121,16 @@ class WeaponSessionTest : public WeaponRigTest {
     gc = GameController::instance.get();
     ASSERT_NE(gc, nullptr);
   }
+  // A fresh session a second on, the gun's kick off (the rig has no camera rig to ease it
+  // back) and an empty object 30 m down the line of fire, for a target to be built on.
+  SceneObject& FreshWithTargetAhead(const char* name) {
+    Fresh();
+    engine.StepSeconds(1);
+    Held()->useWeaponKick = false;
+    SceneObject& target = engine.CreateObject(name);
+    target.transform().SetPosition({0, 0.9f, 30});
+    return target;
+  }
   GameController* gc = nullptr;
 };
 
@@ -167,11 +177,7 @@ TEST_F(WeaponSessionTest, AStoredWeaponNumberOutOfRangeStartsWithEmptyHands) {
 }
 
 TEST_F(WeaponSessionTest, AHitOnAnEnemyBaseChildReachesHitEnemy) {
-  Fresh();
-  engine.StepSeconds(1);
-  Held()->useWeaponKick = false;  // the rig has no camera rig to ease the kick back
-  SceneObject& enemy = engine.CreateObject("Enemy");
-  enemy.transform().SetPosition({0, 0.9f, 30});
+  SceneObject& enemy = FreshWithTargetAhead("Enemy");
   EnemyBase& body = enemy.Add<EnemyBase>();
   SceneObject& chest = engine.CreateObject("Chest", &enemy);
   chest.Add<engine::Collider>().SetSize({1, 1, 1});
@@ -191,11 +197,7 @@ TEST_F(WeaponSessionTest, AHitOnAnEnemyBaseChildReachesHitEnemy) {
 
 // The head flag of an EnemyHitZone reaches the soldier: its killing hit counts a head shot.
 TEST_F(WeaponSessionTest, AKillingShotOnASoldiersHeadZoneCountsAHeadShot) {
-  Fresh();
-  engine.StepSeconds(1);
-  Held()->useWeaponKick = false;  // the rig has no camera rig to ease the kick back
-  SceneObject& soldier = engine.CreateObject("Soldier");
-  soldier.transform().SetPosition({0, 0.9f, 30});
+  SceneObject& soldier = FreshWithTargetAhead("Soldier");
   EnemySoldierAI& brain = soldier.Add<EnemySoldierAI>();
   brain.Health = 10;
   SceneObject& head = engine.CreateObject("Head", &soldier);

@@ -14,10 +14,12 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/platform/AdUnitSdk.h"
 #include "engine/platform/AnalyticsSdk.h"
 #include "engine/platform/PlacementVideoSdk.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
 #include "services/AdMediator.h"
 #include "services/AnalyticsSession.h"
@@ -86,6 +88,18 @@ class SessionTest : public ::testing::Test {
       gc->AddHeadShot();
     KillEnemies(count);
   }
+
+  // A finger down on the control and up again a frame later.
+  void Tap(SceneObject& control) {
+    engine::UiRect* rect = control.Get<engine::UiRect>();
+    ASSERT_NE(rect, nullptr) << control.Path();
+    engine::Input& fingers = engine.Service<engine::Input>();
+    fingers.FingerDown(TAP_FINGER, rect->ScreenRect().center());
+    engine.StepFrame();
+    fingers.FingerUp(TAP_FINGER);
+    engine.StepFrame();
+  }
+  static constexpr int TAP_FINGER = 4;
 
   std::string Text(const Ref<engine::UiText>& text) const { return text ? text->text : "<none>"; }
   bool Shown(const Ref<SceneObject>& object) const { return object && object->shownInScene(); }
