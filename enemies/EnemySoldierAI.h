@@ -232,6 +232,8 @@ class EnemySoldierAI : public Component {
   Routine _standing_shooting();
   Routine _standing_Roof_shooting();
   Routine RocketLauncherBehaviour();
+  Routine StandUp();
+  Routine AimAtPlayerThenCrouch(int minSeconds, int maxSeconds);
   // The tactical types' (EnemySoldierTactics.cpp).
   Routine TacticalEnemyBehaviour();
   Routine CoverThenAlertAndAttack();

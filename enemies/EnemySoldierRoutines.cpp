@@ -57,10 +57,7 @@ Routine EnemySoldierAI::_reload_and_shoot() {
   co_await Seconds(WholeSeconds(2, 4));
 
   stoped();
-  SetBool("isCrouch", false);
-  co_await Seconds(0.5f);
-
-  SetFloat("StandingPose", 0.1f);
+  co_await StandUp();
   runing("Alert");
   CurrentBehave = Behave::AIMING_PLAYER;
   co_await Seconds(WholeSeconds(3, 5));
@@ -108,10 +105,7 @@ Routine EnemySoldierAI::_roaming_standing_shooting() {
     co_await Seconds(WholeSeconds(4, 6));
 
     stoped();
-    SetBool("isCrouch", false);
-    co_await Seconds(0.5f);
-
-    SetFloat("StandingPose", 0.1f);
+    co_await StandUp();
     CurrentBehave = Behave::Crouching;
     SetBool("IsShoot", true);
     co_await Seconds(WholeSeconds(4, 5));
@@ -121,32 +115,10 @@ Routine EnemySoldierAI::_roaming_standing_shooting() {
     co_return;
   }
   stoped();
-  SetBool("isCrouch", false);
-  co_await Seconds(0.5f);
-
-  SetFloat("StandingPose", 0.1f);
-  runing("Alert");
-  CurrentBehave = Behave::AIMING_PLAYER;
-  co_await Seconds(WholeSeconds(5, 8));
-
-  StopToReload();
+  co_await AimAtPlayerThenCrouch(5, 8);
   co_await Seconds(1);
 
-  SetBool("isCrouch", true);
-  co_await Seconds(1);
-
-  SetBool("isCrouch", false);
-  co_await Seconds(0.5f);
-
-  SetFloat("StandingPose", 0.1f);
-  runing("Alert");
-  CurrentBehave = Behave::AIMING_PLAYER;
-  co_await Seconds(WholeSeconds(6, 10));
-
-  StopToReload();
-  co_await Seconds(1);
-
-  SetBool("isCrouch", true);
+  co_await AimAtPlayerThenCrouch(6, 10);
   co_await Seconds(WholeSeconds(5, 6));
   StartRoutine(_roaming_standing_shooting(), "_roaming_standing_shooting");
 }
@@ -155,10 +127,7 @@ Routine EnemySoldierAI::_standing_shooting() {
   if (IsDead()) co_return;
   SetBool("IsShoot", false);
   stoped();
-  SetBool("isCrouch", false);
-  co_await Seconds(0.5f);
-
-  SetFloat("StandingPose", 0.1f);
+  co_await StandUp();
   SetBool("IsShoot", true);
   CurrentBehave = Behave::StandingRoof;
   co_await Seconds(WholeSeconds(4, 5));
@@ -183,10 +152,7 @@ Routine EnemySoldierAI::_standing_Roof_shooting() {
   co_await Seconds(1);
 
   stoped();
-  SetBool("isCrouch", false);
-  co_await Seconds(0.5f);
-
-  SetFloat("StandingPose", 0.1f);
+  co_await StandUp();
   SetBool("IsShoot", true);
   CurrentBehave = Behave::STANDING;
   co_await Seconds(WholeSeconds(3, 5));
@@ -222,6 +188,25 @@ Routine EnemySoldierAI::RocketLauncherBehaviour() {
   }
   co_await Seconds(engine().random().Range(0.5f, 2.0f));
   StartRoutine(RocketLauncherBehaviour(), "RocketLauncherBehaviour");
+}
+
+// Up from a crouch: half a second to rise, then the standing aim pose.
+Routine EnemySoldierAI::StandUp() {
+  SetBool("isCrouch", false);
+  co_await Seconds(0.5f);
+  SetFloat("StandingPose", 0.1f);
+}
+
+// Up, aiming at the player for a whole number of seconds from minSeconds to maxSeconds, then a
+// reload and a second later down into a crouch again.
+Routine EnemySoldierAI::AimAtPlayerThenCrouch(int minSeconds, int maxSeconds) {
+  co_await StandUp();
+  runing("Alert");
+  CurrentBehave = Behave::AIMING_PLAYER;
+  co_await Seconds(WholeSeconds(minSeconds, maxSeconds));
+  StopToReload();
+  co_await Seconds(1);
+  SetBool("isCrouch", true);
 }
 
 void EnemySoldierAI::StopToReload() {
