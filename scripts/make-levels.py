@@ -38,6 +38,7 @@ DRAG_STEP_PIXELS = 15  # one finger move of a drag, every 0.05 s
 # AIM_HEIGHT metres above its feet: the rifle's kick lifts the rounds of a burst into the chest.
 BURSTS, HOLD, AIM_HEIGHT = 8, 0.25, 0.4
 AIMED_WALK_SPEED = 2.3  # metres per second on the full stick with the sights up
+CLOSE_AIM_HEIGHT = 1.0  # under 10 m the kick has less room to lift a burst
 START_BUTTON = "Canvas/LevelStart/StartMissionButton"
 FIRE = "Canvas/HUD/Controls/ShootButton"
 RELOAD = "Canvas/HUD/Controls/ReloadButton"
@@ -1397,9 +1398,31 @@ def level8_script():
     return script
 
 
+def level7_script():
+    """The yard of three guards (level 7, kept in the scene as it was laid out)."""
+    root = scene_level(7)
+    start = child_at(root, "PlayerStart")
+    guards = [child_at(root, f"Enemy{i}") for i in (2, 1, 3)]
+    script = Script([
+        "Level 7 (three guards in a yard, their backs to the entrance) won headless on the HUD:",
+        "the briefing's start button and the sights up, then each guard in turn, the nearest",
+        "first, brought under the sights with a look drag and taken with bursts before the",
+        "others have turned; a second round for whoever still stands.",
+    ])
+    script.start(0)
+    eye = [start[0], start[1] - 1 + EYE_HEIGHT, start[2]]
+    for sweep in (4, 4):
+        for at in guards:
+            script.look_at(eye, [at[0], CLOSE_AIM_HEIGHT, at[2]])
+            script.bursts(sweep, hold=HOLD, reload_after=False)
+        script.act(script.at, do="tap", object=RELOAD)
+        script.at += 2.2
+    return script
+
+
 # Levels laid out in the scene by hand before the generator, whose winning scripts it writes
 # from their positions there.
-SCENE_SCRIPTS = {8: level8_script}
+SCENE_SCRIPTS = {7: level7_script, 8: level8_script}
 SCENE_LEVELS = {2: level2, 3: level3, 4: level4, 5: level5, 6: level6}
 SCENE = ROOT / "assets" / "scenes" / "GamePlay.json"
 

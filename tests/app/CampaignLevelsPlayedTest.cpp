@@ -4,6 +4,7 @@
 // then stands still is killed by the level's enemies.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct PlayedLevel {
   int kills;  // every enemy of the level
 };
 
+// Levels whose enemies wait to be found: level 7's guards keep their backs to the entrance
+// until shot.
+const std::set<int> ENEMIES_WAIT = {7};
+
 // clang-format off
 const std::vector<PlayedLevel> LEVELS = {
     {2, 4},
@@ -27,6 +32,7 @@ const std::vector<PlayedLevel> LEVELS = {
     {4, 5},
     {5, 5},
     {6, 3},
+    {7, 3},
     {8, 0},  // two terminals, no enemies
     {14, 5},
     {15, 6},
@@ -61,6 +67,7 @@ TEST_P(CampaignLevelPlayedTest, ItsCommittedScriptWinsTheLevelOnTheHud) {
 TEST_P(CampaignLevelPlayedTest, APlayerStandingStillAtTheStartIsKilled) {
   const PlayedLevel& played = GetParam();
   if (played.kills == 0) GTEST_SKIP() << "a level without enemies";
+  if (ENEMIES_WAIT.contains(played.level)) GTEST_SKIP() << "its enemies wait to be found";
   TempFolder folder;
   const std::string script = std::string(QM_TEST_DATA_DIR) + "/app/start-button.jsonl";
   const ProcessResult result =
