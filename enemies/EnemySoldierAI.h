@@ -240,6 +240,7 @@ class EnemySoldierAI : public Component {
   Routine TacticalCoverInOut();
   Routine TacticalExpertStatic();
   Routine MoveStaticAndFire();
+  Routine ReachFiringPoint();
 
   // True while the soldier is dead or its animator says so: then nothing it does acts.
   bool IsDead() const;

@@ -179,21 +179,10 @@ Routine EnemySoldierAI::CoverThenAlertAndAttack() {
   stoped();
   HeadFor(PointAt(AlertPoints, runningIndex));
   RunningAnim();
-  if (isFireWhileRunning) {
-    CurrentBehave = Behave::TacticalShoot;
-    WaitForAttackDelay = false;
-    SetBool("isCrouch", false);
-    lastWait = 0.5f;
-    co_await Seconds(lastWait);
-  } else {
-    WaitForAttackDelay = true;
-    CurrentBehave = Behave::TacticalShoot;
-    while (WaitForAttackDelay)
-      co_await Seconds(POLL_SECONDS);
-    SetBool("isCrouch", false);
-    lastWait = 0.5f;
-    co_await Seconds(lastWait);
-  }
+  co_await ReachFiringPoint();
+  SetBool("isCrouch", false);
+  lastWait = 0.5f;
+  co_await Seconds(lastWait);
 
   SetFloat("StandingPose", 0.1f);
   lastWait = RangeSeconds(FireTime);
@@ -238,10 +227,7 @@ Routine EnemySoldierAI::TacticalCoverInOut() {
   co_await Seconds(1);
 
   CurrentBehave = Behave::TacticalShoot;
-  SetBool("isCrouch", false);
-  co_await Seconds(0.5f);
-
-  SetFloat("StandingPose", 0.1f);
+  co_await StandUp();
   co_await Seconds(RangeSeconds(FireTime));
 
   SetBool("IsShoot", false);
@@ -264,20 +250,9 @@ Routine EnemySoldierAI::TacticalExpertStatic() {
   }
 
   stoped();
-  SetBool("isCrouch", false);
-  co_await Seconds(0.5f);
-
-  SetFloat("StandingPose", 0.1f);
+  co_await StandUp();
   runing("Alert");
-  if (isFireWhileRunning) {
-    CurrentBehave = Behave::TacticalShoot;
-    WaitForAttackDelay = false;
-  } else {
-    WaitForAttackDelay = true;
-    CurrentBehave = Behave::TacticalShoot;
-    while (WaitForAttackDelay)
-      co_await Seconds(POLL_SECONDS);
-  }
+  co_await ReachFiringPoint();
   co_await Seconds(RangeSeconds(FireTime));
 
   SetBool("IsShoot", false);
@@ -308,6 +283,20 @@ Routine EnemySoldierAI::MoveStaticAndFire() {
     FireBurst = FireClipSize;
   }
   StartRoutine(MoveStaticAndFire(), "MoveStaticAndFire");
+}
+
+// The run to a firing point: fire on the way when the soldier fires while running, else hold
+// fire until it arrives (the frame's TacticalShoot case clears the wait on arrival).
+Routine EnemySoldierAI::ReachFiringPoint() {
+  if (isFireWhileRunning) {
+    CurrentBehave = Behave::TacticalShoot;
+    WaitForAttackDelay = false;
+  } else {
+    WaitForAttackDelay = true;
+    CurrentBehave = Behave::TacticalShoot;
+    while (WaitForAttackDelay)
+      co_await Seconds(POLL_SECONDS);
+  }
 }
 
 }  // namespace qm::game
