@@ -14,6 +14,15 @@ namespace {
 
 using WeaponSwitchTest = WeaponRigTest;
 
+// The soldier's head: a hit zone a metre across, tagged as a head, where the soldier stands.
+void AddHeadZone(Engine& engine, SceneObject& soldier) {
+  SceneObject& head = engine.CreateObject("Head", &soldier);
+  head.tag = "EnemyHead";
+  head.SetLayer(13);
+  head.Add<engine::Collider>().SetSize({1, 1, 1});
+  head.Add<EnemyHitZone>();
+}
+
 TEST_F(WeaponSwitchTest, AWeaponThatIsNotCarriedIsNotSelected) {
   Load();
   Hold(6);
@@ -98,11 +107,7 @@ TEST_F(WeaponSwitchTest, AHitOnAnEnemyHitZoneReachesTheSoldierWithTheHeadFlag) {
   SceneObject& soldier = engine.CreateObject("Soldier");
   soldier.transform().SetPosition({0, 0.9f, 30});
   EnemySoldierAI& brain = soldier.Add<EnemySoldierAI>();
-  SceneObject& head = engine.CreateObject("Head", &soldier);
-  head.tag = "EnemyHead";
-  head.SetLayer(13);
-  head.Add<engine::Collider>().SetSize({1, 1, 1});
-  head.Add<EnemyHitZone>();
+  AddHeadZone(engine, soldier);
   engine.StepFrame();
   float health = brain.Health;
   Tap();
@@ -200,11 +205,7 @@ TEST_F(WeaponSessionTest, AKillingShotOnASoldiersHeadZoneCountsAHeadShot) {
   SceneObject& soldier = FreshWithTargetAhead("Soldier");
   EnemySoldierAI& brain = soldier.Add<EnemySoldierAI>();
   brain.Health = 10;
-  SceneObject& head = engine.CreateObject("Head", &soldier);
-  head.tag = "EnemyHead";
-  head.SetLayer(13);
-  head.Add<engine::Collider>().SetSize({1, 1, 1});
-  head.Add<EnemyHitZone>();
+  AddHeadZone(engine, soldier);
   engine.StepFrame();
   Tap();
   EXPECT_TRUE(brain.dead);
