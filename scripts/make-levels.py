@@ -1244,6 +1244,7 @@ def level6():
         ("DoorGunman", "npc/HitScanStationary", [7, 0, -5], 235),
         ("CrateGunman", "npc/HitScanHider", [-3.5, 0, -5], 160),
     ]
+    tactical_post = [5, 0, -7]
     children = compound("l6", 28, 36, "#5c5a52", "#7a7468", floor_tag="Stone", height=5.0)
     # The warehouse: z -3 to 17 inside the yard's walls, a wide doorway facing the start.
     children += wall_x("WarehouseFront", -14, 14, -3, "#6f6a60", gaps=[(0, 4)], height=5.0)
@@ -1303,13 +1304,28 @@ def level6():
                          {"type": "MissionZoneTrigger"}]})
     for name, template, at, yaw in gunmen:
         children.append(gunman(name, "l6" + name, template, at, yaw, hp=50, strength=1))
+    # A tactical soldier keeps the yard's east side: he runs to his post when alerted, fires on
+    # the move between two marks and falls back behind the truck-side crate.
+    children += [
+        point("TacticalPost", "l6TacticalPost", tactical_post),
+        point("TacticalCover", "l6TacticalCover", [10, 0, -9.5]),
+        point("TacticalMove1", "l6TacticalMove1", [6, 0, -7]),
+        point("TacticalMove2", "l6TacticalMove2", [4, 0, -7]),
+        soldier("YardTactical", "l6YardTactical", "Tactical", tactical_post, 225,
+                AlertPoints=["l6TacticalPost"], CoverPoints=["l6TacticalCover"],
+                MoveWhileFire=["l6TacticalMove1", "l6TacticalMove2"]),
+    ]
+    # How he times his cover: hide or fire, crouch or stand, and the pauses between (seconds).
+    children[-1]["components"][0]["fields"].update({
+        "AlertTime": 1, "Hide_And_Fire": [1, 0], "Up_Down": [1], "AttackDelay": [2, 3],
+        "CoverDelay": [2, 3], "FireTime": [2, 4]})
     controller = {
         "missionDetails": "Free the hostages held in the warehouse.",
         "hintText": "Shoot the water pipe above the hostages to put the fire out!",
         "startRotationAngles": [0, 0, 0],
         "playerStartingPosition": {"ref": "l6Start"},
         "activationTrigger": {"ref": "l6RangeTrigger"},
-        "totalEnemiesCount": len(gunmen),
+        "totalEnemiesCount": len(gunmen) + 1,
         "levelType": "ObjectiveType",
         "levelReward": 0,
         "enemies": [{"ref": "l6" + g[0], "component": "EnemyBase"} for g in gunmen],
@@ -1324,10 +1340,12 @@ def level6():
     ])
     script.start(0)
     eye = world(origin, [start[0], start[1] - 1 + EYE_HEIGHT, start[2]])
-    order = sorted(gunmen, key=lambda g: math.dist(g[2], start))
-    for sweep in (BURSTS, BURSTS // 2, BURSTS // 2):
-        for name, template, at, yaw in order:
-            script.look_at(eye, world(origin, [at[0], AIM_HEIGHT, at[2]]))
+    targets = [(at, AIM_HEIGHT) for name, template, at, yaw in gunmen]
+    targets.append((tactical_post, SOLDIER_AIM_HEIGHT))
+    order = sorted(targets, key=lambda g: math.dist(g[0], start))
+    for sweep in (BURSTS, BURSTS // 2):  # the rifle's rounds last for two
+        for at, height in order:
+            script.look_at(eye, world(origin, [at[0], height, at[2]]))
             script.bursts(sweep, hold=HOLD)
     base = [eye[0] - start[0], eye[1], eye[2] - start[2]]
     # The stick held forward into the zone: the molotov stops the walk and hides the HUD, so

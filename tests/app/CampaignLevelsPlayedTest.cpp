@@ -31,7 +31,7 @@ const std::vector<PlayedLevel> LEVELS = {
     {3, 3},
     {4, 5},
     {5, 5},
-    {6, 3},
+    {6, 4},
     {7, 3},
     {8, 0},  // two terminals, no enemies
     {14, 5},

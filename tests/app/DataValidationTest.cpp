@@ -240,7 +240,9 @@ TEST_F(DataValidationTest, EachBrokenCopyIsOneNamedLineAndExitTwo) {
       {"SquadWithoutAnAimTarget",
        "scenes/GamePlay.json",
        [](json& d) { RemoveObject(d, "Player/AimTarget"); },
-       {"GamePlay.json: object 'Levels/Level12/Ranger', component EnemySoldierAI, field 'player'",
+       // The line names the first soldier of the file: level 6's tactical soldier.
+       {"GamePlay.json: object 'Levels/Level6/YardTactical', component EnemySoldierAI, field "
+        "'player'",
         "soldiers aim at nothing"}},
       {"SoldierPoseIndexPastTheList",
        "scenes/GamePlay.json",
