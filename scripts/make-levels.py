@@ -1262,7 +1262,7 @@ def level6():
         crate("YardCrateA", -5, -5, 1.2),
         crate("YardCrateB", 9, -8),
         box("Truck", [-9, 1.2, -12], [2.5, 2.4, 5], "#4a5a3a", "Metal"),
-        sun(35, 120, 0.8),
+        sun(40, 25, 0.85),  # from behind the start, onto the warehouse front
         lamp("WarehouseLamp", [0, 4.5, 8], 0.7, 16),
         atmosphere(20, 90, fog=(0.55, 0.56, 0.58, 1), ambient=(0.3, 0.31, 0.34, 1)),
         point("PlayerStart", "l6Start", start),

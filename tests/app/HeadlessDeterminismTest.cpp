@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, EachScriptedLevelDumps, ::testing::ValuesIn(Scr
 // change in what the game does shows here first: when the change is meant, the failure gives
 // the new hash to put in.
 TEST_F(LevelDumps, TheYardLevelAndTheArenasFirstWaveEndInTheStateTheyAlwaysHave) {
-  const std::map<std::string, std::string> expected = {{"Level11", "f2c2f1eaf33c1233"},
+  const std::map<std::string, std::string> expected = {{"Level11", "eb5f5921a553eb76"},
                                                        {"ZombieArena1", "c2cbd871bfa97dae"}};
   for (const LevelRun& level : EveryLevelRun()) {
     const auto hash = expected.find(level.name);
