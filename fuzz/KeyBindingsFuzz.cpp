@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   qm::engine::KeyBindings bindings = qm::engine::KeyBindings::Defaults();
   std::string error;
   if (bindings.Load(file, "quellmark", error)) {
-    for (int key = 0; key < 512; ++key)
+    for (int key = 0; key < static_cast<int>(qm::engine::Key::Count); ++key)
       bindings.IsPlayKey(static_cast<qm::engine::Key>(key));
   }
   return 0;
