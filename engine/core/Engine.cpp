@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <map>
+#include <mutex>
 
 #include "engine/core/CallScheduler.h"
 #include "engine/core/ObjectCopier.h"
@@ -401,10 +403,19 @@ SceneObject* Engine::FindByPath(std::string_view path) {
 
 // ---------------------------------------------------------------- services
 
+std::size_t Engine::SlotOfServiceType(std::type_index type) {
+  static std::mutex guard;
+  static std::map<std::type_index, std::size_t> slots;
+  const std::lock_guard<std::mutex> lock(guard);
+  return slots.try_emplace(type, slots.size()).first->second;
+}
+
 EngineService& Engine::AddService(std::type_index type, std::unique_ptr<EngineService> service) {
   EngineService& added = *service;
   services_.push_back(std::move(service));
-  servicesByType_[type] = &added;
+  const std::size_t slot = SlotOfServiceType(type);
+  if (slot >= servicesBySlot_.size()) servicesBySlot_.resize(slot + 1, nullptr);
+  servicesBySlot_[slot] = &added;
   serviceOrder_.push_back(&added);
   std::stable_sort(serviceOrder_.begin(), serviceOrder_.end(),
                    [](EngineService* a, EngineService* b) { return a->order() < b->order(); });

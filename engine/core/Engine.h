@@ -153,6 +153,12 @@ class Engine {
   };
 
   EngineService& AddService(std::type_index type, std::unique_ptr<EngineService> service);
+  // Each service type's place in servicesBySlot_, the same for every engine and library. The
+  // type is matched by name (across libraries its type_info objects differ) only on a
+  // library's first look-up of it: every later one is an index.
+  static std::size_t SlotOfServiceType(std::type_index type);
+  template <class S>
+  static std::size_t ServiceSlot();
   void RunFrame(std::int64_t realTicks);
   void StartPass();
   void RunPass(FrameList& list, void (Component::*callback)());
@@ -179,7 +185,7 @@ class Engine {
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::unique_ptr<TemplateLibrary> templates_;
   std::unique_ptr<SceneManager> scenes_;
-  std::map<std::type_index, EngineService*> servicesByType_;
+  std::vector<EngineService*> servicesBySlot_;  // null where the type has no service yet
   std::vector<std::unique_ptr<EngineService>> services_;
   std::vector<EngineService*> serviceOrder_;
   std::vector<Handle> startQueue_;
@@ -201,9 +207,15 @@ S& Engine::Service() {
 }
 
 template <class S>
+std::size_t Engine::ServiceSlot() {
+  static const std::size_t slot = SlotOfServiceType(typeid(S));
+  return slot;
+}
+
+template <class S>
 S* Engine::FindService() const {
-  auto it = servicesByType_.find(typeid(S));
-  return it == servicesByType_.end() ? nullptr : static_cast<S*>(it->second);
+  const std::size_t slot = ServiceSlot<S>();
+  return slot < servicesBySlot_.size() ? static_cast<S*>(servicesBySlot_[slot]) : nullptr;
 }
 
 template <class T>
