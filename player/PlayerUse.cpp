@@ -129,10 +129,13 @@ void PlayerUse::NothingInReach(PlayerCharacter& player, glm::vec3 from, glm::vec
   AimingReticleBack(player);
   const double now = player.clock().time();
   if (now - player.moveCommandedTime <= COMMAND_SECONDS) return;
+  // Only a fresh press gives the order, so the long ray waits for one. Skipping it leaves the
+  // physics world as it was: the reach ray just before brought it up to date.
+  if (!FreshPress(player)) return;
   auto& physics = player.engine().Service<engine::PhysicsWorld>();
   auto ground =
       physics.Raycast(from, direction, GROUND_RAY, static_cast<std::uint32_t>(player.rayMask));
-  if (!ground || ground->object->layer() != layer::WORLD || !FreshPress(player)) return;
+  if (!ground || ground->object->layer() != layer::WORLD) return;
   EnemyLink::MoveFollowers(player.engine(), ground->point);
   player.moveCommandedTime = now;
   player.pickUpBtnState = false;
