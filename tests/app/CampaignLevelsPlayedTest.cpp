@@ -1,7 +1,8 @@
-// The campaign levels kept as templates (assets/templates/levels, written with their scripts by
-// scripts/make-levels.py) played as CI plays them: each committed script wins its level through
-// the HUD's buttons and look drags, and a player who only taps the briefing's start button and
-// then stands still is killed by the level's enemies.
+// The campaign levels played as CI plays them: each committed script wins its level through the
+// HUD's buttons and look drags, and a player who only taps the briefing's start button and then
+// stands still is killed by the level's enemies. The scripts of the levels kept as templates
+// (assets/templates/levels) and of levels 7 and 8 are written by scripts/make-levels.py; the
+// levels with played tests of their own reuse those tests' scripts.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -18,12 +19,15 @@ using engine::test::TempFolder;
 
 struct PlayedLevel {
   int level;
-  int kills;  // every enemy of the level
+  int kills;                // every enemy of the level
+  const char* script = "";  // under tests/data/app; empty for levels/level<N>-won.jsonl
 };
 
-// Levels whose enemies wait to be found: level 7's guards keep their backs to the entrance
-// until shot.
-const std::set<int> ENEMIES_WAIT = {7};
+// Levels whose enemies wait to be found, so a player who never moves is never attacked:
+// level 7's guards keep their backs to the entrance until shot; level 11's gunmen wake only
+// when the player crosses the range trigger up the yard; level 12's squad and level 13's
+// tactical soldiers stand until a round alerts them.
+const std::set<int> ENEMIES_WAIT = {7, 11, 12, 13};
 
 // clang-format off
 const std::vector<PlayedLevel> LEVELS = {
@@ -34,6 +38,10 @@ const std::vector<PlayedLevel> LEVELS = {
     {6, 4},
     {7, 3},
     {8, 0},  // two terminals, no enemies
+    {10, 2, "depot-level-played.jsonl"},
+    {11, 5, "yard-level-played.jsonl"},
+    {12, 6, "squad-level-played.jsonl"},
+    {13, 3, "tactical-level-played.jsonl"},
     {14, 5},
     {15, 6},
     {16, 4},
@@ -44,8 +52,10 @@ const std::vector<PlayedLevel> LEVELS = {
 };
 // clang-format on
 
-std::string ScriptOf(int level) {
-  return std::string(QM_TEST_DATA_DIR) + "/app/levels/level" + std::to_string(level) + "-won.jsonl";
+std::string ScriptOf(const PlayedLevel& played) {
+  const std::string data = std::string(QM_TEST_DATA_DIR) + "/app/";
+  if (*played.script != '\0') return data + played.script;
+  return data + "levels/level" + std::to_string(played.level) + "-won.jsonl";
 }
 
 class CampaignLevelPlayedTest : public ::testing::TestWithParam<PlayedLevel> {};
@@ -56,7 +66,7 @@ TEST_P(CampaignLevelPlayedTest, ItsCommittedScriptWinsTheLevelOnTheHud) {
   // Without --seconds the run lasts until the script's last action.
   const ProcessResult result =
       RunQuellmark({"--headless", "--level", std::to_string(played.level), "--script",
-                    ScriptOf(played.level), "--data-dir", (folder / "data").string()},
+                    ScriptOf(played), "--data-dir", (folder / "data").string()},
                    folder.path());
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_NE(result.out.find("result=mission_complete"), std::string::npos) << result.out;
