@@ -24,10 +24,11 @@ struct PlayedLevel {
 };
 
 // Levels whose enemies wait to be found, so a player who never moves is never attacked:
-// level 7's guards keep their backs to the entrance until shot; level 11's gunmen wake only
-// when the player crosses the range trigger up the yard; level 12's squad and level 13's
-// tactical soldiers stand until a round alerts them.
-const std::set<int> ENEMIES_WAIT = {7, 11, 12, 13};
+// level 7's guards keep their backs to the entrance until shot, as level 9's depot guard keeps
+// his to the yard (and hears nothing); level 11's gunmen wake only when the player crosses the
+// range trigger up the yard; level 12's squad and level 13's tactical soldiers stand until a
+// round alerts them.
+const std::set<int> ENEMIES_WAIT = {7, 9, 11, 12, 13};
 
 // clang-format off
 const std::vector<PlayedLevel> LEVELS = {
@@ -38,6 +39,7 @@ const std::vector<PlayedLevel> LEVELS = {
     {6, 4},
     {7, 3},
     {8, 0},  // two terminals, no enemies
+    {9, 1, "supply-depot-won.jsonl"},  // the radar taken before the barrel goes up
     {10, 2, "depot-level-played.jsonl"},
     {11, 5, "yard-level-played.jsonl"},
     {12, 6, "squad-level-played.jsonl"},
