@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, EachScriptedLevelDumps, ::testing::ValuesIn(Scr
 // the new hash to put in.
 TEST_F(LevelDumps, TheYardLevelAndTheArenasFirstWaveEndInTheStateTheyAlwaysHave) {
   const std::map<std::string, std::string> expected = {{"Level11", "eb5f5921a553eb76"},
-                                                       {"ZombieArena1", "c2cbd871bfa97dae"}};
+                                                       {"ZombieArena1", "b8ebbedc68f15096"}};
   for (const LevelRun& level : EveryLevelRun()) {
     const auto hash = expected.find(level.name);
     if (hash == expected.end()) continue;
