@@ -1,8 +1,10 @@
 // The points a level's characters stand on or walk to lie on that level's navigation mesh: the
 // player's start and guided points, patrol waypoints, spawners, where each NPC starts, and each
-// squad soldier's post and its walking, alert, cover and move-and-fire points. The
-// mesh is baked here from the level's own geometry, as the game bakes it, without the cache
-// (validation writes nothing).
+// squad soldier's post and its walking, alert, cover and move-and-fire points. Each
+// navigation agent's start is also held to the box the crowd searches when the agent joins it
+// (NavSurface::PlacementBox), which is far tighter in height than the slack below: an agent
+// outside it never joins the mesh and stands where it was put. The mesh is baked here from the
+// level's own geometry, as the game bakes it, without the cache (validation writes nothing).
 #include <fmt/core.h>
 
 #include <glm/geometric.hpp>
@@ -15,6 +17,7 @@
 #include "enemies/NpcAI.h"
 #include "enemies/NpcSpawner.h"
 #include "enemies/WaypointGroup.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/nav/NavSurface.h"
 #include "session/LevelController.h"
 
@@ -84,6 +87,18 @@ void CheckLevelPoints(DataCheckContext& context, const CheckedFile& file,
     probe.Point(*spawner, "position", &spawner->object());
   for (game::NpcAI* npc : root.GetAllInChildren<game::NpcAI>(true))
     probe.Point(*npc, "position", &npc->object());
+  for (engine::NavAgent* agent : root.GetAllInChildren<engine::NavAgent>(true)) {
+    const glm::vec3 at = agent->transform().position();
+    if (!surface.AgentPlacement(at, agent->radius)) {
+      const glm::vec3 box = surface.PlacementBox(agent->radius);
+      context.Report(
+          file, *agent, "position",
+          fmt::format("'{}' at ({:.2f}, {:.2f}, {:.2f}) has no navigation mesh of '{}' "
+                      "within {:.2f} m across and {:.2f} m up or down, where its agent "
+                      "would join it; it would not move",
+                      agent->object().Path(), at.x, at.y, at.z, root.Path(), box.x, box.y));
+    }
+  }
   for (game::EnemySoldierAI* soldier : root.GetAllInChildren<game::EnemySoldierAI>(true)) {
     probe.Point(*soldier, "position", &soldier->object());
     const auto points = [&](std::string_view field,

@@ -142,6 +142,22 @@ std::optional<glm::vec3> NavSurface::NearestPoint(glm::vec3 point, float maxDist
   return snapped->point + worldOffset;
 }
 
+glm::vec3 NavSurface::PlacementBox(float radius) const {
+  if (impl_ && impl_->crowd()) {
+    const float* box = impl_->crowd()->getQueryHalfExtents();
+    return {box[0], box[1], box[2]};
+  }
+  const float largest = nav_detail::SurfaceImpl::CrowdRadius(std::max(agentRadius, radius));
+  return {largest * 2.0f, largest * 1.5f, largest * 2.0f};
+}
+
+std::optional<glm::vec3> NavSurface::AgentPlacement(glm::vec3 point, float radius) {
+  if (!EnsureBuilt()) return std::nullopt;
+  const auto snapped = impl_->Snap(point - worldOffset, PlacementBox(radius));
+  if (!snapped) return std::nullopt;
+  return snapped->point + worldOffset;
+}
+
 NavPath NavSurface::FindPath(glm::vec3 from, glm::vec3 to) {
   NavPath path;
   if (!EnsureBuilt()) return path;

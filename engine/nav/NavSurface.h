@@ -76,6 +76,13 @@ class NavSurface : public Component {
   // Walks a ray along the mesh from `from` towards `to` (heights follow the mesh); blocked
   // where it would leave the walkable area.
   NavRayHit Raycast(glm::vec3 from, glm::vec3 to);
+  // Half extents (metres) of the box the surface's crowd searches for the mesh around an agent
+  // of this radius joining it at its object: twice the crowd's largest radius across, one and a
+  // half times it up and down. The crowd's largest radius is fixed when it is made.
+  glm::vec3 PlacementBox(float radius) const;
+  // Where such an agent joining at point would stand; nothing when the mesh is not within
+  // PlacementBox of it, and the agent then stays off the mesh.
+  std::optional<glm::vec3> AgentPlacement(glm::vec3 point, float radius);
 
   // The Detour objects; engine/nav only.
   nav_detail::SurfaceImpl* impl() const { return impl_.get(); }

@@ -62,7 +62,7 @@ bool SurfaceImpl::Load(const std::vector<unsigned char>& tileData, std::string& 
 dtCrowd* SurfaceImpl::Crowd(int maxAgents, float maxAgentRadius) {
   if (crowd_ || !mesh) return crowd_;
   crowd_ = dtAllocCrowd();
-  if (!crowd_ || !crowd_->init(std::max(1, maxAgents), std::max(0.05f, maxAgentRadius), mesh)) {
+  if (!crowd_ || !crowd_->init(std::max(1, maxAgents), CrowdRadius(maxAgentRadius), mesh)) {
     dtFreeCrowd(crowd_);
     crowd_ = nullptr;
     return nullptr;

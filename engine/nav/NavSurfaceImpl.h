@@ -8,6 +8,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ class SurfaceImpl {
   bool Load(const std::vector<unsigned char>& tileData, std::string& error);
   // Made on first use; capacity and the largest radius are fixed for its life.
   dtCrowd* Crowd(int maxAgents, float maxAgentRadius);
+  // The largest agent radius a crowd asked for maxAgentRadius is made with.
+  static float CrowdRadius(float maxAgentRadius) { return std::max(0.05f, maxAgentRadius); }
   dtCrowd* crowd() const { return crowd_; }
 
   std::optional<SnappedPoint> Snap(glm::vec3 meshPoint, glm::vec3 halfExtents) const;

@@ -143,6 +143,15 @@ TEST_F(DataValidationTest, EachBrokenCopyIsOneNamedLineAndExitTwo) {
        },
        {"'Levels/Level1', component LevelController, field 'playerStartingPosition'",
         "'Levels/Level1/PlayerStart'", "off the navigation mesh"}},
+      {"NpcStartAboveTheMesh",
+       "scenes/GamePlay.json",
+       [](json& d) {
+         // Within the points' 2 m height slack, but above the box the crowd searches when the
+         // soldier's agent joins it: at run time he never moves.
+         ObjectAt(d, "Levels/Level3/Rifleman1")["position"] = {-5, 1.2, 0};
+       },
+       {"object 'Levels/Level3/Rifleman1', component NavAgent, field 'position'",
+        "no navigation mesh of 'Levels/Level3' within 0.80 m across and 0.60 m up or down"}},
       {"MissingController",
        "scenes/GamePlay.json",
        [](json& d) {
