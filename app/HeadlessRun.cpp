@@ -17,7 +17,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/RunSummary.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/SceneSwitcher.h"
 #include "engine/core/ScriptRunner.h"
 #include "engine/core/StateDump.h"
 #include "engine/prefs/DataDirectory.h"

@@ -20,7 +20,7 @@
 #include "enemies/NpcAI.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/SceneSwitcher.h"
 #include "engine/core/TemplateLibrary.h"
 #include "engine/math/Rotation.h"
 #include "engine/nav/NavAgent.h"

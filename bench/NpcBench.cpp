@@ -7,7 +7,7 @@
 #include "enemies/NpcAI.h"
 #include "enemies/WaypointGroup.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/SceneSwitcher.h"
 #include "engine/core/TemplateLibrary.h"
 #include "engine/math/Rotation.h"
 #include "player/PlayerCharacter.h"

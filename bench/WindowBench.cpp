@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/SceneSwitcher.h"
 #include "engine/gfx/GlApi.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"

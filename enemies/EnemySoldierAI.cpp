@@ -7,7 +7,7 @@
 #include "enemies/EnemyHealthBar.h"
 #include "enemies/RangeBody.h"
 #include "engine/anim/Animator.h"
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/core/Clock.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavAgent.h"
@@ -177,8 +177,8 @@ void EnemySoldierAI::OnCreate() {
   // The body remover belongs to the ragdoll; on the living soldier it must never run.
   if (RemoveBodyComponent) RemoveBodyComponent->SetEnabled(false);
   HealthLocator = Get<EnemyHealthBar>();
-  audioController = Get<engine::AudioSource>();
-  engine::AudioSource& voice = object().Add<engine::AudioSource>();
+  audioController = Get<engine::SoundSource>();
+  engine::SoundSource& voice = object().Add<engine::SoundSource>();
   voice.playOnEnable = false;
   if (audioController) voice.positionalBlend = audioController->positionalBlend;
   audioSouce = &voice;

@@ -25,7 +25,7 @@
 
 namespace qm::engine {
 class Animator;
-class AudioSource;
+class SoundSource;
 class MeshView;
 class NavAgent;
 }  // namespace qm::engine
@@ -161,8 +161,8 @@ class EnemySoldierAI : public Component {
   std::vector<std::string> DeadSound;
   std::vector<std::string> HitSound;
   std::vector<std::string> ReloadSound;
-  Ref<engine::AudioSource> audioSouce;       // the voice: hit, death, alert, reload, flash
-  Ref<engine::AudioSource> audioController;  // the weapon: shots
+  Ref<engine::SoundSource> audioSouce;       // the voice: hit, death, alert, reload, flash
+  Ref<engine::SoundSource> audioController;  // the weapon: shots
   std::vector<std::string> flashSound;
   bool GetAlert = true;  // not read
   int index = 0;         // next FireSound clip

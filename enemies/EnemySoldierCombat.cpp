@@ -10,7 +10,7 @@
 #include "enemies/HomingProjectile.h"
 #include "enemies/RangeBody.h"
 #include "engine/anim/Animator.h"
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/core/Clock.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/PhysicsWorld.h"

@@ -11,8 +11,8 @@
 #include "enemies/NpcRegistry.h"
 #include "enemies/WaypointGroup.h"
 #include "engine/anim/Animator.h"
-#include "engine/audio/AudioMixer.h"
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundSource.h"
+#include "engine/audio/VoiceMixer.h"
 #include "engine/core/Clock.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Rotation.h"
@@ -46,8 +46,8 @@ constexpr float ATTACK_TURN_SPEED = 20;   // turns onto a target within shooting
 constexpr float COMMAND_TURN_SPEED = 10;  // turns to the player who gave an order
 constexpr float TURN_TIME = 2;            // seconds a turn may take
 
-engine::AudioSource& MakeVoice(SceneObject& object, float volume) {
-  auto& source = object.Add<engine::AudioSource>();
+engine::SoundSource& MakeVoice(SceneObject& object, float volume) {
+  auto& source = object.Add<engine::SoundSource>();
   source.playOnEnable = false;
   source.volume = volume;
   source.positionalBlend = 1;
@@ -153,7 +153,7 @@ void NpcAI::OnEnabled() {
   attackedTime = -16;
   if (!jokeFx.empty()) {
     double length = 0;
-    if (const engine::AudioClip* clip = engine().Service<engine::AudioMixer>().clips().Find(jokeFx))
+    if (const engine::SoundClip* clip = engine().Service<engine::VoiceMixer>().clips().Find(jokeFx))
       length = clip->lengthSeconds;
     jokePlaying = -2 * length;
   }
@@ -499,7 +499,7 @@ const std::string& NpcAI::OneOfPair(const std::string& first, const std::string&
 
 bool NpcAI::JokePlaying(double now) const {
   if (jokeFx.empty()) return false;
-  const engine::AudioClip* clip = engine().Service<engine::AudioMixer>().clips().Find(jokeFx);
+  const engine::SoundClip* clip = engine().Service<engine::VoiceMixer>().clips().Find(jokeFx);
   return now < jokePlaying + (clip ? clip->lengthSeconds : 0);
 }
 

@@ -24,7 +24,7 @@
 
 namespace qm::engine {
 class Animator;
-class AudioSource;
+class SoundSource;
 class Collider;
 class NavAgent;
 }  // namespace qm::engine
@@ -115,8 +115,8 @@ class NpcAI : public Component {
   std::vector<std::string> alertSnds;
   float alertVol = 0.7f;
   bool alertTaunt = false;
-  Ref<engine::AudioSource> vocalFx;
-  Ref<engine::AudioSource> footstepsFx;
+  Ref<engine::SoundSource> vocalFx;
+  Ref<engine::SoundSource> footstepsFx;
   std::vector<std::string> footSteps;
   float footStepVol = 0.5f;
   float walkStepTime = 1;  // seconds between steps

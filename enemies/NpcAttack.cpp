@@ -7,7 +7,7 @@
 #include "enemies/CharacterDamage.h"
 #include "enemies/NpcAI.h"
 #include "enemies/NpcHitZone.h"
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/core/Clock.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -51,7 +51,7 @@ void NpcAttack::OnEnabled() {
   playerObj = player;
   WeaponEffectsComponent = player ? NpcPlayerLink::WeaponEffects(engine(), player) : nullptr;
   FPSWalker = NpcPlayerLink::Motor(player);
-  aSource = Get<engine::AudioSource>();
+  aSource = Get<engine::SoundSource>();
   shootStartTime = -2.0 * fireRate;
 }
 
@@ -137,7 +137,7 @@ void NpcAttack::OneShot() {
     DamageHit(*hit->object);
   }
 
-  if (engine::AudioSource* source = aSource.get()) {
+  if (engine::SoundSource* source = aSource.get()) {
     source->clip = firesnd;
     source->pitch = random.Range(fireFxRandPitch, 1.0f);
     if (source->volume > 0 && !firesnd.empty())

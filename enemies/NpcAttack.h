@@ -13,7 +13,7 @@
 #include "common/GameCommon.h"
 
 namespace qm::engine {
-class AudioSource;
+class SoundSource;
 class MeshView;
 }  // namespace qm::engine
 
@@ -56,7 +56,7 @@ class NpcAttack : public Component {
   Ref<SceneObject> muzzleFlashTransform;
   std::string firesnd;
   float fireFxRandPitch = 0.86f;
-  Ref<engine::AudioSource> aSource;
+  Ref<engine::SoundSource> aSource;
   double shootStartTime = 0;
 
   void VisitFields(FieldVisitor& v) override;

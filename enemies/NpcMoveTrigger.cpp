@@ -4,7 +4,7 @@
 
 #include "common/NpcPlayerLink.h"
 #include "enemies/NpcAI.h"
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/physics/Collider.h"
 
 namespace qm::game {

@@ -6,7 +6,7 @@
 
 #include "common/NpcPlayerLink.h"
 #include "enemies/NpcAI.h"
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundSource.h"
 
 namespace qm::game {
 

@@ -3,7 +3,7 @@
 // by key), put in the preferences before the game starts; then the main menu comes up, every
 // button on it is pressed once (store pages, weapon choices, level select), and level 1 plays.
 #include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/SceneSwitcher.h"
 #include "engine/prefs/Preferences.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/GameFuzz.h"

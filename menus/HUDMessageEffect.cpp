@@ -2,7 +2,7 @@
 
 #include <glm/common.hpp>
 
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/core/Clock.h"
 #include "engine/math/MathUtil.h"
 #include "engine/ui/UiRect.h"
@@ -13,7 +13,7 @@ namespace qm::game {
 void HUDMessageEffect::OnEnabled() {
   auto* text = Get<engine::UiText>();
   QM_FAIL_IF(!text, "ui", "HUDMessageEffect on '{}' has no text", object().Path());
-  if (auto* sound = Get<engine::AudioSource>()) sound->Play();
+  if (auto* sound = Get<engine::SoundSource>()) sound->Play();
   text->SetAlpha(1);
   SetLocalPosition(START_POSITION);
   StopAllRoutines();

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "engine/audio/AudioMixer.h"
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundSource.h"
+#include "engine/audio/VoiceMixer.h"
 #include "engine/core/Clock.h"
-#include "engine/core/SceneManager.h"
-#include "engine/fx/ParticleSystem.h"
+#include "engine/core/SceneSwitcher.h"
+#include "engine/fx/ParticleSource.h"
 #include "engine/math/MathUtil.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Preferences.h"
@@ -108,7 +108,7 @@ void MainMenuController::DescribeMethods(MethodTable& m) {
 
 void MainMenuController::OnCreate() {
   Globals::levelsFailedOnTrot = 0;
-  const auto sources = object().GetAll<engine::AudioSource>();
+  const auto sources = object().GetAll<engine::SoundSource>();
   if (sources.size() >= 3) {
     btnClick_ = sources[0];
     startGameSound_ = sources[1];
@@ -139,7 +139,7 @@ void MainMenuController::OnStart() {
 
 // --- helpers
 
-engine::AudioSource* MainMenuController::music() const {
+engine::SoundSource* MainMenuController::music() const {
   return music_.get();
 }
 
@@ -313,7 +313,7 @@ void MainMenuController::SetDollars(int num) {
 void MainMenuController::showSpendCurrencyParticles() {
   if (spendCurrenyParticles) {
     spendCurrenyParticles->Emit(COIN_BURST);
-    if (auto* coinSound = spendCurrenyParticles->Get<engine::AudioSource>()) coinSound->Play();
+    if (auto* coinSound = spendCurrenyParticles->Get<engine::SoundSource>()) coinSound->Play();
   }
   if (currencyParent) {
     const float s = COUNTER_POP_SCALE;
@@ -366,7 +366,7 @@ void MainMenuController::setUpSound() {
     soundsImg->sizeToSprite = true;
     soundsImg->SetSprite(on ? soundsOn : soundsOff);
   }
-  engine().Service<engine::AudioMixer>().SetListenerVolume(on ? 1.0f : 0.0f);
+  engine().Service<engine::VoiceMixer>().SetListenerVolume(on ? 1.0f : 0.0f);
 }
 
 void MainMenuController::soundsBtnOnClick() {

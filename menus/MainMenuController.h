@@ -16,8 +16,8 @@
 #include "common/GameCommon.h"
 
 namespace qm::engine {
-class AudioSource;
-class ParticleSystem;
+class SoundSource;
+class ParticleSource;
 class UiImage;
 class UiRect;
 class UiSlider;
@@ -58,7 +58,7 @@ class MainMenuController : public Component {
   Ref<engine::UiText> totalDollarsText2;
   Ref<engine::UiText> totalDollarsText3;
   int dollars = 0;
-  Ref<engine::ParticleSystem> spendCurrenyParticles;
+  Ref<engine::ParticleSource> spendCurrenyParticles;
   Ref<SceneObject> currencyParent;
   Ref<SceneObject> welcomeMsgObj;
   std::string soundsOn;   // sprite
@@ -128,7 +128,7 @@ class MainMenuController : public Component {
   Routine fadeOutMusic();
   Routine _DelayLoadLevel();
 
-  engine::AudioSource* music() const;
+  engine::SoundSource* music() const;
   // The gameplay scene's background load once the level has been started, else null.
   const engine::SceneLoadOperation* levelLoad() const { return levelLoad_.get(); }
 
@@ -141,9 +141,9 @@ class MainMenuController : public Component {
   void Show(const Ref<SceneObject>& target, bool shown) const;
   void OpenStore(std::string_view mode);
 
-  Ref<engine::AudioSource> btnClick_;
-  Ref<engine::AudioSource> startGameSound_;
-  Ref<engine::AudioSource> music_;
+  Ref<engine::SoundSource> btnClick_;
+  Ref<engine::SoundSource> startGameSound_;
+  Ref<engine::SoundSource> music_;
   std::shared_ptr<engine::SceneLoadOperation> levelLoad_;
   bool levelStarting_ = false;
   bool welcomeRewardLanding_ = false;

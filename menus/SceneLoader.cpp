@@ -1,6 +1,6 @@
 #include "menus/SceneLoader.h"
 
-#include "engine/core/SceneManager.h"
+#include "engine/core/SceneSwitcher.h"
 #include "engine/ui/UiImage.h"
 
 namespace qm::game {

@@ -1,6 +1,6 @@
 #include "menus/SplashLauncher.h"
 
-#include "engine/fx/ParticleSystem.h"
+#include "engine/fx/ParticleSource.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshView.h"
 

@@ -7,7 +7,7 @@
 
 namespace qm::engine {
 class MeshView;
-class ParticleSystem;
+class ParticleSource;
 class RigidBody;
 }  // namespace qm::engine
 
@@ -22,7 +22,7 @@ class SplashLauncher : public Component {
   float thrust = 0;
   glm::vec3 Dir{0, 0, 0};
   Ref<engine::RigidBody> rb;
-  Ref<engine::ParticleSystem> Ps;
+  Ref<engine::ParticleSource> Ps;
   Ref<SceneObject> lowEffect;
   Ref<SceneObject> highEffect;
   Ref<SceneObject> Anim;

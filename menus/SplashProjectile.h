@@ -5,7 +5,7 @@
 
 namespace qm::engine {
 class MeshView;
-class ParticleSystem;
+class ParticleSource;
 class RigidBody;
 }  // namespace qm::engine
 
@@ -15,8 +15,8 @@ class SplashProjectile : public Component {
   QM_COMPONENT(SplashProjectile, Component)
  public:
   Ref<engine::RigidBody> rb;
-  Ref<engine::ParticleSystem> Ps_Splash;
-  Ref<engine::ParticleSystem> Ps_Trail;
+  Ref<engine::ParticleSource> Ps_Splash;
+  Ref<engine::ParticleSource> Ps_Trail;
   Ref<engine::MeshView> mh;
 
   void VisitFields(FieldVisitor& v) override;

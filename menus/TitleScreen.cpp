@@ -1,6 +1,6 @@
 #include "menus/TitleScreen.h"
 
-#include "engine/core/SceneManager.h"
+#include "engine/core/SceneSwitcher.h"
 #include "menus/MenuScenes.h"
 
 namespace qm::game {

@@ -1,6 +1,6 @@
 #include "player/BreakableObject.h"
 
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/math/Random.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -27,7 +27,7 @@ void BreakableObject::Fall() {
   auto* body = Get<engine::RigidBody>();
   QM_FAIL_IF(!body, "breakable", "{}: no rigid body to let fall", object().Path());
   if (body->gravityScale != 0) return;
-  if (auto* sound = Get<engine::AudioSource>()) {
+  if (auto* sound = Get<engine::SoundSource>()) {
     const float scale = clock().timeScale();
     sound->pitch = engine().random().Range(0.75f * scale, scale);
     sound->Play();

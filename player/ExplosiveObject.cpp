@@ -3,7 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "common/EnemyLink.h"
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -42,7 +42,7 @@ void ExplosiveObject::OnCreate() {
   // Read before the first damage: a pooled charge is reset to what the file gave it.
   initialHitPoints = hitPoints;
   myTransform = &object();
-  if (!aSource) aSource = Get<engine::AudioSource>();
+  if (!aSource) aSource = Get<engine::SoundSource>();
 }
 
 void ExplosiveObject::OnStart() {
@@ -59,7 +59,7 @@ void ExplosiveObject::ApplyDamage(float damage) {
 void ExplosiveObject::ShowExplosion() {
   ShowExplosionAt(WeaponEffectsComponent.get(), transform().position());
   SetMeshesShown(object(), false);
-  if (engine::AudioSource* sound = aSource.get()) {
+  if (engine::SoundSource* sound = aSource.get()) {
     const float scale = clock().timeScale();
     sound->pitch = engine().random().Range(0.75f * scale, scale);
     sound->Play();
@@ -103,7 +103,7 @@ Routine ExplosiveObject::Detonate() {
 Routine ExplosiveObject::DetectDestroyed() {
   for (;;) {
     co_await Seconds(SOUND_CHECK_SECONDS);
-    engine::AudioSource* sound = aSource.get();
+    engine::SoundSource* sound = aSource.get();
     if (audioPlayed && !(sound && sound->playing())) break;
   }
   if (objectPoolIndex == 0) {

@@ -14,7 +14,7 @@
 #include "common/Layers.h"
 
 namespace qm::engine {
-class AudioSource;
+class SoundSource;
 class Collider;
 class RigidBody;
 }  // namespace qm::engine
@@ -41,7 +41,7 @@ class ExplosiveObject : public Component {
   int blastMask = layer::AsField(layer::BLAST_SIGHT_MASK);
   bool flashbang = false;  // flashes instead of hurting and pushing
   Ref<SceneObject> myTransform;
-  Ref<engine::AudioSource> aSource;  // the explosion sound
+  Ref<engine::SoundSource> aSource;  // the explosion sound
   bool detonated = false;
   bool audioPlayed = false;
   int objectPoolIndex = 0;  // the pool entry of a thrown charge; 0 for an explosive of the level

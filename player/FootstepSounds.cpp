@@ -1,6 +1,6 @@
 #include "player/FootstepSounds.h"
 
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/core/Clock.h"
 #include "engine/terrain/Terrain.h"
 #include "player/CameraControl.h"
@@ -74,7 +74,7 @@ void FootstepSounds::FindCompanions() {
 void FootstepSounds::OnStart() {
   FindCompanions();
   if (playerObj && !aSource) {
-    engine::AudioSource& source = playerObj->Add<engine::AudioSource>();
+    engine::SoundSource& source = playerObj->Add<engine::SoundSource>();
     source.playOnEnable = false;
     source.positionalBlend = 0;
     aSource = &source;

@@ -14,7 +14,7 @@
 #include "common/GameCommon.h"
 
 namespace qm::engine {
-class AudioSource;
+class SoundSource;
 class Terrain;
 }  // namespace qm::engine
 
@@ -51,7 +51,7 @@ class FootstepSounds : public Component {
         proneStepVol = 1, foliageRustleVol = 1;
   // Landing and splash clips used by the motor and the water zone.
   std::string dirtLand, metalLand, woodLand, waterLand, stoneLand;
-  Ref<engine::AudioSource> aSource;  // flat source on the player, added at start
+  Ref<engine::SoundSource> aSource;  // flat source on the player, added at start
   Ref<engine::Terrain> terrain;
   glm::vec3 terrainPos{0, 0, 0};
   int stepsPlayed = 0;  // steps that made a sound since start

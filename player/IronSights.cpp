@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/render/Camera.h"
 #include "player/MotorState.h"
 #include "player/PlayerCharacter.h"
@@ -57,7 +57,7 @@ void IronSights::FindParts() {
   // The look turns the camera's parent, which need not hang under the player.
   if (!SmoothLookComponent && mainCamera)
     SmoothLookComponent = mainCamera->object().GetInParent<SmoothLook>();
-  if (!aSource) aSource = Get<engine::AudioSource>();
+  if (!aSource) aSource = Get<engine::SoundSource>();
 }
 
 void IronSights::OnStart() {
@@ -85,7 +85,7 @@ float IronSights::JumpOffset(const MotorState& m, bool aimed, double now) {
 void IronSights::PlaySight(const std::string& clip) {
   WeaponBehaviour* weapon = WeaponBehaviorComponent.get();
   if (!weapon || weapon->isMelee() || weapon->unarmed || clip.empty()) return;
-  if (engine::AudioSource* s = aSource.get()) {
+  if (engine::SoundSource* s = aSource.get()) {
     s->pitch = clock().timeScale();
     s->PlayOnce(clip, 1);
   }

@@ -17,7 +17,7 @@
 #include "common/GameCommon.h"
 
 namespace qm::engine {
-class AudioSource;
+class SoundSource;
 class Camera;
 }  // namespace qm::engine
 
@@ -87,7 +87,7 @@ class IronSights : public Component {
   glm::vec3 weapPositionBobAmt{0, 0, 0};
   glm::vec3 weapAngleBobAmt{0, 0, 0};
   float strafeAmt = 0;  // metres at full sideways input, easing toward the weapon's strafeShift
-  Ref<engine::AudioSource> aSource;
+  Ref<engine::SoundSource> aSource;
 
   void VisitFields(FieldVisitor& v) override;
 

@@ -5,7 +5,7 @@
 #include "common/GameCommon.h"
 
 namespace qm::engine {
-class AudioSource;
+class SoundSource;
 }
 
 namespace qm::game {
@@ -17,7 +17,7 @@ class LeafRustle : public Component {
  public:
   static constexpr float HEARD_WITHIN = 10;  // metres
 
-  Ref<engine::AudioSource> rustleFx;
+  Ref<engine::SoundSource> rustleFx;
   Ref<FootstepSounds> FootstepsComponent;
 
   void OnTriggerBegin(engine::Collider& other) override;

@@ -2,7 +2,7 @@
 
 #include "common/Layers.h"
 #include "engine/core/Clock.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/SceneSwitcher.h"
 #include "engine/ui/UiImage.h"
 
 namespace qm::game {

@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/math/Random.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/Collider.h"
@@ -96,7 +96,7 @@ void MineExplosion::ApplyDamage(float /*damage*/) {
 }
 
 Routine MineExplosion::Detonate() {
-  auto* source = Get<engine::AudioSource>();
+  auto* source = Get<engine::SoundSource>();
   if (triggered) {
     if (source && !beepFx.empty()) source->PlayOnce(beepFx);
     co_await Seconds(damageDelay);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/audio/AudioMixer.h"
+#include "engine/audio/VoiceMixer.h"
 #include "engine/core/Fields.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
@@ -179,7 +179,7 @@ void NpcPlayerLink::PlayClipAt(Engine& engine, std::string_view clip, glm::vec3 
   if (PooledSoundPlayer::PlayClipAt(clip, position, volume, spatialBlend, pitch, minDistance,
                                     maxDistance))
     return;
-  auto& mixer = engine.Service<engine::AudioMixer>();
+  auto& mixer = engine.Service<engine::VoiceMixer>();
   engine::VoiceSettings settings;
   settings.volume = volume;
   settings.positionalBlend = spatialBlend;

@@ -6,7 +6,7 @@
 // bounds how many of one kind show at once) and RecyclePooledObj takes one back. Nothing of a
 // registered kind is created during play.
 //
-// Entry 0 must be the positional sound object (an AudioSource and a SoundTimer); callers name
+// Entry 0 must be the positional sound object (an SoundSource and a SoundTimer); callers name
 // the other entries by index through their own fields.
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>

@@ -7,10 +7,10 @@
 
 #include "common/Layers.h"
 #include "common/NpcPlayerLink.h"
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/core/Clock.h"
-#include "engine/core/SceneManager.h"
-#include "engine/fx/ParticleSystem.h"
+#include "engine/core/SceneSwitcher.h"
+#include "engine/fx/ParticleSource.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Random.h"
 #include "engine/math/Rotation.h"
@@ -269,10 +269,10 @@ void PlayerCharacter::OnCreate() {
   // 5. The NPC registry's object.
   npcManager = engine().FindByName("NPC Manager");
   // 6. Player sounds are heard flat.
-  std::vector<engine::AudioSource*> sources = object().GetAll<engine::AudioSource>();
+  std::vector<engine::SoundSource*> sources = object().GetAll<engine::SoundSource>();
   if (!sources.empty()) otherfx = sources[0];
   if (sources.size() > 1) hitmarkfx = sources[1];
-  for (engine::AudioSource* source : sources)
+  for (engine::SoundSource* source : sources)
     source->positionalBlend = 0;
   // 7.
   clock().SetTimeScale(1);
@@ -362,7 +362,7 @@ bool PlayerCharacter::TryBlock(float& damage, Transform* attacker, bool isMeleeA
       where = eye + camForward * reach;
     }
     burst->transform().SetPosition(where);
-    for (engine::ParticleSystem* system : burst->GetAllInChildren<engine::ParticleSystem>()) {
+    for (engine::ParticleSource* system : burst->GetAllInChildren<engine::ParticleSource>()) {
       system->Emit(static_cast<int>(std::lround(system->emissionRate)));
       blockParticleSys = &system->object();
     }
@@ -465,7 +465,7 @@ void PlayerCharacter::KickCamera(float damage) {
 }
 
 void PlayerCharacter::PlayOnOtherFx(const std::string& clip) {
-  engine::AudioSource* source = otherfx.get();
+  engine::SoundSource* source = otherfx.get();
   QM_FAIL_IF(!source, "player", "{}: no audio source for '{}'", object().Path(), clip);
   source->PlayOnce(clip, 1);
 }

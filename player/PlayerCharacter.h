@@ -22,7 +22,7 @@
 #include "player/PlayerUse.h"
 
 namespace qm::engine {
-class AudioSource;
+class SoundSource;
 class Collider;
 class UiImage;
 class UiRect;
@@ -101,8 +101,8 @@ class PlayerCharacter : public Component {
   Ref<SceneObject> blockParticleSys;
   bool restarting = false;
   std::string painLittle, painBig, painDrown, die, dieDrown;  // clips
-  Ref<engine::AudioSource> otherfx;
-  Ref<engine::AudioSource> hitmarkfx;
+  Ref<engine::SoundSource> otherfx;
+  Ref<engine::SoundSource> hitmarkfx;
   // --- HUD
   Ref<HealthText> healthText;
   Ref<HealthText> healthText2;

@@ -1,6 +1,6 @@
 #include "player/PlayerReticle.h"
 
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiImage.h"
@@ -64,7 +64,7 @@ void PlayerReticle::UpdateHitmarker(PlayerCharacter& player) {
     const bool melee = weapon && (weapon->meleeSwingDelay != 0 || weapon->meleeActive);
     if (player.hitMarkerState || melee) return;
     SetImageShown(marker, true);
-    if (engine::AudioSource* tick = player.hitmarkfx.get(); tick && !player.hitMarker.empty())
+    if (engine::SoundSource* tick = player.hitmarkfx.get(); tick && !player.hitMarker.empty())
       tick->PlayOnce(player.hitMarker, 1);
     player.hitMarkerState = true;
   } else {

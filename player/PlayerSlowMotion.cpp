@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/core/Clock.h"
 #include "engine/math/MathUtil.h"
 #include "player/PlayerCharacter.h"
@@ -14,7 +14,7 @@ void PlayerSlowMotion::Update(PlayerCharacter& player) {
   if (!player.allowBulletTime) return;
   engine::Clock& clock = player.clock();
   const float scale = clock.timeScale();
-  for (engine::AudioSource* source : {player.otherfx.get(), player.hitmarkfx.get()})
+  for (engine::SoundSource* source : {player.otherfx.get(), player.hitmarkfx.get()})
     if (source) source->pitch = scale;
   if (scale > 0 && !player.restarting) clock.SetPhysicsStep(player.initialFixedTime * scale);
   // A pause (time scale 0) belongs to the pause: this frame's step still has the time of the

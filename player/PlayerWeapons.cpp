@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -142,7 +142,7 @@ void PlayerWeapons::OnStart() {
   for (WeaponBehaviour* w : object().GetAllInChildren<WeaponBehaviour>(true))
     weaponBehaviors.emplace_back(w);
   if (SceneObject* p = playerObj.get()) {
-    aSource = &p->Add<engine::AudioSource>();
+    aSource = &p->Add<engine::SoundSource>();
     aSource->positionalBlend = 0;
     aSource->playOnEnable = false;
   }
@@ -358,7 +358,7 @@ void PlayerWeapons::OnFrame() {
   if (displayingGrenade && t > grenDisplayTime + GRENADE_DISPLAY_SECONDS) displayingGrenade = false;
   sprintSwitching = t < sprintSwitchTime + SPRINT_SWITCH_SECONDS;
   // 5. A pause holds the holder's second source.
-  std::vector<engine::AudioSource*> own = object().GetAll<engine::AudioSource>();
+  std::vector<engine::SoundSource*> own = object().GetAll<engine::SoundSource>();
   if (own.size() >= 2) {
     if (clock().timeScale() == 0) {
       if (!audioPaused && own[1]->playing()) {
@@ -471,7 +471,7 @@ void PlayerWeapons::DropWeapon(int weapon) {
   WeaponBehaviour* w = WeaponAt(weapon);
   if (!w || !w->haveWeapon) return;
   w->haveWeapon = false;
-  std::vector<engine::AudioSource*> own = object().GetAll<engine::AudioSource>();
+  std::vector<engine::SoundSource*> own = object().GetAll<engine::SoundSource>();
   if (own.size() >= 2) own[1]->Stop();
   PlayerCharacter* player = FPSPlayerComponent.get();
   bool dead = player && player->hitPoints < 1;

@@ -20,7 +20,7 @@
 
 namespace qm::engine {
 class Animator;
-class AudioSource;
+class SoundSource;
 }  // namespace qm::engine
 
 namespace qm::game {
@@ -79,7 +79,7 @@ class PlayerWeapons : public Component {
   bool deadDropped = false;
   std::string changesnd;
   bool audioPaused = false;
-  Ref<engine::AudioSource> aSource;
+  Ref<engine::SoundSource> aSource;
   int prevWepToGrenIndex = 0;
   bool pullGrenadeState = false;
   bool grenadeThrownState = false;

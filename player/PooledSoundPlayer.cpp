@@ -1,12 +1,12 @@
 #include "player/PooledSoundPlayer.h"
 
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundSource.h"
 #include "player/ObjectPool.h"
 #include "player/SoundTimer.h"
 
 namespace qm::game {
 
-engine::AudioSource* PooledSoundPlayer::PlayClipAt(std::string_view clip, glm::vec3 pos, float vol,
+engine::SoundSource* PooledSoundPlayer::PlayClipAt(std::string_view clip, glm::vec3 pos, float vol,
                                                    float blend, float pitch, float minDist,
                                                    float maxDist) {
   ObjectPool* pool = ObjectPool::instance.get();
@@ -17,7 +17,7 @@ engine::AudioSource* PooledSoundPlayer::PlayClipAt(std::string_view clip, glm::v
   SceneObject* copy = pool->SpawnPooledObj(SOUND_ENTRY, pos, glm::quat(1, 0, 0, 0));
   if (!copy) return nullptr;
   SoundTimer* timer = copy->Get<SoundTimer>();
-  engine::AudioSource* source = timer ? timer->Source() : nullptr;
+  engine::SoundSource* source = timer ? timer->Source() : nullptr;
   if (!source) {
     Log::Debug("pool", "{}: the pooled sound object has no SoundTimer with a source", copy->Path());
     return nullptr;

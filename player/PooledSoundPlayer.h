@@ -6,7 +6,7 @@
 #include <string_view>
 
 namespace qm::engine {
-class AudioSource;
+class SoundSource;
 }
 
 namespace qm::game {
@@ -18,7 +18,7 @@ class PooledSoundPlayer {
   // Plays clip at pos on the next pooled sound copy and returns its source; null (and a log
   // line) when there is no pool or no sound copy. blend: 0 flat, 1 fully positional; distances
   // in metres.
-  static engine::AudioSource* PlayClipAt(std::string_view clip, glm::vec3 pos, float vol,
+  static engine::SoundSource* PlayClipAt(std::string_view clip, glm::vec3 pos, float vol,
                                          float blend, float pitch, float minDist, float maxDist);
 };
 

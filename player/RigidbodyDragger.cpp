@@ -1,6 +1,6 @@
 #include "player/RigidbodyDragger.h"
 
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/core/Clock.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -143,7 +143,7 @@ Routine RigidbodyDragger::DragObject(float hitDistance) {
     dragState = true;
   }
   if (body && body->gravityScale == 0) {
-    engine::AudioSource* source = body->Get<engine::AudioSource>();
+    engine::SoundSource* source = body->Get<engine::SoundSource>();
     if (source && source->enabled()) {
       const float ts = clock().timeScale();
       source->pitch = engine().random().Range(0.75f * ts, ts);

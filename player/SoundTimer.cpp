@@ -1,8 +1,8 @@
 #include "player/SoundTimer.h"
 
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioMixer.h"
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundClip.h"
+#include "engine/audio/SoundSource.h"
+#include "engine/audio/VoiceMixer.h"
 
 namespace qm::game {
 
@@ -19,8 +19,8 @@ void SoundTimer::OnCreate() {
   obj = &object();
 }
 
-engine::AudioSource* SoundTimer::Source() {
-  if (!aSource) aSource = Get<engine::AudioSource>();
+engine::SoundSource* SoundTimer::Source() {
+  if (!aSource) aSource = Get<engine::SoundSource>();
   return aSource.get();
 }
 
@@ -31,9 +31,9 @@ void SoundTimer::RestartTimer() {
 
 Routine SoundTimer::DeactivateTimer() {
   double length = 0;
-  if (engine::AudioSource* source = Source()) {
-    if (const engine::AudioClip* clip =
-            engine().Service<engine::AudioMixer>().clips().Find(source->clip))
+  if (engine::SoundSource* source = Source()) {
+    if (const engine::SoundClip* clip =
+            engine().Service<engine::VoiceMixer>().clips().Find(source->clip))
       length = clip->lengthSeconds;
   }
   co_await Seconds(static_cast<float>(length));

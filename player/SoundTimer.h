@@ -5,7 +5,7 @@
 #include "common/GameCommon.h"
 
 namespace qm::engine {
-class AudioSource;
+class SoundSource;
 }
 
 namespace qm::game {
@@ -13,7 +13,7 @@ namespace qm::game {
 class SoundTimer : public Component {
   QM_COMPONENT(SoundTimer, Component)
  public:
-  Ref<engine::AudioSource> aSource;  // the source whose clip is timed; its own object's if empty
+  Ref<engine::SoundSource> aSource;  // the source whose clip is timed; its own object's if empty
   Ref<SceneObject> obj;              // the object hidden at the end; set at creation
 
   void VisitFields(FieldVisitor& v) override;
@@ -23,7 +23,7 @@ class SoundTimer : public Component {
   Routine DeactivateTimer();
   // Stops a timer still running for an earlier sound and starts a new one.
   void RestartTimer();
-  engine::AudioSource* Source();
+  engine::SoundSource* Source();
 
  protected:
   void OnCreate() override;

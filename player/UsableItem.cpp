@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/audio/AudioSource.h"
-#include "engine/fx/ParticleSystem.h"
+#include "engine/audio/SoundSource.h"
+#include "engine/fx/ParticleSource.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "player/Blast.h"
@@ -24,7 +24,7 @@ void UsableItem::DescribeMethods(MethodTable& m) {
 
 void UsableItem::OnCreate() {
   myTransform = &object();
-  if (!breakParticles) breakParticles = GetInChildren<engine::ParticleSystem>(true);
+  if (!breakParticles) breakParticles = GetInChildren<engine::ParticleSource>(true);
 }
 
 void UsableItem::ApplyDamage(float damage) {
@@ -34,9 +34,9 @@ void UsableItem::ApplyDamage(float damage) {
 
 void UsableItem::Break() {
   broken = true;
-  if (engine::ParticleSystem* burst = breakParticles.get())
+  if (engine::ParticleSource* burst = breakParticles.get())
     burst->Emit(static_cast<int>(std::lround(burst->emissionRate)));
-  if (auto* sound = Get<engine::AudioSource>()) {
+  if (auto* sound = Get<engine::SoundSource>()) {
     const float scale = clock().timeScale();
     sound->pitch = engine().random().Range(0.95f * scale, scale);
     sound->Play();
@@ -51,7 +51,7 @@ Routine UsableItem::RemoveWhenSettled() {
   for (;;) {
     co_await Seconds(CHECK_SECONDS);
     FreePooledObjects(object());
-    engine::ParticleSystem* burst = breakParticles.get();
+    engine::ParticleSource* burst = breakParticles.get();
     if (!burst || !burst->AnyAlive()) break;
   }
   Destroy(&object());

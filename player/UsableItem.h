@@ -6,7 +6,7 @@
 #include "common/GameCommon.h"
 
 namespace qm::engine {
-class ParticleSystem;
+class ParticleSource;
 }
 
 namespace qm::game {
@@ -17,7 +17,7 @@ class UsableItem : public Component {
   static constexpr float CHECK_SECONDS = 0.1f;
 
   float hitPoints = 150;
-  Ref<engine::ParticleSystem> breakParticles;
+  Ref<engine::ParticleSource> breakParticles;
   bool broken = false;
   Ref<SceneObject> myTransform;
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/core/Clock.h"
-#include "engine/fx/ParticleSystem.h"
+#include "engine/fx/ParticleSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -20,7 +20,7 @@ namespace qm::game {
 
 namespace {
 
-void EmitRate(engine::ParticleSystem* system) {
+void EmitRate(engine::ParticleSource* system) {
   if (system) system->Emit(static_cast<int>(std::lround(system->emissionRate)));
 }
 
@@ -103,7 +103,7 @@ void WaterZone::OnStart() {
     engine().Service<engine::PhysicsWorld>().IgnorePair(*Volume(), *motor->leanCol);
   }
   // 3. The underwater loop.
-  engine::AudioSource& loop = object().Add<engine::AudioSource>();
+  engine::SoundSource& loop = object().Add<engine::SoundSource>();
   loop.playOnEnable = false;
   loop.clip = underwaterSound;
   loop.loop = true;
@@ -208,8 +208,8 @@ void WaterZone::Splash(SceneObject& what, bool isPlayer) {
   splashPos = {p.x, SurfaceHeight() + 0.01f, p.z};
   if (waterSplash) {
     waterSplash->transform().SetPosition(splashPos);
-    for (engine::ParticleSystem* system :
-         waterSplash->GetAllInChildren<engine::ParticleSystem>(true))
+    for (engine::ParticleSource* system :
+         waterSplash->GetAllInChildren<engine::ParticleSource>(true))
       EmitRate(system);
   }
   lastSplashTime = clock().time();
@@ -249,7 +249,7 @@ void WaterZone::StartUnderwaterEffects() {
   engine::EnvironmentSettings& env = engine().Service<engine::RenderState>().environment;
   if (!effectsState) {
     if (audioSource && !audioSource->clip.empty()) audioSource->Play();
-    for (const Ref<engine::AudioSource>& source : aboveWaterAudioSources) {
+    for (const Ref<engine::SoundSource>& source : aboveWaterAudioSources) {
       if (source) source->Pause();
     }
     if (bubblesEffect) bubblesEffect->object().SetShown(true);
@@ -305,7 +305,7 @@ void WaterZone::StartUnderwaterEffects() {
 void WaterZone::StopUnderwaterEffects() {
   if (!effectsState) return;
   if (audioSource) audioSource->Pause();
-  for (const Ref<engine::AudioSource>& source : aboveWaterAudioSources) {
+  for (const Ref<engine::SoundSource>& source : aboveWaterAudioSources) {
     if (source) source->Resume();
   }
   if (bubblesEffect) bubblesEffect->object().SetShown(false);

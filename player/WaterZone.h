@@ -18,10 +18,10 @@
 #include "engine/render/EnvironmentSettings.h"
 
 namespace qm::engine {
-class AudioSource;
+class SoundSource;
 class Collider;
 class Light;
-class ParticleSystem;
+class ParticleSource;
 }  // namespace qm::engine
 
 namespace qm::game {
@@ -43,22 +43,22 @@ class WaterZone : public Component {
   Ref<SceneObject> weaponObj;
   Ref<SceneObject> mainCamTransform;
   bool swimTimeState = false;
-  Ref<engine::AudioSource> audioSource;
+  Ref<engine::SoundSource> audioSource;
   std::string underwaterSound;
-  std::vector<Ref<engine::AudioSource>> aboveWaterAudioSources;
+  std::vector<Ref<engine::SoundSource>> aboveWaterAudioSources;
   Ref<SceneObject> waterPlane;  // the surface seen from below
   float underwaterYpos = 0;
   Ref<SceneObject> waterPlaneTop;  // the surface seen from above
-  Ref<engine::ParticleSystem> rippleEffect;
+  Ref<engine::ParticleSource> rippleEffect;
   double rippleEmitTime = 0;
   float rippleEmitDelay = 0.5f;
-  Ref<engine::ParticleSystem> bubblesEffect;
+  Ref<engine::ParticleSource> bubblesEffect;
   float particlesYPos = 0;
   float particleForwardPos = 0;
   Ref<SceneObject> waterSplash;  // each child is a particle system
   glm::vec3 splashPos{0, 0, 0};
   double lastSplashTime = -10;
-  Ref<engine::ParticleSystem> splashTrail;
+  Ref<engine::ParticleSource> splashTrail;
   glm::vec3 trailPos{0, 0, 0};
   double splashTrailTime = -10;
   bool changeSunlightColor = false;

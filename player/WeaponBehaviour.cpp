@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
-#include "engine/audio/AudioMixer.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/fx/ParticleSystem.h"
+#include "engine/audio/SoundSource.h"
+#include "engine/audio/VoiceMixer.h"
+#include "engine/fx/ParticleSource.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/Collider.h"
@@ -278,13 +278,13 @@ glm::vec3 WeaponBehaviour::cameraForward() const {
   return camera_ ? camera_->transform().forward() : transform().forward();
 }
 
-engine::AudioSource* WeaponBehaviour::Source(std::size_t i) const {
+engine::SoundSource* WeaponBehaviour::Source(std::size_t i) const {
   return i < sources_.size() ? sources_[i].get() : nullptr;
 }
 
 void WeaponBehaviour::PlayOther(const std::string& clip, float volume) {
   if (clip.empty()) return;
-  if (engine::AudioSource* other = Source(1) ? Source(1) : Source(0)) other->PlayOnce(clip, volume);
+  if (engine::SoundSource* other = Source(1) ? Source(1) : Source(0)) other->PlayOnce(clip, volume);
 }
 
 void WeaponBehaviour::Trigger(std::string_view name) {
@@ -324,7 +324,7 @@ void WeaponBehaviour::FindPlayer() {
   if (!look_ && camera_) look_ = camera_->GetInParent<SmoothLook>();
   animator_ = weaponMesh ? weaponMesh->Get<engine::Animator>() : Get<engine::Animator>();
   sources_.clear();
-  for (engine::AudioSource* s : object().GetAll<engine::AudioSource>())
+  for (engine::SoundSource* s : object().GetAll<engine::SoundSource>())
     sources_.emplace_back(s);
 }
 
@@ -335,7 +335,7 @@ void WeaponBehaviour::OnStart() {
   if (sources_.size() < 3)
     Log::Debug("weapon", "{}: {} audio sources (3 expected); shots play unscheduled on the first",
                object().Path(), sources_.size());
-  if (engine::AudioSource* fire = Source(0)) fire->playOnEnable = false;
+  if (engine::SoundSource* fire = Source(0)) fire->playOnEnable = false;
   if (!unarmed) {
     if (isMelee())
       bulletsLeft = bulletsPerClip;
@@ -419,11 +419,11 @@ void WeaponBehaviour::OnFrame() {
 
   // Every frame the shot and other sources follow the time scale.
   float scale = clock().timeScale();
-  if (engine::AudioSource* other = Source(1)) other->pitch = scale;
-  if (engine::AudioSource* fire = Source(0)) fire->pitch = firePitch * scale;
-  if (engine::AudioSource* alt = Source(2)) alt->pitch = firePitch * scale;
+  if (engine::SoundSource* other = Source(1)) other->pitch = scale;
+  if (engine::SoundSource* fire = Source(0)) fire->pitch = firePitch * scale;
+  if (engine::SoundSource* alt = Source(2)) alt->pitch = firePitch * scale;
   if (isThrowable() && ammo < 1) SetMotorHideWeapon(motor_.get(), true);
-  if (engine::AudioMixer* mixer = engine().FindService<engine::AudioMixer>())
+  if (engine::VoiceMixer* mixer = engine().FindService<engine::VoiceMixer>())
     shotClock_.oldTime = mixer->audioTime();
   shotEffects_.Fade(*this, clock().frameTime(), now());
   UpdateAmmoTexts();
@@ -540,7 +540,7 @@ void WeaponBehaviour::ThrowableFrame(const MotorState& m) {
     }
   } else if (t - releaseTimer > releaseTime && releaseAnimState) {
     doReleaseFire = true;
-    if (engine::AudioSource* other = Source(1)) other->Stop();
+    if (engine::SoundSource* other = Source(1)) other->Stop();
     releaseAnimState = false;
     if (holder && holder->offhandThrowActive && holder->grenadeWeapon == weaponNumber)
       holder->grenadeThrownState = true;
@@ -739,7 +739,7 @@ void WeaponBehaviour::CancelWeaponPull(bool neutralAnim) {
   pullAnimState = false;
   releaseAnimState = false;
   fireOnReleaseState = false;
-  if (engine::AudioSource* other = Source(1))
+  if (engine::SoundSource* other = Source(1))
     if (isThrowable()) other->Stop();
   if (neutralAnim && weaponNumber != 0) Trigger("Neutral");
 }
@@ -797,7 +797,7 @@ bool WeaponBehaviour::MayFire(const MotorState& m) {
 // Steps 7 and 8: reads the shot clock (gameClock tells which) and whether a shot is due now.
 bool WeaponBehaviour::ShotDue(bool& gameClock) {
   // 7. The shot clock.
-  engine::AudioMixer& mixer = engine().Service<engine::AudioMixer>();
+  engine::VoiceMixer& mixer = engine().Service<engine::VoiceMixer>();
   double audioNow = mixer.audioTime();
   gameClock = shotClock_.UsesGameClock(audioNow, fireRate, GAME_CLOCK_FIRE_RATE);
   shotClock_.Read(gameClock, now(), audioNow);
@@ -811,11 +811,11 @@ bool WeaponBehaviour::ShotDue(bool& gameClock) {
 void WeaponBehaviour::Release(const MotorState& m, bool gameClock) {
   float pitch = engine().random().Range(0.96f, 1.0f);
   if (isMelee() || meleeActive) {
-    if (engine::AudioSource* s = Source(0); s && !meleeSnd.empty()) s->PlayOnce(meleeSnd, fireVol);
+    if (engine::SoundSource* s = Source(0); s && !meleeSnd.empty()) s->PlayOnce(meleeSnd, fireVol);
   } else if (clock().timeScale() == 1 && !gameClock && sources_.size() >= 3) {
     firePitch = pitch;
     PlayerAltAutoFireSources(shotClock_.nextFireTime);
-  } else if (engine::AudioSource* s = Source(0); s && !fireSnd.empty()) {
+  } else if (engine::SoundSource* s = Source(0); s && !fireSnd.empty()) {
     firePitch = pitch;
     s->pitch = pitch * clock().timeScale();
     s->PlayOnce(fireSnd, fireVol);
@@ -825,7 +825,7 @@ void WeaponBehaviour::Release(const MotorState& m, bool gameClock) {
   StopRoutine("FireOneShot");
   StopRoutine("Reload");
   if (sights_) sights_->reloading = false;
-  if (engine::AudioSource* other = Source(1); other && !isThrowable()) other->Stop();
+  if (engine::SoundSource* other = Source(1); other && !isThrowable()) other->Stop();
   doReleaseFire = false;
   if (!isMelee() && !isThrowable()) {
     StartRoutine(MuzzFlash(), "MuzzFlash");
@@ -839,7 +839,7 @@ void WeaponBehaviour::Release(const MotorState& m, bool gameClock) {
 }
 
 void WeaponBehaviour::PlayerAltAutoFireSources(double scheduledTime) {
-  engine::AudioSource* s = Source(alternate_ == 0 ? 0 : 2);
+  engine::SoundSource* s = Source(alternate_ == 0 ? 0 : 2);
   alternate_ = 1 - alternate_;
   if (!s) s = Source(0);
   if (!s || fireSnd.empty()) return;
@@ -1120,7 +1120,7 @@ Routine WeaponBehaviour::Reload() {
     CameraTrigger("CamReloadSingle");
     bool more = bulletsPerClip - bulletsLeft > 0 && ammo > 0;
     float pitch = engine().random().Range(0.95f, 1.0f) * clock().timeScale();
-    if (engine::AudioSource* other = Source(1)) other->pitch = pitch;
+    if (engine::SoundSource* other = Source(1)) other->pitch = pitch;
     reloadEndTime = now();
     if (more) {
       PlayOther(reloadSnd);
@@ -1215,8 +1215,8 @@ Routine WeaponBehaviour::MuzzFlash() {
 Routine WeaponBehaviour::BarrelSmoke() {
   barrelSmokeActive = true;
   co_await engine::Seconds(static_cast<float>(BARREL_SMOKE_WAIT));
-  engine::ParticleSystem* smoke =
-      barrelSmokeParticles ? barrelSmokeParticles->GetInChildren<engine::ParticleSystem>(true)
+  engine::ParticleSource* smoke =
+      barrelSmokeParticles ? barrelSmokeParticles->GetInChildren<engine::ParticleSource>(true)
                            : nullptr;
   double start = now();
   while (now() - start < barrelSmokeDuration) {

@@ -33,10 +33,10 @@
 
 namespace qm::engine {
 class Animator;
-class AudioSource;
+class SoundSource;
 class Light;
 class MeshView;
-class ParticleSystem;
+class ParticleSource;
 }  // namespace qm::engine
 
 namespace qm::game {
@@ -216,7 +216,7 @@ class WeaponBehaviour : public Component {
   float muzzleLightDelay = 0.1f;     // seconds the light holds after a shot
   float muzzleLightReduction = 100;  // intensity lost per second afterwards
   Ref<SceneObject> muzzleSmokeParticles;
-  Ref<engine::ParticleSystem> muzzleSmokeComponent;
+  Ref<engine::ParticleSource> muzzleSmokeComponent;
   glm::vec3 muzzleSmokeOffset{0, 0, 0};  // right, up, along the weapon's look
   engine::Color muzzleSmokeColor{1, 1, 1, 1};
   float muzzleSmokeAlpha = 0.25f;
@@ -396,7 +396,7 @@ class WeaponBehaviour : public Component {
   void Trigger(std::string_view name);
   void CameraTrigger(std::string_view name, float speed = 1);
   void PlayOther(const std::string& clip, float volume = 1);
-  engine::AudioSource* Source(std::size_t i) const;
+  engine::SoundSource* Source(std::size_t i) const;
   glm::vec3 cameraPosition() const;
   glm::vec3 cameraForward() const;
   double now() const;
@@ -412,7 +412,7 @@ class WeaponBehaviour : public Component {
   Ref<SceneObject> camera_;
   Ref<engine::Animator> animator_;
   Ref<WeaponImpactEffects> impactEffects_;
-  std::vector<Ref<engine::AudioSource>> sources_;
+  std::vector<Ref<engine::SoundSource>> sources_;
   int alternate_ = 0;  // which of the shot sources plays the next scheduled shot
   bool started_ = false;
 };

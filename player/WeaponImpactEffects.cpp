@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "common/Layers.h"
-#include "engine/fx/ParticleSystem.h"
+#include "engine/fx/ParticleSource.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/Collider.h"
@@ -71,7 +71,7 @@ Transform* MarkHolder(Transform& struck) {
 constexpr std::array<std::string_view, 5> MARKLESS_TAGS{"NoHitMark", "PickUp", "Flesh", "Usable",
                                                         "Water"};
 
-int RoundedRate(const engine::ParticleSystem& p) {
+int RoundedRate(const engine::ParticleSource& p) {
   return static_cast<int>(std::lround(p.emissionRate));
 }
 
@@ -197,13 +197,13 @@ bool WeaponImpactEffects::ImpactEffects(engine::Collider* hitcol, glm::vec3 hitP
 }
 
 void WeaponImpactEffects::BurstAll(SceneObject& effect, glm::vec3 direction) {
-  for (engine::ParticleSystem* p : effect.GetAllInChildren<engine::ParticleSystem>(true)) {
+  for (engine::ParticleSource* p : effect.GetAllInChildren<engine::ParticleSource>(true)) {
     partSys = p;
     EmitRotatedParticle(*p, direction);
   }
 }
 
-void WeaponImpactEffects::EmitRotatedParticle(engine::ParticleSystem& p, glm::vec3 direction) {
+void WeaponImpactEffects::EmitRotatedParticle(engine::ParticleSource& p, glm::vec3 direction) {
   numparticles = RoundedRate(p);
   p.Emit(numparticles, engine().effectsRandom());
   if (!rotateParticle) return;
@@ -290,7 +290,7 @@ void WeaponImpactEffects::BulletTracers(glm::vec3 direction, glm::vec3 position,
   tracerParticles = playerEmitter ? playerTracerParticles : npcTracerParticles;
   const glm::vec3 along = engine::SafeNormalize(direction);
   if (!HoldingBreath()) {
-    engine::ParticleSystem* tracer = tracerParticles.get();
+    engine::ParticleSource* tracer = tracerParticles.get();
     if (!tracer) return;
     tracer->transform().SetPosition(position + direction * tracerDist);
     const int before = tracer->liveCount();
@@ -304,7 +304,7 @@ void WeaponImpactEffects::BulletTracers(glm::vec3 direction, glm::vec3 position,
     tracer->SetParticles(activeParticles_);
     return;
   }
-  engine::ParticleSystem* bubbles = bubbleParticles.get();
+  engine::ParticleSource* bubbles = bubbleParticles.get();
   if (!bubbles) return;
   bubbles->transform().SetPose(position - direction * tracerDistSwim,
                                engine::RotationBetween(glm::vec3(0, 0, 1), along));
@@ -317,7 +317,7 @@ void WeaponImpactEffects::ExplosionEffect(glm::vec3 position) {
   if (!effect) return;
   effect->SetShown(true);
   effect->transform().SetPosition(position);
-  for (engine::ParticleSystem* p : effect->GetAllInChildren<engine::ParticleSystem>(true))
+  for (engine::ParticleSource* p : effect->GetAllInChildren<engine::ParticleSource>(true))
     p->Emit(RoundedRate(*p), engine().effectsRandom());
 }
 

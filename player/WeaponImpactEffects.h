@@ -21,7 +21,7 @@
 
 namespace qm::engine {
 class Collider;
-class ParticleSystem;
+class ParticleSource;
 struct QueryHit;
 }  // namespace qm::engine
 
@@ -52,10 +52,10 @@ class WeaponImpactEffects : public Component {
   Ref<SceneObject> explosion;
   Ref<SceneObject> explosionObj;
   Ref<SceneObject> waterSplash;
-  Ref<engine::ParticleSystem> rippleEffect, bubblesEffect, splashTrail;
+  Ref<engine::ParticleSource> rippleEffect, bubblesEffect, splashTrail;
   int impactObjID = 0;
   Ref<SceneObject> impactObj;
-  Ref<engine::ParticleSystem> npcTracerParticles, playerTracerParticles, bubbleParticles;
+  Ref<engine::ParticleSource> npcTracerParticles, playerTracerParticles, bubbleParticles;
 
   // Pool entries of the mark templates per surface (ObjectPool.objRegistry indexes).
   std::vector<int> dirtMarksID, metalMarksID, woodMarksID, glassMarksID, stoneMarksID;
@@ -70,7 +70,7 @@ class WeaponImpactEffects : public Component {
   std::string hitSound;
   float hitVolumeAmt = 1;
 
-  Ref<engine::ParticleSystem> partSys, tracerParticles;
+  Ref<engine::ParticleSource> partSys, tracerParticles;
   int numparticles = 0;
   int numParticlesAlive = 0;
   bool rotateParticle = false;
@@ -90,7 +90,7 @@ class WeaponImpactEffects : public Component {
                      float tracerDistSwim, bool isPlayer);
   void ExplosionEffect(glm::vec3 position);
   // One burst of p (its emission rate, rounded), re-aimed along direction when rotateParticle.
-  void EmitRotatedParticle(engine::ParticleSystem& p, glm::vec3 direction);
+  void EmitRotatedParticle(engine::ParticleSource& p, glm::vec3 direction);
 
   // The volume of an impact sound: 1 for an NPC's shot or a quick melee, 0.2 for a weapon of
   // several pellets, 1 for a semi-automatic one, 0.8 for any other.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/fx/ParticleSystem.h"
+#include "engine/fx/ParticleSource.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Random.h"
 #include "engine/render/Light.h"
@@ -26,10 +26,10 @@ engine::Light* MuzzleLight(WeaponBehaviour& weapon) {
   return weapon.muzzleLightComponent.get();
 }
 
-engine::ParticleSystem* MuzzleSmoke(WeaponBehaviour& weapon) {
+engine::ParticleSource* MuzzleSmoke(WeaponBehaviour& weapon) {
   if (!weapon.muzzleSmokeComponent && weapon.muzzleSmokeParticles)
     weapon.muzzleSmokeComponent =
-        weapon.muzzleSmokeParticles->GetInChildren<engine::ParticleSystem>(true);
+        weapon.muzzleSmokeParticles->GetInChildren<engine::ParticleSource>(true);
   return weapon.muzzleSmokeComponent.get();
 }
 
@@ -65,7 +65,7 @@ void WeaponShotEffects::Flash(WeaponBehaviour& weapon, const ShotView& view,
       light->SetEnabled(true);
       lightStart_ = view.now;
     }
-    if (engine::ParticleSystem* smoke = MuzzleSmoke(weapon); smoke && weapon.useMuzzleSmoke) {
+    if (engine::ParticleSource* smoke = MuzzleSmoke(weapon); smoke && weapon.useMuzzleSmoke) {
       engine::Color tint = weapon.muzzleSmokeColor;
       tint.a = weapon.muzzleSmokeAlpha;
       smoke->startColor = tint;

@@ -2,7 +2,7 @@
 
 #include "common/Layers.h"
 #include "engine/core/Clock.h"
-#include "engine/fx/ParticleSystem.h"
+#include "engine/fx/ParticleSource.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/nav/Navigation.h"
 #include "engine/terrain/Terrain.h"
@@ -35,7 +35,7 @@ void WorldRecenter::Shift(glm::vec3 offset) {
   // World-space particles stay where they were emitted, so they are moved by hand; particles
   // in a system's own space moved with their object.
   numParticlesAlive = 0;
-  for (engine::ParticleSystem* system : engine().FindAll<engine::ParticleSystem>(true)) {
+  for (engine::ParticleSource* system : engine().FindAll<engine::ParticleSource>(true)) {
     if (system->space != engine::ParticleSpace::World) continue;
     system->GetParticles(emitterParticles);
     for (engine::Particle& p : emitterParticles)

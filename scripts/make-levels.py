@@ -609,7 +609,7 @@ def terminal(name, ident, position, objective, door=None, door_open=None, count=
             "components": [
                 {"type": "Collider", "fields": {"shape": "Box", "size": [3, 2.5, 3],
                                                 "isTrigger": True}},
-                {"type": "AudioSource", "enabled": False,
+                {"type": "SoundSource", "enabled": False,
                  "fields": {"clip": "beep", "loop": True, "playOnEnable": True, "volume": 0.5}},
                 {"type": "SecurityMachine", "fields": fields}],
             "children": [
@@ -1222,7 +1222,7 @@ def level5():
     script.act(script.at, do="tap", object=AIM)
     root = level_root(5, origin, controller, children)["objects"][0]
     root["shown"] = False
-    root["components"].append({"type": "AudioSource", "fields": {
+    root["components"].append({"type": "SoundSource", "fields": {
         "clip": "bombBlast", "playOnEnable": False, "positionalBlend": 1}})
     return root, script
 

@@ -9,9 +9,9 @@
 #include "enemies/HostageLevelScript.h"
 #include "enemies/NpcAI.h"
 #include "engine/anim/Animator.h"
-#include "engine/audio/AudioMixer.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/core/SceneManager.h"
+#include "engine/audio/SoundSource.h"
+#include "engine/audio/VoiceMixer.h"
+#include "engine/core/SceneSwitcher.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Rotation.h"
 #include "engine/prefs/Preferences.h"
@@ -215,7 +215,7 @@ void GameController::OnCreate() {
   } else {
     SetUpCampaignLevel();
   }
-  engine().Service<engine::AudioMixer>().SetListenerVolume(
+  engine().Service<engine::VoiceMixer>().SetListenerVolume(
       engine().prefs().GetInt("Sound", 1) == 1 ? 1.0f : 0.0f);
   StartRoutine(fadeInMusic(), "fadeInMusic");
   if (!instance) instance = this;  // a controller of an earlier scene reads as empty
@@ -618,7 +618,7 @@ void GameController::EnableFirstPerson() {
 
 void GameController::PlayUnlockingSound(bool val) {
   if (SecurityMachine* machine = currentMachine.get())
-    if (auto* sound = machine->Get<engine::AudioSource>()) sound->SetEnabled(val);
+    if (auto* sound = machine->Get<engine::SoundSource>()) sound->SetEnabled(val);
 }
 
 // ---- progress ----------------------------------------------------------------------------
@@ -781,7 +781,7 @@ void GameController::detotanteBomb() {
   float distance = glm::distance(playerPosition, level->plantedBomb->transform().position());
   Log::Debug("session", "bomb detonated {} m from the player", distance);
   Show(level->bombParticles, true);
-  if (auto* blast = level->Get<engine::AudioSource>()) blast->Play();
+  if (auto* blast = level->Get<engine::SoundSource>()) blast->Play();
   if (distance < BOMB_SAFE_DISTANCE) {
     // The player's death ends the level through setGameOver.
     QM_FAIL_IF(!_fpsPlayer, "session", "detonation: no player character");

@@ -15,7 +15,7 @@
 #include "common/GameCommon.h"
 
 namespace qm::engine {
-class AudioSource;
+class SoundSource;
 class Camera;
 class Collider;
 class UiButton;
@@ -57,7 +57,7 @@ class GameController : public Component {
   int flashCount = 0;
   std::vector<Ref<SceneObject>> segments;
   std::vector<Ref<SceneObject>> subsegments;
-  Ref<engine::AudioSource> music;
+  Ref<engine::SoundSource> music;
   std::vector<std::string> deathClips;  // enemy death sounds, played by the level
   static inline Ref<GameController> instance;
   std::vector<Ref<SceneObject>> allMiniMaps;  // the radar minimap's views

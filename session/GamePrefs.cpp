@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/prefs/Preferences.h"
 
 namespace qm::game {
@@ -81,7 +81,7 @@ void GamePrefs::PlayButtonSound() {
   if (!engine) return;
   SceneObject* click = engine->FindByName("ButtonClick");
   QM_FAIL_IF(!click, "prefs", "no object named ButtonClick: no click sound");
-  auto* source = click->Get<engine::AudioSource>();
+  auto* source = click->Get<engine::SoundSource>();
   QM_FAIL_IF(!source, "prefs", "ButtonClick has no audio source");
   source->Play();
 }

@@ -11,7 +11,7 @@
 
 #include "engine/core/RunSummary.h"
 #include "engine/core/SceneLoader.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/SceneSwitcher.h"
 #include "services/AnalyticsSession.h"
 #include "session/GameController.h"
 #include "session/GamePrefs.h"

@@ -4,9 +4,9 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/audio/AudioMixer.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/core/SceneManager.h"
+#include "engine/audio/SoundSource.h"
+#include "engine/audio/VoiceMixer.h"
+#include "engine/core/SceneSwitcher.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiButton.h"
@@ -163,7 +163,7 @@ void GameplayUI::OnEnabled() {
   isAutoAim = !manual;
   Show(notAutoShoot, manual);
   Show(fireButton, manual);
-  btnClick = Get<engine::AudioSource>();
+  btnClick = Get<engine::SoundSource>();
   SetSliderValue();
   if (engine::UiButton* toggle = autoAimBtn.get(); toggle && autoAimListener_ == 0)
     autoAimListener_ = toggle->onClick.Subscribe([this] { AutoAimPress(); });
@@ -269,7 +269,7 @@ void GameplayUI::hidePauseMenu() {
 
 void GameplayUI::setUpSound() {
   const bool on = engine().prefs().GetInt("Sound", 1) == 1;
-  engine().Service<engine::AudioMixer>().SetListenerVolume(on ? 1.0f : 0.0f);
+  engine().Service<engine::VoiceMixer>().SetListenerVolume(on ? 1.0f : 0.0f);
   engine::UiImage* image = soundsImg.get();
   if (!image) return;
   image->SetSprite(on ? soundsOn : soundsOff);
@@ -330,7 +330,7 @@ void GameplayUI::SetSecurityBarStats(bool status, float value) {
 }
 
 void GameplayUI::PlayClick() {
-  if (engine::AudioSource* click = btnClick.get()) click->Play();
+  if (engine::SoundSource* click = btnClick.get()) click->Play();
 }
 
 Routine GameplayUI::showLevelStartDetails(std::string message,

@@ -11,7 +11,7 @@
 #include "common/GameCommon.h"
 
 namespace qm::engine {
-class AudioSource;
+class SoundSource;
 class Collider;
 class UiButton;
 class UiImage;
@@ -69,7 +69,7 @@ class GameplayUI : public Component {
   Ref<SceneObject> bombBtn;  // carries a UiButton
   Ref<SceneObject> plantBombCompletedParent;
   Ref<SceneObject> pauseMenuParent;
-  Ref<engine::AudioSource> btnClick;  // the first audio source on this object, taken at enable
+  Ref<engine::SoundSource> btnClick;  // the first audio source on this object, taken at enable
   int totalRewardEarned = 0;          // the last campaign reward paid
   Ref<engine::UiButton> doubleRewardBtn;
   Ref<engine::UiSlider> sensitivityslider;

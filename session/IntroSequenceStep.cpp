@@ -1,7 +1,7 @@
 #include "session/IntroSequenceStep.h"
 
-#include "engine/audio/AudioSource.h"
-#include "engine/core/SceneManager.h"
+#include "engine/audio/SoundSource.h"
+#include "engine/core/SceneSwitcher.h"
 
 namespace qm::game {
 
@@ -52,7 +52,7 @@ void IntroSequenceStep::Change_Anim() {
 void IntroSequenceStep::Play_Sound(int S_Num) {
   QM_FAIL_IF(S_Num < 0 || S_Num >= static_cast<int>(Sounds.size()), "session",
              "{}: no sound {} (the panel has {})", object().Path(), S_Num, Sounds.size());
-  auto* source = Get<engine::AudioSource>();
+  auto* source = Get<engine::SoundSource>();
   QM_FAIL_IF(!source, "session", "{}: no audio source", object().Path());
   source->PlayOnce(Sounds[static_cast<std::size_t>(S_Num)]);
 }

@@ -7,7 +7,7 @@
 #include "enemies/CharacterDamage.h"
 #include "enemies/EnemyBase.h"
 #include "enemies/NpcAI.h"
-#include "engine/audio/AudioMixer.h"
+#include "engine/audio/VoiceMixer.h"
 #include "engine/ui/MinimapMarker.h"
 #include "player/InputControl.h"
 #include "session/GameController.h"

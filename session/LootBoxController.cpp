@@ -4,7 +4,7 @@
 #include <array>
 
 #include "engine/anim/Animator.h"
-#include "engine/fx/ParticleSystem.h"
+#include "engine/fx/ParticleSource.h"
 #include "engine/physics/Collider.h"
 #include "player/PlayerCharacter.h"
 #include "player/PlayerWeapons.h"
@@ -84,7 +84,7 @@ void LootBoxController::GiveGiftToUser() {
   QM_FAIL_IF(isOpened, "session", "{}: already collected, nothing more to give", object().Path());
   isOpened = true;
   if (engine::Animator* look = anim_Box.get()) look->SetEnabled(true);
-  if (auto* effect = object().GetInChildren<engine::ParticleSystem>(true))
+  if (auto* effect = object().GetInChildren<engine::ParticleSource>(true))
     effect->object().SetShown(false);
   SetEnabled(false);
   ApplyGift();

@@ -1,6 +1,6 @@
 #include "session/ObjectiveCompletePanel.h"
 
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/math/MathUtil.h"
 #include "engine/ui/UiText.h"
 #include "session/GameController.h"
@@ -32,7 +32,7 @@ void ObjectiveCompletePanel::ResetPanel() {
 void ObjectiveCompletePanel::OnEnabled() {
   targetScale = 1;
   isScaling = true;
-  if (auto* sound = Get<engine::AudioSource>()) sound->Play();
+  if (auto* sound = Get<engine::SoundSource>()) sound->Play();
 }
 
 void ObjectiveCompletePanel::OnDisabled() {

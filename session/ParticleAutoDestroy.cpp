@@ -1,16 +1,16 @@
 #include "session/ParticleAutoDestroy.h"
 
-#include "engine/fx/ParticleSystem.h"
+#include "engine/fx/ParticleSource.h"
 
 namespace qm::game {
 
 void ParticleAutoDestroy::OnStart() {
-  effect_ = Get<engine::ParticleSystem>();
+  effect_ = Get<engine::ParticleSource>();
   if (!effect_) Log::Debug("session", "{}: no particle effect to wait for", object().Path());
 }
 
 void ParticleAutoDestroy::OnFrame() {
-  engine::ParticleSystem* effect = effect_.get();
+  engine::ParticleSource* effect = effect_.get();
   if (!effect || effect->AnyAlive()) return;
   Destroy(&object());
 }

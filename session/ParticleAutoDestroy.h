@@ -4,7 +4,7 @@
 #include "common/GameCommon.h"
 
 namespace qm::engine {
-class ParticleSystem;
+class ParticleSource;
 }
 
 namespace qm::game {
@@ -16,7 +16,7 @@ class ParticleAutoDestroy : public Component {
   void OnFrame() override;
 
  private:
-  Ref<engine::ParticleSystem> effect_;
+  Ref<engine::ParticleSource> effect_;
 };
 
 }  // namespace qm::game

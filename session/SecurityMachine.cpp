@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/math/MathUtil.h"
 #include "engine/physics/Collider.h"
 #include "session/GameController.h"
@@ -59,7 +59,7 @@ void SecurityMachine::OnTriggerEnd(engine::Collider& other) {
 void SecurityMachine::UnlockedSecurity() {
   if (engine::Collider* trigger = myCollider.get()) trigger->SetEnabled(false);
   isMoving = true;
-  if (auto* sound = Get<engine::AudioSource>()) sound->SetEnabled(false);
+  if (auto* sound = Get<engine::SoundSource>()) sound->SetEnabled(false);
   isUnLocked = true;
 }
 
@@ -74,7 +74,7 @@ void SecurityMachine::OnFrame() {
   SceneObject* part = movingObject.get();
   QM_FAIL_IF(!part || !targetPosition, "session", "{}: the door has no moving part or target",
              object().Path());
-  if (auto* slide = part->Get<engine::AudioSource>(); slide && !slide->enabled())
+  if (auto* slide = part->Get<engine::SoundSource>(); slide && !slide->enabled())
     slide->SetEnabled(true);
   const glm::vec3 target = targetPosition->transform().localPosition();
   part->transform().SetLocalPosition(

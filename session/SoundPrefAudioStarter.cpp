@@ -1,6 +1,6 @@
 #include "session/SoundPrefAudioStarter.h"
 
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/prefs/Preferences.h"
 
 namespace qm::game {
@@ -12,7 +12,7 @@ void SoundPrefAudioStarter::VisitFields(FieldVisitor& v) {
 
 void SoundPrefAudioStarter::OnEnabled() {
   if (engine().prefs().GetInt("Sound", 1) != 1) return;
-  if (engine::AudioSource* source = audioSource.get()) source->Play();
+  if (engine::SoundSource* source = audioSource.get()) source->Play();
 }
 
 QM_REGISTER_COMPONENT(SoundPrefAudioStarter)

@@ -4,7 +4,7 @@
 #include "common/GameCommon.h"
 
 namespace qm::engine {
-class AudioSource;
+class SoundSource;
 }
 
 namespace qm::game {
@@ -12,7 +12,7 @@ namespace qm::game {
 class SoundPrefAudioStarter : public Component {
   QM_COMPONENT(SoundPrefAudioStarter, Component)
  public:
-  Ref<engine::AudioSource> audioSource;
+  Ref<engine::SoundSource> audioSource;
 
   void VisitFields(FieldVisitor& v) override;
 

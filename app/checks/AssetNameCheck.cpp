@@ -25,7 +25,7 @@ struct AssetField {
 
 constexpr AssetField ASSET_FIELDS[] = {
     // engine
-    {"AudioSource", "clip", AssetKind::Clip},
+    {"SoundSource", "clip", AssetKind::Clip},
     {"Animator", "controller", AssetKind::Controller},
     {"UiImage", "sprite", AssetKind::Sprite},
     {"UiButton", "pressedSprite", AssetKind::Sprite},

@@ -12,18 +12,18 @@ namespace qm::engine {
 ClipLibrary::ClipLibrary(std::filesystem::path soundsFolder) : folder_(std::move(soundsFolder)) {}
 
 void ClipLibrary::Add(std::string name, double lengthSeconds) {
-  AudioClip clip;
+  SoundClip clip;
   clip.name = name;
   clip.lengthSeconds = lengthSeconds < 0 ? 0 : lengthSeconds;
   missing_.erase(name);
   clips_.insert_or_assign(std::move(name), std::move(clip));
 }
 
-const AudioClip* ClipLibrary::Find(std::string_view name) {
+const SoundClip* ClipLibrary::Find(std::string_view name) {
   if (auto it = clips_.find(name); it != clips_.end()) return &it->second;
   if (name.empty() || missing_.contains(name)) return nullptr;
 
-  AudioClip clip;
+  SoundClip clip;
   clip.name = std::string(name);
   bool found = false;
   const std::filesystem::path wav = folder_ / (std::string(name) + ".wav");

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/audio/AudioClip.h"
+#include "engine/audio/SoundClip.h"
 
 namespace qm::engine {
 
@@ -21,7 +21,7 @@ class ClipLibrary {
   explicit ClipLibrary(std::filesystem::path soundsFolder);
 
   // The clip of that name, or null when neither a file nor the data file has it.
-  const AudioClip* Find(std::string_view name);
+  const SoundClip* Find(std::string_view name);
   // Adds or replaces a clip; a negative length reads as 0.
   void Add(std::string name, double lengthSeconds);
   bool Has(std::string_view name) { return Find(name) != nullptr; }
@@ -31,7 +31,7 @@ class ClipLibrary {
   void ReadDataFile();
 
   std::filesystem::path folder_;
-  std::map<std::string, AudioClip, std::less<>> clips_;
+  std::map<std::string, SoundClip, std::less<>> clips_;
   std::map<std::string, double, std::less<>> dataLengths_;
   std::set<std::string, std::less<>> missing_;
   bool dataRead_ = false;

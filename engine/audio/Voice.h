@@ -13,7 +13,7 @@
 
 namespace qm::engine {
 
-class AudioSource;
+class SoundSource;
 
 // How a voice is heard; a source's voices copy these from the source at every mix.
 struct VoiceSettings {
@@ -38,7 +38,7 @@ struct Voice {
   int id = 0;
   std::string clip;
   double clipLength = 0;        // seconds at pitch 1
-  Ref<AudioSource> source;      // the source that plays it; empty for sounds played at a point
+  Ref<SoundSource> source;      // the source that plays it; empty for sounds played at a point
   bool attached = false;        // played by a source: ends with it
   bool oneShot = false;         // PlayOnce or PlaySoundAt: a source's Play leaves it running
   float volumeScale = 1;        // a one-shot's scale of its source's volume

@@ -10,7 +10,7 @@
 #include "engine/core/ObjectCopier.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/SceneSwitcher.h"
 #include "engine/core/TemplateLibrary.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/MemoryPreferences.h"
@@ -64,7 +64,7 @@ Engine::Engine(EngineConfig config)
   routines_ = std::make_unique<RoutineScheduler>(*this);
   calls_ = std::make_unique<CallScheduler>(*this);
   templates_ = std::make_unique<TemplateLibrary>(*this);
-  scenes_ = std::make_unique<SceneManager>(*this);
+  scenes_ = std::make_unique<SceneSwitcher>(*this);
 }
 
 Engine::~Engine() {

@@ -25,7 +25,7 @@ class CallScheduler;
 class Preferences;
 class RoutineScheduler;
 class Scene;
-class SceneManager;
+class SceneSwitcher;
 class TemplateLibrary;
 
 struct EngineConfig {
@@ -62,7 +62,7 @@ class Engine {
   Random& effectsRandom() { return effectsRandom_; }
   LogRecorder& log() { return log_; }
   Preferences& prefs() { return *prefs_; }
-  SceneManager& scenes() { return *scenes_; }
+  SceneSwitcher& scenes() { return *scenes_; }
   TemplateLibrary& templates() { return *templates_; }
 
   // --- objects
@@ -184,7 +184,7 @@ class Engine {
   std::unique_ptr<CallScheduler> calls_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::unique_ptr<TemplateLibrary> templates_;
-  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<SceneSwitcher> scenes_;
   std::vector<EngineService*> servicesBySlot_;  // null where the type has no service yet
   std::vector<std::unique_ptr<EngineService>> services_;
   std::vector<EngineService*> serviceOrder_;

@@ -74,7 +74,7 @@ class SceneObject final : public Tracked {
   friend class Transform;
   friend class ObjectCopier;
   friend class SceneLoader;
-  friend class SceneManager;
+  friend class SceneSwitcher;
   friend class TemplateLibrary;
   void AttachComponent(std::unique_ptr<Component> component);
   int SendHere(std::string_view method, const Arg& arg);

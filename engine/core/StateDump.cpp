@@ -15,8 +15,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FieldJson.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/SceneSwitcher.h"
 #include "engine/prefs/Preferences.h"
 
 namespace qm::engine {

@@ -7,7 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/ObjectCopier.h"
 #include "engine/core/SceneLoader.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/SceneSwitcher.h"
 
 namespace qm::engine {
 

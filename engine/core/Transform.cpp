@@ -8,8 +8,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/SceneSwitcher.h"
 #include "engine/math/Rotation.h"
 
 namespace qm::engine {

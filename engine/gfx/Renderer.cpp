@@ -12,7 +12,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/fx/LineStrip.h"
-#include "engine/fx/ParticleSystem.h"
+#include "engine/fx/ParticleSource.h"
 #include "engine/fx/Trail.h"
 #include "engine/gfx/GlApi.h"
 #include "engine/gfx/PrimitiveMesh.h"
@@ -351,7 +351,7 @@ void Renderer::DrawParticles(Camera& camera) {
   gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   gl::DepthMask(GL_FALSE);
   SetBatch(textures_.White(), viewProjection);
-  for (ParticleSystem* system : engine_.FindAll<ParticleSystem>()) {
+  for (ParticleSource* system : engine_.FindAll<ParticleSource>()) {
     if (!system->activeAndEnabled() || !camera.SeesLayer(system->object().layer())) continue;
     const glm::vec3 eye = camera.transform().position();
     for (const Particle& particle : system->Particles()) {

@@ -6,7 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/SceneSwitcher.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiGraphic.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/audio/AudioMixer.h"
+#include "engine/audio/VoiceMixer.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 
@@ -55,7 +55,7 @@ std::shared_ptr<const ClipSamples> AudioDevice::Samples(const std::string& clip)
   if (auto it = clips_.find(clip); it != clips_.end()) return it->second;
   std::shared_ptr<ClipSamples> samples;
   const std::filesystem::path file =
-      engine_.Service<AudioMixer>().clips().folder() / (clip + ".wav");
+      engine_.Service<VoiceMixer>().clips().folder() / (clip + ".wav");
   SDL_AudioSpec wavFormat{};
   Uint8* buffer = nullptr;
   Uint32 length = 0;
@@ -85,7 +85,7 @@ std::shared_ptr<const ClipSamples> AudioDevice::Samples(const std::string& clip)
 
 void AudioDevice::Update() {
   if (!device_) return;
-  AudioMixer* mixer = engine_.FindService<AudioMixer>();
+  VoiceMixer* mixer = engine_.FindService<VoiceMixer>();
   if (!mixer) return;
   const double now = mixer->audioTime();
   std::vector<DeviceVoice> snapshot;

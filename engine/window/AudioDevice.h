@@ -1,5 +1,5 @@
 #pragma once
-// The sound card: an SDL audio device that plays the engine mixer's voices (AudioMixer.h) with
+// The sound card: an SDL audio device that plays the engine mixer's voices (VoiceMixer.h) with
 // their gains and pitch. The mixer stays the one authority on what sounds; each frame Update
 // hands the device a snapshot of the audible voices, and SDL's audio thread renders them from
 // the clips' samples (WAV files of assets/sounds/, converted once to the device's format).

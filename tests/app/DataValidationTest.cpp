@@ -95,9 +95,9 @@ TEST_F(DataValidationTest, EachBrokenCopyIsOneNamedLineAndExitTwo) {
       {"MissingClip",
        "scenes/GamePlay.json",
        [](json& d) {
-         FieldsOf(ObjectAt(d, "GameController"), "AudioSource")["clip"] = "levelMusik";
+         FieldsOf(ObjectAt(d, "GameController"), "SoundSource")["clip"] = "levelMusik";
        },
-       {"GamePlay.json: object 'GameController', component AudioSource, field 'clip'",
+       {"GamePlay.json: object 'GameController', component SoundSource, field 'clip'",
         "no sound clip named \"levelMusik\""}},
       {"DanglingReference",
        "scenes/GamePlay.json",

@@ -2,7 +2,7 @@
 // report, the turn on an attacker and the backstab.
 #include <gtest/gtest.h>
 
-#include "engine/audio/AudioMixer.h"
+#include "engine/audio/VoiceMixer.h"
 #include "engine/math/Random.h"
 #include "tests/enemies/NpcFixture.h"
 
@@ -34,10 +34,10 @@ TEST_F(CharacterDamageTest, RifleBodyHitThenTwoHeadHitsKillWithTwoHeadShotsAndOn
 }
 
 TEST_F(CharacterDamageTest, AHeadHitOnANpcKilledByABodyShotIsSilentAndRollsNoSlowMotion) {
-  engine.Service<engine::AudioMixer>().clips().Add("headShot", 0.5);
+  engine.Service<engine::VoiceMixer>().clips().Add("headShot", 0.5);
   auto headShotsHeard = [&] {
     int heard = 0;
-    for (const engine::PlayedSound& sound : engine.Service<engine::AudioMixer>().Played())
+    for (const engine::PlayedSound& sound : engine.Service<engine::VoiceMixer>().Played())
       heard += sound.clip == "headShot";
     return heard;
   };

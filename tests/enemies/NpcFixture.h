@@ -12,7 +12,7 @@
 #include "enemies/NpcAttack.h"
 #include "enemies/NpcHitZone.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/SceneSwitcher.h"
 #include "engine/core/TemplateLibrary.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/RigidBody.h"

@@ -6,7 +6,7 @@
 
 #include "enemies/NpcMoveTrigger.h"
 #include "enemies/NpcRegistry.h"
-#include "engine/audio/AudioMixer.h"
+#include "engine/audio/VoiceMixer.h"
 #include "tests/enemies/Level10Fixture.h"
 #include "tests/enemies/NpcFixture.h"
 
@@ -70,7 +70,7 @@ class AllyTest : public Level10Test {
   }
   int VoiceLines(const std::string& clip) {
     int n = 0;
-    for (const engine::PlayedSound& sound : engine.Service<engine::AudioMixer>().Played())
+    for (const engine::PlayedSound& sound : engine.Service<engine::VoiceMixer>().Played())
       n += sound.clip == clip && sound.sourcePath == ally->object().Path();
     return n;
   }

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/audio/AudioMixer.h"
+#include "engine/audio/VoiceMixer.h"
 #include "engine/math/MathUtil.h"
 #include "tests/enemies/Level10Fixture.h"
 
@@ -162,7 +162,7 @@ TEST_F(GuardSightTest, AnAttackStartsWithOneAlertThenTauntsNoOftenerThanTheTaunt
   for (double t = 0; t < 10; t += FRAME) {
     engine.StepFrame();
     if (PlayerHealth() < 30) gc->fpsPlayer->Get<PlayerCharacter>()->hitPoints = 100;
-    const auto& played = engine.Service<engine::AudioMixer>().Played();
+    const auto& played = engine.Service<engine::VoiceMixer>().Played();
     for (; seen < played.size(); ++seen) {
       if (played[seen].sourcePath != guard.object().Path()) continue;
       if (played[seen].clip == "beep") alerts.push_back(engine.clock().time());

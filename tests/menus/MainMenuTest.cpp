@@ -5,9 +5,9 @@
 
 #include <set>
 
-#include "engine/audio/AudioMixer.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/fx/ParticleSystem.h"
+#include "engine/audio/SoundSource.h"
+#include "engine/audio/VoiceMixer.h"
+#include "engine/fx/ParticleSource.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSlider.h"
@@ -107,7 +107,7 @@ TEST_F(MainMenuTest, LockedZombiesOnlyClickUntilFiveLevelsAreCleared) {
   ShowMainMenuAgain();
   Tap("Canvas/MainMenu/Play");
   EXPECT_TRUE(Shown("Canvas/ModeSelect/Zombies/Locked"));
-  auto* click = Find("Canvas")->Get<engine::AudioSource>();  // the first: the click sound
+  auto* click = Find("Canvas")->Get<engine::SoundSource>();  // the first: the click sound
   click->Stop();
   Tap("Canvas/ModeSelect/Zombies");
   EXPECT_TRUE(click->playing());
@@ -208,7 +208,7 @@ TEST_F(MainMenuTest, RewardMessagesAddDollarsAtOnceOrWithCoinsHalfASecondLater) 
   EXPECT_EQ(Find("Canvas")->Broadcast("SetDollars", 300), 1);
   EXPECT_EQ(Dollars(), 600);
   EXPECT_EQ(Text("Canvas/TopBar/Dollars"), "600");
-  auto* coins = Find("Canvas/CoinBurst")->Get<engine::ParticleSystem>();
+  auto* coins = Find("Canvas/CoinBurst")->Get<engine::ParticleSource>();
   EXPECT_EQ(coins->liveCount(), 0) << "no coins for a plain addition";
 
   menu->addRewardAfterWatchingAd();
@@ -243,7 +243,7 @@ TEST_F(MainMenuTest, SettingsSoundExitAndLinksDoWhatTheirButtonsSay) {
 
   // Any stored value but 1 turns the sound on; the next tap turns it off.
   Tap("Canvas/ExitDialog/No");
-  auto& mixer = engine.Service<engine::AudioMixer>();
+  auto& mixer = engine.Service<engine::VoiceMixer>();
   EXPECT_EQ(mixer.listenerVolume(), 0);
   Tap("Canvas/TopBar/Sound");
   EXPECT_EQ(engine.prefs().GetInt("Sound", 0), 1);

@@ -12,7 +12,7 @@
 
 #include "engine/controls/InputInjection.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/SceneSwitcher.h"
 #include "engine/platform/AdUnitSdk.h"
 #include "engine/platform/AnalyticsSdk.h"
 #include "engine/platform/PlacementVideoSdk.h"

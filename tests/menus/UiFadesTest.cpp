@@ -1,7 +1,7 @@
 // The UI fades and flashes, each on a small canvas of its own, stepped at 60 frames a second.
 #include <gtest/gtest.h>
 
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiImage.h"
@@ -111,7 +111,7 @@ TEST_F(UiFadesTest, AFlashHoldsThenFadesAndSwitchesItsOverlayOffOnceForOverlappi
 
 TEST_F(UiFadesTest, AHudNoticeRisesFadesAndSwitchesItselfOffThenReplaysFromTheStart) {
   SceneObject& notice = Element<HUDMessageEffect, UiText>(0.3f);
-  auto& sound = notice.Add<engine::AudioSource>();
+  auto& sound = notice.Add<engine::SoundSource>();
   sound.playOnEnable = false;
   sound.clip = "beep";
   auto* text = notice.Get<UiText>();
@@ -120,7 +120,7 @@ TEST_F(UiFadesTest, AHudNoticeRisesFadesAndSwitchesItselfOffThenReplaysFromTheSt
   const double on = engine.clock().time();
   EXPECT_EQ(text->alpha(), 1);
   EXPECT_EQ(rect->offset.y, 50);
-  EXPECT_TRUE(notice.Get<engine::AudioSource>()->playing());
+  EXPECT_TRUE(notice.Get<engine::SoundSource>()->playing());
 
   engine.StepSeconds(0.3);
   const float risen = rect->offset.y;

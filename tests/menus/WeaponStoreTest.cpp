@@ -3,7 +3,7 @@
 // grenades and the check of the items' names.
 #include <gtest/gtest.h>
 
-#include "engine/fx/ParticleSystem.h"
+#include "engine/fx/ParticleSource.h"
 #include "engine/platform/AdUnitSdk.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
@@ -78,7 +78,7 @@ TEST_F(WeaponStoreTest, BuyingAtExactlyTheBalanceLeavesNothingAndEquipsTooFewOpe
   EXPECT_EQ(engine.prefs().GetString("AK Rifle", ""), "Purchased");
   EXPECT_EQ(engine.prefs().GetInt("playerWeapon", 0), 5);
   EXPECT_EQ(Text("Canvas/TopBar/Dollars"), "0");
-  EXPECT_EQ(Find("Canvas/CoinBurst")->Get<engine::ParticleSystem>()->liveCount(), 15);
+  EXPECT_EQ(Find("Canvas/CoinBurst")->Get<engine::ParticleSource>()->liveCount(), 15);
 
   // Equipped, Select and the price, item by item.
   struct Row {

@@ -7,8 +7,8 @@
 
 #include <fmt/core.h>
 
-#include "engine/audio/AudioMixer.h"
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundSource.h"
+#include "engine/audio/VoiceMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/Collider.h"
@@ -123,7 +123,7 @@ TEST(SandboxMenuTest, OnlyTheGroupOfTheStoredGameTypeStays) {
 
 TEST(LeafRustleTest, TheLeavesPlayAFootstepRustleWhenThePlayerWalksIn) {
   Engine engine;
-  engine.Service<engine::AudioMixer>().clips().Add("leaves", 0.3);
+  engine.Service<engine::VoiceMixer>().clips().Add("leaves", 0.3);
   SceneObject& look = engine.CreateObject("Look");
   auto& steps = look.Add<FootstepSounds>();
   steps.foliageRustles = {"leaves"};
@@ -134,7 +134,7 @@ TEST(LeafRustleTest, TheLeavesPlayAFootstepRustleWhenThePlayerWalksIn) {
   trigger.size = {2, 2, 2};
   bush.Add<LeafRustle>();
   engine.StepFrame();
-  auto* source = bush.Get<engine::AudioSource>();
+  auto* source = bush.Get<engine::SoundSource>();
   ASSERT_NE(source, nullptr);
   EXPECT_FLOAT_EQ(source->volume, 0.6f);
   EXPECT_FLOAT_EQ(source->maxDistance, 10);
@@ -146,7 +146,7 @@ TEST(LeafRustleTest, TheLeavesPlayAFootstepRustleWhenThePlayerWalksIn) {
   engine.StepFrames(2);
   walker.transform().SetPosition({0, 0, 0});
   engine.StepFrames(3);
-  EXPECT_EQ(engine.Service<engine::AudioMixer>().Played().size(), 1u);
+  EXPECT_EQ(engine.Service<engine::VoiceMixer>().Played().size(), 1u);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/SceneSwitcher.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"

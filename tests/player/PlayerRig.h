@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "engine/audio/AudioMixer.h"
+#include "engine/audio/VoiceMixer.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/SceneSwitcher.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "player/InputControl.h"
@@ -46,7 +46,7 @@ class PlayerRigTest : public ::testing::Test {
     ASSERT_TRUE(player && input && look && glue && gc);
   }
 
-  engine::AudioMixer& mixer() { return engine.Service<engine::AudioMixer>(); }
+  engine::VoiceMixer& mixer() { return engine.Service<engine::VoiceMixer>(); }
   engine::Input& fingers() { return engine.Service<engine::Input>(); }
   // Clip names the player's sources started, in order.
   std::vector<std::string> Played() {

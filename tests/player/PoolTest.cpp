@@ -2,10 +2,10 @@
 // the sound object, entry 1 three bullet marks, entry 2 without a template).
 #include <gtest/gtest.h>
 
-#include "engine/audio/AudioMixer.h"
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundSource.h"
+#include "engine/audio/VoiceMixer.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/SceneSwitcher.h"
 #include "engine/math/Rotation.h"
 #include "player/ObjectPool.h"
 #include "player/PooledSoundPlayer.h"
@@ -24,7 +24,7 @@ class PoolTest : public ::testing::Test {
     mixer().clips().Add("short", 2.0);
     mixer().clips().Add("long", 2.5);
   }
-  engine::AudioMixer& mixer() { return engine.Service<engine::AudioMixer>(); }
+  engine::VoiceMixer& mixer() { return engine.Service<engine::VoiceMixer>(); }
 
   Engine engine;
   ObjectPool* pool = nullptr;
@@ -81,7 +81,7 @@ TEST_F(PoolTest, EmptyOrUnknownEntriesSpawnNothingAndForeignObjectsAreNotTaken) 
 }
 
 TEST_F(PoolTest, PlayClipAtPlaysOnAPooledSourceWithTheGivenSettings) {
-  engine::AudioSource* source =
+  engine::SoundSource* source =
       PooledSoundPlayer::PlayClipAt("short", {3, 0, 4}, 0.75f, 1, 1.2f, 1, 500);
   ASSERT_NE(source, nullptr);
   EXPECT_EQ(source->clip, "short");
@@ -97,7 +97,7 @@ TEST_F(PoolTest, PlayClipAtPlaysOnAPooledSourceWithTheGivenSettings) {
 }
 
 TEST_F(PoolTest, SoundObjectHidesWhenItsClipEnds) {
-  engine::AudioSource* source = PooledSoundPlayer::PlayClipAt("long", {}, 1, 1, 1, 1, 500);
+  engine::SoundSource* source = PooledSoundPlayer::PlayClipAt("long", {}, 1, 1, 1, 1, 500);
   SceneObject& copy = source->object();
   engine.StepSeconds(2.45);
   EXPECT_TRUE(copy.selfShown());

@@ -15,7 +15,7 @@ TEST_F(ShellEjectorTest, ACasingSpinsLeavesTheWeaponSoundsOnceAndReturnsToThePoo
   Load();
   WeaponBehaviour* rifle = Hold(6);
   ASSERT_TRUE(rifle->spawnShell);
-  engine::AudioMixer& mixer = engine.Service<engine::AudioMixer>();
+  engine::VoiceMixer& mixer = engine.Service<engine::VoiceMixer>();
   mixer.ClearPlayed();
   Tap();
   ShellEjector* shell = nullptr;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "common/NpcPlayerLink.h"
-#include "engine/audio/AudioMixer.h"
-#include "engine/fx/ParticleSystem.h"
+#include "engine/audio/VoiceMixer.h"
+#include "engine/fx/ParticleSource.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -30,7 +30,7 @@ class WeaponEffectsTest : public WeaponRigTest {
     Load();
     for (const char* clip : {"impact_dirt", "impact_metal", "impact_wood", "impact_water",
                              "impact_glass", "impact_flesh", "impact_stone"})
-      engine.Service<engine::AudioMixer>().clips().Add(clip, 0.2);
+      engine.Service<engine::VoiceMixer>().clips().Add(clip, 0.2);
     effects = engine.FindFirst<WeaponImpactEffects>();
     ASSERT_NE(effects, nullptr);
   }
@@ -69,7 +69,7 @@ class WeaponEffectsTest : public WeaponRigTest {
 
   const engine::Voice* LastVoiceOf(const std::string& clip) {
     const engine::Voice* last = nullptr;
-    for (const engine::Voice& voice : engine.Service<engine::AudioMixer>().Voices())
+    for (const engine::Voice& voice : engine.Service<engine::VoiceMixer>().Voices())
       if (voice.clip == clip) last = &voice;
     return last;
   }
@@ -111,7 +111,7 @@ TEST_F(WeaponEffectsTest, EachSurfaceTagShowsItsImpactAimedAlongTheNormalWhereIt
     EXPECT_NEAR(glm::distance(impact->transform().position(), point), 0, 1e-5f);
     EXPECT_EQ(effects->rotateParticle, c.reAimed);
     EXPECT_EQ(effects->hitSound, c.sound);
-    for (engine::ParticleSystem* p : impact->GetAllInChildren<engine::ParticleSystem>(true)) {
+    for (engine::ParticleSource* p : impact->GetAllInChildren<engine::ParticleSource>(true)) {
       ASSERT_GT(p->liveCount(), 0);
       const engine::Particle& newest = p->Particles().back();
       const float along = glm::dot(engine::SafeNormalize(newest.velocity), normal);
@@ -251,7 +251,7 @@ TEST_F(WeaponEffectsTest, MeleeOnStoneUsesTheDirtMeleeMarksAndEmptyListsShowNoth
   effects->stoneMarksID.clear();
   effects->stoneImpactSounds.clear();
   effects->stoneImpact = nullptr;
-  engine.Service<engine::AudioMixer>().ClearPlayed();
+  engine.Service<engine::VoiceMixer>().ClearPlayed();
   int before = AllMarksOut();
   engine::QueryHit hit = HitOn(stone, {0, 1, 4.5f}, {0, 0, -1});
   EXPECT_FALSE(effects->ImpactEffects(hit.collider, hit.point, false, false, hit.normal));
@@ -273,7 +273,7 @@ TEST_F(WeaponEffectsTest, ARifleShotHitsTheWallWithImpactMarkAndTracerFromThePla
   DecalFader* fader = MarksOut(6)[0]->GetInChildren<DecalFader>();
   ASSERT_NE(fader, nullptr);
   EXPECT_GT(fader->startTime, engine.clock().time()) << "placed afresh: it fades later";
-  engine::ParticleSystem* tracers = effects->playerTracerParticles.get();
+  engine::ParticleSource* tracers = effects->playerTracerParticles.get();
   ASSERT_NE(tracers, nullptr);
   EXPECT_EQ(effects->npcTracerParticles->liveCount(), 0);
   // The tracer may have run its course in the frames after the tap: fire once more and look.
@@ -290,9 +290,9 @@ TEST_F(WeaponEffectsTest, ARifleShotHitsTheWallWithImpactMarkAndTracerFromThePla
 TEST_F(WeaponEffectsTest, TracersComeFromTheNpcEmitterOutOfFirstPersonAndBubblesUnderWater) {
   LoadEffects();
   SmoothLook* look = engine.FindFirst<SmoothLook>();
-  engine::ParticleSystem* player = effects->playerTracerParticles.get();
-  engine::ParticleSystem* npc = effects->npcTracerParticles.get();
-  engine::ParticleSystem* bubbles = effects->bubbleParticles.get();
+  engine::ParticleSource* player = effects->playerTracerParticles.get();
+  engine::ParticleSource* npc = effects->npcTracerParticles.get();
+  engine::ParticleSource* bubbles = effects->bubbleParticles.get();
   ASSERT_TRUE(player && npc && bubbles);
   // An NPC's shot through the NPCs' link to the player's effects.
   Component* link = NpcPlayerLink::WeaponEffects(engine, &this->player->object());
@@ -317,7 +317,7 @@ TEST_F(WeaponEffectsTest, TracersComeFromTheNpcEmitterOutOfFirstPersonAndBubbles
 
 TEST_F(WeaponEffectsTest, TheParticleBufferHoldsEveryLiveParticleOfABusyEmitter) {
   LoadEffects();
-  engine::ParticleSystem* debris = effects->dirtImpact->GetInChildren<engine::ParticleSystem>(true);
+  engine::ParticleSource* debris = effects->dirtImpact->GetInChildren<engine::ParticleSource>(true);
   ASSERT_NE(debris, nullptr);
   debris->emissionRate = 300;
   debris->maxParticles = 1000;
@@ -381,7 +381,7 @@ TEST_F(WeaponEffectsTest, UnderWaterTheFlashTakesTheWaterColourWithoutLightOrSmo
   EXPECT_FLOAT_EQ(flash->material().color.r, water.r);
   EXPECT_FLOAT_EQ(flash->material().color.b, water.b);
   EXPECT_FALSE(rifle->muzzleLightComponent->enabled());
-  EXPECT_EQ(rifle->muzzleSmokeParticles->GetInChildren<engine::ParticleSystem>(true)->liveCount(),
+  EXPECT_EQ(rifle->muzzleSmokeParticles->GetInChildren<engine::ParticleSource>(true)->liveCount(),
             0);
 }
 
@@ -392,8 +392,8 @@ TEST_F(WeaponEffectsTest, WithBarrelSmokeShotsAtZeroEachShotFindingNoneStartsBar
   ASSERT_EQ(rifle->barrelSmokeShots, 0);
   Tap();
   EXPECT_TRUE(rifle->barrelSmokeActive);
-  engine::ParticleSystem* smoke =
-      rifle->barrelSmokeParticles->GetInChildren<engine::ParticleSystem>(true);
+  engine::ParticleSource* smoke =
+      rifle->barrelSmokeParticles->GetInChildren<engine::ParticleSource>(true);
   engine.StepSeconds(0.3);
   EXPECT_EQ(smoke->liveCount(), 0) << "it waits 0.45 s";
   engine.StepSeconds(0.3);

@@ -11,9 +11,9 @@
 
 #include "enemies/CharacterDamage.h"
 #include "enemies/NpcAI.h"
-#include "engine/audio/AudioMixer.h"
+#include "engine/audio/VoiceMixer.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/SceneSwitcher.h"
 #include "engine/physics/Collider.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Camera.h"
@@ -38,7 +38,7 @@ class WeaponRigTest : public ::testing::Test {
   // Loads the rig, marks those weapon numbers carried and steps past the first settleSeconds.
   void Load(std::initializer_list<int> carried = {0, 1, 3, 6, 10, 11, 12},
             const char* file = "WeaponRig.json", double settleSeconds = 2.1) {
-    engine::AudioMixer& mixer = engine.Service<engine::AudioMixer>();
+    engine::VoiceMixer& mixer = engine.Service<engine::VoiceMixer>();
     for (const char* clip : {"rifle_shot", "rifle_reload", "weapon_ready", "dry_click",
                              "pistol_shot", "shotgun_shot", "shotgun_shell", "shotgun_pump",
                              "shell_bounce1", "shell_bounce2", "grenade_pin", "weapon_switch"})

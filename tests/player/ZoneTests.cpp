@@ -2,8 +2,8 @@
 // the ladder and its top, the sky fade, the lift crush volume and the moving floors.
 #include <vector>
 
-#include "engine/audio/AudioSource.h"
-#include "engine/fx/ParticleSystem.h"
+#include "engine/audio/SoundSource.h"
+#include "engine/fx/ParticleSource.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderState.h"
 #include "player/ElevatorCrushZone.h"
@@ -23,7 +23,7 @@ WaterZone* Zone(engine::Engine& engine, const char* name) {
 }
 
 int SplashParticles(engine::Engine& engine) {
-  return engine.FindByName("Drops")->Get<engine::ParticleSystem>()->liveCount();
+  return engine.FindByName("Drops")->Get<engine::ParticleSource>()->liveCount();
 }
 
 TEST_F(ZoneTest, WadingInFromTheShoreIsSilentButFallingInSplashes) {
@@ -176,7 +176,7 @@ namespace {
 TEST_F(ZoneTest, ShellCasingsLandingOnAMovingFloorGoBackToThePool) {
   // A pool with the sound entry and a casing entry.
   SceneObject& sound = engine.CreateObject("SoundTemplate");
-  sound.Add<engine::AudioSource>().playOnEnable = false;
+  sound.Add<engine::SoundSource>().playOnEnable = false;
   sound.SetShown(false);
   SceneObject& casing = engine.CreateObject("CasingTemplate");
   casing.SetLayer(12);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/SceneSwitcher.h"
 #include "engine/platform/AdUnitSdk.h"
 #include "engine/platform/PlacementVideoSdk.h"
 #include "services/AdMediator.h"

@@ -10,7 +10,7 @@
 #include <glm/geometric.hpp>
 
 #include "enemies/NpcAI.h"
-#include "engine/audio/AudioMixer.h"
+#include "engine/audio/VoiceMixer.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiImage.h"
@@ -217,7 +217,7 @@ TEST_F(ControlsTest, AutomaticFireChosenInThePauseMenuHidesTheFireButtonOnReplay
 
 TEST_F(ControlsTest, SoundStoredOffStartsTheLevelSilent) {
   PlayLevel(1, [this] { engine.prefs().SetInt("Sound", 0); });
-  EXPECT_FLOAT_EQ(engine.Service<engine::AudioMixer>().listenerVolume(), 0);
+  EXPECT_FLOAT_EQ(engine.Service<engine::VoiceMixer>().listenerVolume(), 0);
 }
 
 // ---- the pause menu ----------------------------------------------------------------------
@@ -269,7 +269,7 @@ TEST_F(ControlsTest, TheSoundButtonFlipsTheStoredSwitchItsFaceAndTheVolume) {
   for (const Step& step : steps) {
     ASSERT_TRUE(Tap("Canvas/PauseMenu/SoundButton"));
     EXPECT_EQ(engine.prefs().GetInt("Sound", -1), step.stored);
-    EXPECT_FLOAT_EQ(engine.Service<engine::AudioMixer>().listenerVolume(), step.volume);
+    EXPECT_FLOAT_EQ(engine.Service<engine::VoiceMixer>().listenerVolume(), step.volume);
     EXPECT_EQ(ui->soundsImg->sprite, step.face);
   }
 }

@@ -8,7 +8,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/audio/AudioMixer.h"
+#include "engine/audio/VoiceMixer.h"
 #include "engine/math/Rotation.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiImage.h"
@@ -99,7 +99,7 @@ class DepotTest : public ControlsTest {
   }
   int Plays(const std::string& clip) {
     int count = 0;
-    for (const engine::PlayedSound& sound : engine.Service<engine::AudioMixer>().Played())
+    for (const engine::PlayedSound& sound : engine.Service<engine::VoiceMixer>().Played())
       if (sound.clip == clip) ++count;
     return count;
   }

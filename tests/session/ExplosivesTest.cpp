@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "enemies/CharacterDamage.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/fx/ParticleSystem.h"
+#include "engine/audio/SoundSource.h"
+#include "engine/fx/ParticleSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshView.h"
@@ -173,7 +173,7 @@ TEST_F(ExplosivesTest, TheBottleBurstsAndGoesWhenItsShardsHaveSettled) {
   bottle->ApplyDamage(10);
   EXPECT_TRUE(bottle->broken);
   EXPECT_FALSE(Depot("Bottle")->Get<engine::Collider>()->enabled());
-  auto* shards = Depot("Bottle/Shards")->Get<engine::ParticleSystem>();
+  auto* shards = Depot("Bottle/Shards")->Get<engine::ParticleSource>();
   EXPECT_GT(shards->liveCount(), 0);
   engine.StepSeconds(0.5);
   EXPECT_FALSE(Gone("Bottle")) << "shards still flying";

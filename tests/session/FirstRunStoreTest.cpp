@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/SceneSwitcher.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "engine/prefs/TempFolder.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/audio/AudioMixer.h"
+#include "engine/audio/VoiceMixer.h"
 #include "engine/core/Clock.h"
 #include "player/PlayerCharacter.h"
 #include "tests/session/SessionFixture.h"
@@ -15,7 +15,7 @@ using GameOverTest = SessionTest;
 
 TEST_F(GameOverTest, HeadShotLevelFailsAtTheLastKillWithTooFewHeadShotsAndPlaysNoDeathSound) {
   StartLevel(4);
-  auto& mixer = engine.Service<engine::AudioMixer>();
+  auto& mixer = engine.Service<engine::VoiceMixer>();
   for (const std::string& clip : gc->deathClips)
     mixer.clips().Add(clip, 1.0);
   HeadShotKills(2);

@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "engine/core/SceneManager.h"
+#include "engine/core/SceneSwitcher.h"
 #include "session/GamePrefs.h"
 #include "tests/session/SessionFixture.h"
 

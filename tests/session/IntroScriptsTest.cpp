@@ -2,10 +2,10 @@
 // starts only with the sound switch on, and the particle effect that removes itself.
 #include <gtest/gtest.h>
 
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
-#include "engine/fx/ParticleSystem.h"
+#include "engine/core/SceneSwitcher.h"
+#include "engine/fx/ParticleSource.h"
 #include "engine/prefs/Preferences.h"
 #include "session/IntroSequenceStep.h"
 #include "session/ParticleAutoDestroy.h"
@@ -24,7 +24,7 @@ class IntroScriptsTest : public ::testing::Test {
     second->SetShown(false);
     loading->SetShown(false);
     for (SceneObject* panel : {first, second}) {
-      panel->Add<engine::AudioSource>();
+      panel->Add<engine::SoundSource>();
       auto& step = panel->Add<IntroSequenceStep>();
       step.Parent = panel;
       step.loadingScreen = loading;
@@ -57,10 +57,10 @@ TEST_F(IntroScriptsTest, ASoundOutOfRangeIsALogLineAndPlaysNothing) {
     engine.log().Clear();
     step->Play_Sound(number);
     EXPECT_TRUE(engine.log().Contains("no sound", "session")) << number;
-    EXPECT_FALSE(first->Get<engine::AudioSource>()->playing());
+    EXPECT_FALSE(first->Get<engine::SoundSource>()->playing());
   }
   step->Play_Sound(0);
-  EXPECT_TRUE(first->Get<engine::AudioSource>()->playing());
+  EXPECT_TRUE(first->Get<engine::SoundSource>()->playing());
 }
 
 TEST_F(IntroScriptsTest, TheStarterPlaysOnEachShowingOnlyWithTheSoundSwitchOn) {
@@ -76,7 +76,7 @@ TEST_F(IntroScriptsTest, TheStarterPlaysOnEachShowingOnlyWithTheSoundSwitchOn) {
       engine.prefs().Erase("Sound");
     SceneObject& object = engine.CreateObject("Jingle");
     object.SetShown(false);
-    auto& source = object.Add<engine::AudioSource>();
+    auto& source = object.Add<engine::SoundSource>();
     source.clip = "bombBlast";
     source.playOnEnable = false;  // the starter decides
     object.Add<SoundPrefAudioStarter>().audioSource = &source;
@@ -92,7 +92,7 @@ TEST_F(IntroScriptsTest, TheStarterPlaysOnEachShowingOnlyWithTheSoundSwitchOn) {
 TEST_F(IntroScriptsTest, AFinishedEffectGoesAndALoopingOneStays) {
   auto make = [&](const char* name, bool loop) {
     SceneObject& object = engine.CreateObject(name);
-    auto& effect = object.Add<engine::ParticleSystem>();
+    auto& effect = object.Add<engine::ParticleSource>();
     effect.loop = loop;
     effect.duration = 0.5f;
     effect.startLifetime = 0.5f;

@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiButton.h"
 #include "player/InputControl.h"
@@ -65,7 +65,7 @@ TEST_F(KillAllLevelTest, BriefingReadsTheLevelMissionAndNumberedObjectivesAndIts
 
 TEST_F(KillAllLevelTest, MusicFadesInToFourTenthsInEightTenthsOfASecondAndOutAtTheEnd) {
   StartLevel(1);
-  engine::AudioSource* music = gc->music.get();
+  engine::SoundSource* music = gc->music.get();
   ASSERT_NE(music, nullptr);
   engine.StepSeconds(0.4);
   EXPECT_NEAR(music->volume, 0.2, 0.01);

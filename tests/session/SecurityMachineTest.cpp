@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "engine/anim/Animator.h"
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/UiSlider.h"
 #include "player/SmoothLook.h"
@@ -95,7 +95,7 @@ TEST_F(SecurityMachineTest, AHoldWorksTheMachineInThirdPersonAndFillsTheBarAtNin
                   gate->animOffset);
   EXPECT_EQ(gc->thirdPersonModel->transform().position(),
             gate->thirdPersonPos->transform().position());
-  EXPECT_TRUE(gate->Get<engine::AudioSource>()->enabled()) << "the unlocking sound";
+  EXPECT_TRUE(gate->Get<engine::SoundSource>()->enabled()) << "the unlocking sound";
   EXPECT_TRUE(Shown(bar->object()));
   // One bar unit per 1/60 s: the value after n frames of holding is n.
   engine.StepFrames(97);
@@ -109,7 +109,7 @@ TEST_F(SecurityMachineTest, AHoldWorksTheMachineInThirdPersonAndFillsTheBarAtNin
   EXPECT_FALSE(UnlockButtonShown());
   EXPECT_FALSE(bar->object().selfShown());
   EXPECT_FLOAT_EQ(bar->value, 0);
-  EXPECT_FALSE(gate->Get<engine::AudioSource>()->enabled());
+  EXPECT_FALSE(gate->Get<engine::SoundSource>()->enabled());
   EXPECT_FALSE(gate->myCollider->enabled());
 }
 
@@ -119,7 +119,7 @@ TEST_F(SecurityMachineTest, TheGateSlidesFourUnitsInAboutTwoSecondsThenFinishes)
   SceneObject& part = *gate->movingObject;
   engine.StepSeconds(1.85);
   EXPECT_TRUE(part.selfShown()) << "still sliding";
-  EXPECT_TRUE(part.Get<engine::AudioSource>()->enabled()) << "the slide's sound";
+  EXPECT_TRUE(part.Get<engine::SoundSource>()->enabled()) << "the slide's sound";
   EXPECT_FALSE(level->objectives[0].objectiveStatus);
   engine.StepSeconds(0.2);
   EXPECT_FALSE(part.selfShown());
@@ -149,7 +149,7 @@ TEST_F(SecurityMachineTest, LettingGoEarlyEmptiesTheBarAndTheNextHoldStartsFromN
   EXPECT_FALSE(bar->object().selfShown());
   EXPECT_FLOAT_EQ(bar->value, 0);
   EXPECT_TRUE(FirstPerson());
-  EXPECT_FALSE(gate->Get<engine::AudioSource>()->enabled());
+  EXPECT_FALSE(gate->Get<engine::SoundSource>()->enabled());
   EXPECT_FALSE(gate->isUnLocked);
   EXPECT_TRUE(UnlockButtonShown()) << "still at the machine";
   EXPECT_EQ(HoldUntilUnlocked(*gate), 100) << "a whole hold again";
@@ -166,7 +166,7 @@ TEST_F(SecurityMachineTest, TheButtonHiddenMidHoldIsALetGo) {
   EXPECT_FLOAT_EQ(bar->value, 0);
   EXPECT_FALSE(bar->object().selfShown());
   EXPECT_FALSE(ui->isSecurityMachineInit);
-  EXPECT_FALSE(gate->Get<engine::AudioSource>()->enabled());
+  EXPECT_FALSE(gate->Get<engine::SoundSource>()->enabled());
   EXPECT_FALSE(gc->thirdPersonModel->selfShown());
   engine.StepSeconds(2);
   EXPECT_FALSE(gate->isUnLocked);

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "enemies/CharacterDamage.h"
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/SceneSwitcher.h"
 #include "engine/input/Input.h"
 #include "engine/platform/AdUnitSdk.h"
 #include "engine/platform/AnalyticsSdk.h"

@@ -8,7 +8,7 @@
 #include "enemies/NpcAI.h"
 #include "enemies/NpcSpawner.h"
 #include "engine/core/TemplateLibrary.h"
-#include "engine/fx/ParticleSystem.h"
+#include "engine/fx/ParticleSource.h"
 #include "engine/platform/AdUnitSdk.h"
 #include "engine/platform/PlacementVideoSdk.h"
 #include "engine/ui/UiButton.h"
@@ -394,7 +394,7 @@ TEST_F(LootBoxTest, AFinishedVideoOpensTheCollectPanelAndTheGiftPaysOnce) {
   EXPECT_EQ(Dollars(), 300 + gift);
   EXPECT_EQ(Text(gc->txt_CashInhand), std::to_string(300 + gift));
   EXPECT_TRUE(box->GetBoxStatus());
-  EXPECT_FALSE(box->GetInChildren<engine::ParticleSystem>(true)->object().selfShown());
+  EXPECT_FALSE(box->GetInChildren<engine::ParticleSource>(true)->object().selfShown());
   EXPECT_FALSE(screen->object().selfShown());
   screen->btn_CollectReward->Click();  // a stale tap pays nothing more
   WalkAway();

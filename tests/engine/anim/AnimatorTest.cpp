@@ -5,7 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/Animators.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/SceneSwitcher.h"
 
 namespace qm::engine::testing {
 
@@ -305,7 +305,7 @@ TEST_F(AnimatorTest, BrokenControllerFileIsOneLineAndTheAnimatorDoesNothing) {
 }
 
 TEST_F(AnimatorTest, SceneFileDeclaresAnAnimator) {
-  SceneManager& scenes = engine.scenes();
+  SceneSwitcher& scenes = engine.scenes();
   ASSERT_TRUE(scenes.LoadFile(DATA + "/camera_scene.json"));
   SceneObject* head = engine.FindByPath("Player/Head");
   ASSERT_NE(head, nullptr);

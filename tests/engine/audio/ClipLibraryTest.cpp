@@ -5,8 +5,8 @@
 #include <fstream>
 #include <string>
 
-#include "engine/audio/AudioMixer.h"
 #include "engine/audio/ClipLibrary.h"
+#include "engine/audio/VoiceMixer.h"
 #include "engine/audio/WavHeader.h"
 #include "engine/core/Engine.h"
 
@@ -71,9 +71,9 @@ TEST_F(ClipLibraryTest, LengthComesFromTheWavHeaderThenFromTheDataFile) {
   Write("click.wav", Wav(1, 22000, 8, 22000 / 4));                   // 0.25 s
   Write("clips.json", R"({"music": 120.5, "click": 9, "bad": "long"})");
   Engine engine(Config());
-  ClipLibrary& clips = engine.Service<AudioMixer>().clips();
+  ClipLibrary& clips = engine.Service<VoiceMixer>().clips();
 
-  const AudioClip* rifle = clips.Find("weapons/rifle");
+  const SoundClip* rifle = clips.Find("weapons/rifle");
   ASSERT_NE(rifle, nullptr);
   EXPECT_DOUBLE_EQ(rifle->lengthSeconds, 1.5);
   EXPECT_EQ(rifle->sampleRate, 44100);
@@ -90,7 +90,7 @@ TEST_F(ClipLibraryTest, BrokenWavFileIsOneLineNamingItAndFallsBackToTheData) {
   Write("broken.wav", "RIFF....WAVEjunk");
   Write("clips.json", R"({"broken": 2})");
   Engine engine(Config());
-  ClipLibrary& clips = engine.Service<AudioMixer>().clips();
+  ClipLibrary& clips = engine.Service<VoiceMixer>().clips();
   ASSERT_NE(clips.Find("broken"), nullptr);
   EXPECT_DOUBLE_EQ(clips.Find("broken")->lengthSeconds, 2.0);
   EXPECT_EQ(engine.log().Count("broken.wav: there is no format chunk", "audio"), 1);
@@ -99,7 +99,7 @@ TEST_F(ClipLibraryTest, BrokenWavFileIsOneLineNamingItAndFallsBackToTheData) {
 TEST_F(ClipLibraryTest, UnreadableDataFileIsOneLineAndNoClips) {
   Write("clips.json", "[1, 2");
   Engine engine(Config());
-  EXPECT_EQ(engine.Service<AudioMixer>().clips().Find("anything"), nullptr);
+  EXPECT_EQ(engine.Service<VoiceMixer>().clips().Find("anything"), nullptr);
   EXPECT_TRUE(engine.log().Contains("clips.json: expected a JSON object"));
 }
 

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/SceneSwitcher.h"
 #include "engine/core/ScriptActions.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"

@@ -9,7 +9,7 @@
 #include "engine/controls/OnScreenButton.h"
 #include "engine/controls/VirtualJoystick.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/SceneSwitcher.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UiRect.h"

@@ -4,7 +4,7 @@
 #include "TestComponents.h"
 #include "engine/core/Event.h"
 #include "engine/core/RoutineScheduler.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/SceneSwitcher.h"
 #include "engine/core/TemplateLibrary.h"
 
 namespace qm::engine::testing {

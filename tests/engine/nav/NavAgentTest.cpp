@@ -2,7 +2,7 @@
 #include <limits>
 
 #include "NavFixture.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/SceneSwitcher.h"
 #include "engine/math/Random.h"
 #include "engine/math/Rotation.h"
 

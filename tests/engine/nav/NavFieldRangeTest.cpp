@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "NavFixture.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/SceneSwitcher.h"
 
 namespace qm::engine::testing {
 namespace {

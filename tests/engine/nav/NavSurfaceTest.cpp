@@ -2,7 +2,7 @@
 #include <fstream>
 
 #include "NavFixture.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/SceneSwitcher.h"
 #include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/physics/Collider.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "PhysicsTestScene.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/SceneSwitcher.h"
 #include "engine/physics/SpringLink.h"
 
 namespace qm::engine::testing {

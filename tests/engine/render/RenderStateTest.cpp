@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/SceneSwitcher.h"
 #include "engine/render/Camera.h"
 #include "engine/render/EnvironmentSettings.h"
 #include "engine/render/Material.h"

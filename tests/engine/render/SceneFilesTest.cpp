@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
-#include "engine/audio/AudioListener.h"
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundListener.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/SceneSwitcher.h"
 #include "engine/fx/LineStrip.h"
-#include "engine/fx/ParticleSystem.h"
+#include "engine/fx/ParticleSource.h"
 #include "engine/fx/Trail.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -33,8 +33,8 @@ TEST(MediaSceneFilesTest, SceneFileDeclaresEveryMediaComponent) {
   EXPECT_EQ(camera->clearWith, ClearWith::Color);
   EXPECT_FALSE(camera->SeesLayer(5));
   EXPECT_TRUE(camera->SeesLayer(0));
-  EXPECT_NE(camera->Get<AudioListener>(), nullptr);
-  const AudioSource* steps = camera->Get<AudioSource>();
+  EXPECT_NE(camera->Get<SoundListener>(), nullptr);
+  const SoundSource* steps = camera->Get<SoundSource>();
   ASSERT_NE(steps, nullptr);
   EXPECT_EQ(steps->clip, "footstep_dirt");
   EXPECT_EQ(steps->rollOff, RollOff::Linear);
@@ -72,7 +72,7 @@ TEST(MediaSceneFilesTest, SceneFileDeclaresEveryMediaComponent) {
   // What the main camera sees, from 10 m behind the crate.
   EXPECT_EQ(camera->VisibleRenderers().size(), 3u);  // crate, statue, body
 
-  const ParticleSystem* sparks = engine.FindByName("Sparks")->Get<ParticleSystem>();
+  const ParticleSource* sparks = engine.FindByName("Sparks")->Get<ParticleSource>();
   EXPECT_EQ(sparks->space, ParticleSpace::World);
   EXPECT_EQ(sparks->maxParticles, 64);
   EXPECT_FALSE(sparks->playing());
@@ -100,12 +100,12 @@ struct BadFieldCase {
 
 TEST(MediaSceneFilesTest, BadFieldsAreRejectedWithOneLineNamingFileObjectComponentAndField) {
   const BadFieldCase cases[] = {
-      {"bad_audio_field.json", "object 'Radio', component AudioSource: unknown field 'volum'"},
-      {"bad_roll_off.json", "object 'Radio', component AudioSource: field 'rollOff'"},
+      {"bad_audio_field.json", "object 'Radio', component SoundSource: unknown field 'volum'"},
+      {"bad_roll_off.json", "object 'Radio', component SoundSource: field 'rollOff'"},
       {"bad_camera_field.json", "object 'Rig/Eye', component Camera: field 'fieldOfView'"},
       {"bad_material.json", "component MeshView: field 'materials[0]"},
       {"bad_fog_mode.json", "component SceneAtmosphere: field 'fogFalloff'"},
-      {"bad_particle_space.json", "component ParticleSystem: field 'space'"},
+      {"bad_particle_space.json", "component ParticleSource: field 'space'"},
       {"bad_line_positions.json", "component LineStrip: field 'positions[0]'"},
       {"bad_terrain_heights.json", "component Terrain: field 'heights[1]'"},
       {"bad_light_type.json", "component Light: field 'type'"},

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/SceneSwitcher.h"
 #include "engine/math/Rotation.h"
 #include "engine/ui/ImmediateGui.h"
 #include "engine/ui/MinimapMap.h"

@@ -7,7 +7,7 @@
 #include "BindingTarget.h"
 #include "engine/controls/InputInjection.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/SceneSwitcher.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UiButton.h"

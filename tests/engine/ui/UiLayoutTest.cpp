@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/SceneSwitcher.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiGradient.h"

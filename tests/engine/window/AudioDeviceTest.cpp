@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "WindowTestScene.h"
-#include "engine/audio/AudioMixer.h"
+#include "engine/audio/VoiceMixer.h"
 #include "engine/window/AudioDevice.h"
 
 namespace qm::engine::testing {
@@ -30,7 +30,7 @@ TEST_F(WindowTest, NoAudioDeviceRunsSilentWithOneLine) {
 TEST_F(WindowTest, DummyDeviceOpensAndTakesTheMixersAudibleVoices) {
   AudioDevice device(*engine_);
   ASSERT_TRUE(device.Open());
-  AudioMixer& mixer = engine_->Service<AudioMixer>();
+  VoiceMixer& mixer = engine_->Service<VoiceMixer>();
   VoiceSettings flat;
   mixer.StartVoice("beep", flat, {0, 0, 0}, nullptr, true, mixer.audioTime());
   device.Update();

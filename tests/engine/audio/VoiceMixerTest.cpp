@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/audio/AudioListener.h"
-#include "engine/audio/AudioMixer.h"
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundListener.h"
+#include "engine/audio/SoundSource.h"
+#include "engine/audio/VoiceMixer.h"
 #include "engine/core/Engine.h"
 
 namespace qm::engine {
@@ -10,25 +10,25 @@ namespace {
 
 // A listener at the origin and a one-second clip; the test drives the audio clock unless a
 // test hands it back to the frames.
-class AudioMixerTest : public ::testing::Test {
+class VoiceMixerTest : public ::testing::Test {
  protected:
-  AudioMixerTest() : mixer(engine.Service<AudioMixer>()) {
+  VoiceMixerTest() : mixer(engine.Service<VoiceMixer>()) {
     mixer.clips().Add("shot", 1.0);
     mixer.clips().Add("loop", 2.0);
-    engine.CreateObject("Listener").Add<AudioListener>();
+    engine.CreateObject("Listener").Add<SoundListener>();
     mixer.SetFramesDriveClock(false);
   }
 
-  AudioSource& MakeSource(glm::vec3 position = {0, 0, 0}, std::string clip = "shot") {
+  SoundSource& MakeSource(glm::vec3 position = {0, 0, 0}, std::string clip = "shot") {
     SceneObject& object = engine.CreateObject("Source");
     object.transform().SetPosition(position);
-    AudioSource& source = object.Add<AudioSource>();
+    SoundSource& source = object.Add<SoundSource>();
     source.clip = std::move(clip);
     return source;
   }
 
   Engine engine;
-  AudioMixer& mixer;
+  VoiceMixer& mixer;
 };
 
 struct PitchCase {
@@ -36,11 +36,11 @@ struct PitchCase {
   double expectedSeconds;
 };
 
-TEST_F(AudioMixerTest, VoiceEndsAfterClipLengthOverAbsolutePitch) {
+TEST_F(VoiceMixerTest, VoiceEndsAfterClipLengthOverAbsolutePitch) {
   const PitchCase cases[] = {{1, 1.0}, {2, 0.5}, {0.5f, 2.0}, {-2, 0.5}, {4, 0.25}};
   for (const PitchCase& c : cases) {
     SCOPED_TRACE(c.pitch);
-    AudioSource& source = MakeSource();
+    SoundSource& source = MakeSource();
     source.pitch = c.pitch;
     source.Play();
     ASSERT_TRUE(source.playing());
@@ -53,7 +53,7 @@ TEST_F(AudioMixerTest, VoiceEndsAfterClipLengthOverAbsolutePitch) {
   }
 }
 
-TEST_F(AudioMixerTest, OneShotAtAPointEndsAfterItsLength) {
+TEST_F(VoiceMixerTest, OneShotAtAPointEndsAfterItsLength) {
   const int id = PlaySoundAt(engine, "shot", {3, 0, 0}, 0.5f);
   ASSERT_NE(id, 0);
   mixer.AdvanceAudioTime(0.999);
@@ -67,8 +67,8 @@ TEST_F(AudioMixerTest, OneShotAtAPointEndsAfterItsLength) {
   EXPECT_FLOAT_EQ(mixer.Played()[0].gain, 0.5f * (1.0f / 3.0f));  // logarithmic, min 1
 }
 
-TEST_F(AudioMixerTest, PitchZeroHoldsTheVoiceUntilThePitchReturns) {
-  AudioSource& source = MakeSource();
+TEST_F(VoiceMixerTest, PitchZeroHoldsTheVoiceUntilThePitchReturns) {
+  SoundSource& source = MakeSource();
   source.pitch = 0;
   source.Play();
   mixer.AdvanceAudioTime(0.25);
@@ -87,8 +87,8 @@ TEST_F(AudioMixerTest, PitchZeroHoldsTheVoiceUntilThePitchReturns) {
   EXPECT_FALSE(source.playing());
 }
 
-TEST_F(AudioMixerTest, ChangingPitchMidwayStretchesOnlyTheRest) {
-  AudioSource& source = MakeSource();
+TEST_F(VoiceMixerTest, ChangingPitchMidwayStretchesOnlyTheRest) {
+  SoundSource& source = MakeSource();
   source.Play();
   mixer.AdvanceAudioTime(0.25);
   source.pitch = 0.5f;  // the time scale went to one half
@@ -107,7 +107,7 @@ struct RollOffCase {
   float expectedGain;
 };
 
-TEST_F(AudioMixerTest, PositionalGainFollowsTheRollOffBetweenMinAndMaxDistance) {
+TEST_F(VoiceMixerTest, PositionalGainFollowsTheRollOffBetweenMinAndMaxDistance) {
   // Distances 1 to 9 metres; 5 is halfway.
   const RollOffCase cases[] = {
       {RollOff::Linear, 0.5f, 1, 1},
@@ -125,7 +125,7 @@ TEST_F(AudioMixerTest, PositionalGainFollowsTheRollOffBetweenMinAndMaxDistance) 
   for (const RollOffCase& c : cases) {
     SCOPED_TRACE(testing::Message()
                  << static_cast<int>(c.mode) << " at " << c.distance << " blend " << c.blend);
-    AudioSource& source = MakeSource({0, 0, c.distance});
+    SoundSource& source = MakeSource({0, 0, c.distance});
     source.rollOff = c.mode;
     source.minDistance = 1;
     source.maxDistance = 9;
@@ -140,8 +140,8 @@ TEST_F(AudioMixerTest, PositionalGainFollowsTheRollOffBetweenMinAndMaxDistance) 
   }
 }
 
-TEST_F(AudioMixerTest, GainFollowsTheSourceAndListenerAsTheyMove) {
-  AudioSource& source = MakeSource({0, 0, 2});
+TEST_F(VoiceMixerTest, GainFollowsTheSourceAndListenerAsTheyMove) {
+  SoundSource& source = MakeSource({0, 0, 2});
   source.positionalBlend = 1;
   source.rollOff = RollOff::Linear;
   source.minDistance = 1;
@@ -160,11 +160,11 @@ TEST_F(AudioMixerTest, GainFollowsTheSourceAndListenerAsTheyMove) {
   EXPECT_EQ(mixer.FindVoice(source.voiceId())->gain, 0.0f);
 }
 
-TEST_F(AudioMixerTest, ListenerVolumeZeroSilencesEveryVoice) {
-  AudioSource& flat = MakeSource();
+TEST_F(VoiceMixerTest, ListenerVolumeZeroSilencesEveryVoice) {
+  SoundSource& flat = MakeSource();
   flat.loop = true;
   flat.Play();
-  AudioSource& near = MakeSource({0, 0, 0.5f});
+  SoundSource& near = MakeSource({0, 0, 0.5f});
   near.positionalBlend = 1;
   near.loop = true;
   near.Play();
@@ -184,10 +184,10 @@ TEST_F(AudioMixerTest, ListenerVolumeZeroSilencesEveryVoice) {
   EXPECT_FLOAT_EQ(mixer.FindVoice(flat.voiceId())->gain, 1);
 }
 
-TEST_F(AudioMixerTest, PlayAtAudioTimeStartsExactlyThenWithTheFramesDrivingTheClock) {
+TEST_F(VoiceMixerTest, PlayAtAudioTimeStartsExactlyThenWithTheFramesDrivingTheClock) {
   mixer.SetFramesDriveClock(true);
   mixer.SetAudioTime(10);
-  AudioSource& source = MakeSource();
+  SoundSource& source = MakeSource();
   source.PlayAtAudioTime(10.5);
   EXPECT_TRUE(source.playing());  // scheduled
   engine.StepFrames(29);          // 10 + 29/60 s
@@ -206,9 +206,9 @@ TEST_F(AudioMixerTest, PlayAtAudioTimeStartsExactlyThenWithTheFramesDrivingTheCl
   EXPECT_FALSE(source.playing());
 }
 
-TEST_F(AudioMixerTest, PlayAfterSchedulesOnTheAudioClockAndATestClockStartsItOnTheDot) {
+TEST_F(VoiceMixerTest, PlayAfterSchedulesOnTheAudioClockAndATestClockStartsItOnTheDot) {
   mixer.SetAudioTime(3);
-  AudioSource& source = MakeSource();
+  SoundSource& source = MakeSource();
   source.PlayAfter(0.125f);
   mixer.AdvanceAudioTime(0.1);
   EXPECT_TRUE(mixer.Played().empty());
@@ -218,7 +218,7 @@ TEST_F(AudioMixerTest, PlayAfterSchedulesOnTheAudioClockAndATestClockStartsItOnT
   EXPECT_NEAR(source.playPosition(), 0.3 - 0.125, 1e-9);
 }
 
-TEST_F(AudioMixerTest, AudioClockFollowsRealTimeThroughTimeScaleZero) {
+TEST_F(VoiceMixerTest, AudioClockFollowsRealTimeThroughTimeScaleZero) {
   mixer.SetFramesDriveClock(true);
   engine.clock().SetTimeScale(0);
   engine.StepFrames(60);
@@ -228,8 +228,8 @@ TEST_F(AudioMixerTest, AudioClockFollowsRealTimeThroughTimeScaleZero) {
   EXPECT_EQ(mixer.audioTime(), 1.0);
 }
 
-TEST_F(AudioMixerTest, MissingClipIsOneDebugLineAndSilence) {
-  AudioSource& source = MakeSource({0, 0, 0}, "no_such_clip");
+TEST_F(VoiceMixerTest, MissingClipIsOneDebugLineAndSilence) {
+  SoundSource& source = MakeSource({0, 0, 0}, "no_such_clip");
   source.Play();
   source.Play();
   source.PlayOnce("no_such_clip");
@@ -240,8 +240,8 @@ TEST_F(AudioMixerTest, MissingClipIsOneDebugLineAndSilence) {
   EXPECT_EQ(engine.log().Count("no_such_clip", "audio"), 1);
 }
 
-TEST_F(AudioMixerTest, PauseHoldsTheSourceWhereItIsAndResumeCarriesOn) {
-  AudioSource& source = MakeSource();
+TEST_F(VoiceMixerTest, PauseHoldsTheSourceWhereItIsAndResumeCarriesOn) {
+  SoundSource& source = MakeSource();
   source.Play();
   source.PlayOnce("loop");
   mixer.AdvanceAudioTime(0.25);
@@ -258,10 +258,10 @@ TEST_F(AudioMixerTest, PauseHoldsTheSourceWhereItIsAndResumeCarriesOn) {
   EXPECT_TRUE(mixer.Voices().empty());
 }
 
-TEST_F(AudioMixerTest, ListenerPauseHoldsEveryVoiceExceptThoseMarkedToPlayThrough) {
-  AudioSource& world = MakeSource();
+TEST_F(VoiceMixerTest, ListenerPauseHoldsEveryVoiceExceptThoseMarkedToPlayThrough) {
+  SoundSource& world = MakeSource();
   world.Play();
-  AudioSource& menu = MakeSource();
+  SoundSource& menu = MakeSource();
   menu.playsWhileListenerPaused = true;
   menu.Play();
   mixer.SetListenerPaused(true);
@@ -275,8 +275,8 @@ TEST_F(AudioMixerTest, ListenerPauseHoldsEveryVoiceExceptThoseMarkedToPlayThroug
   EXPECT_FALSE(world.playing());
 }
 
-TEST_F(AudioMixerTest, OneShotsOverlapAndPlayScalesTheirVolume) {
-  AudioSource& source = MakeSource();
+TEST_F(VoiceMixerTest, OneShotsOverlapAndPlayScalesTheirVolume) {
+  SoundSource& source = MakeSource();
   source.volume = 0.5f;
   source.PlayOnce("shot", 0.5f);
   mixer.AdvanceAudioTime(0.5);
@@ -291,8 +291,8 @@ TEST_F(AudioMixerTest, OneShotsOverlapAndPlayScalesTheirVolume) {
   EXPECT_EQ(mixer.AudibleCount("shot"), 1);
 }
 
-TEST_F(AudioMixerTest, LoopingVoicePlaysOnUntilLoopIsTurnedOff) {
-  AudioSource& source = MakeSource({0, 0, 0}, "loop");
+TEST_F(VoiceMixerTest, LoopingVoicePlaysOnUntilLoopIsTurnedOff) {
+  SoundSource& source = MakeSource({0, 0, 0}, "loop");
   source.loop = true;
   source.Play();
   mixer.AdvanceAudioTime(5.5);
@@ -306,10 +306,10 @@ TEST_F(AudioMixerTest, LoopingVoicePlaysOnUntilLoopIsTurnedOff) {
   EXPECT_FALSE(source.playing());
 }
 
-TEST_F(AudioMixerTest, EnablingPlaysAndDisablingOrDestroyingStops) {
+TEST_F(VoiceMixerTest, EnablingPlaysAndDisablingOrDestroyingStops) {
   SceneObject& object = engine.CreateObject("Door");
   object.SetShown(false);
-  AudioSource& source = object.Add<AudioSource>();
+  SoundSource& source = object.Add<SoundSource>();
   source.clip = "loop";
   source.loop = true;
   object.SetShown(true);  // play on enable
@@ -326,8 +326,8 @@ TEST_F(AudioMixerTest, EnablingPlaysAndDisablingOrDestroyingStops) {
   EXPECT_TRUE(mixer.Voices().empty());
 }
 
-TEST_F(AudioMixerTest, MutedVoicePlaysOnAtGainZero) {
-  AudioSource& source = MakeSource();
+TEST_F(VoiceMixerTest, MutedVoicePlaysOnAtGainZero) {
+  SoundSource& source = MakeSource();
   source.mute = true;
   source.Play();
   EXPECT_TRUE(source.playing());

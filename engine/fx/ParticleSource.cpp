@@ -1,4 +1,4 @@
-#include "engine/fx/ParticleSystem.h"
+#include "engine/fx/ParticleSource.h"
 
 #include <algorithm>
 #include <array>
@@ -9,14 +9,14 @@
 
 namespace qm::engine {
 
-QM_REGISTER_COMPONENT(ParticleSystem)
+QM_REGISTER_COMPONENT(ParticleSource)
 
 std::span<const std::string_view> FieldEnumNames(ParticleSpace) {
   static constexpr std::array<std::string_view, 2> NAMES{"Local", "World"};
   return NAMES;
 }
 
-void ParticleSystem::VisitFields(FieldVisitor& v) {
+void ParticleSource::VisitFields(FieldVisitor& v) {
   Component::VisitFields(v);
   v.Field("duration", duration);
   v.Field("loop", loop);
@@ -34,15 +34,15 @@ void ParticleSystem::VisitFields(FieldVisitor& v) {
   v.Field("playOnEnable", playOnEnable);
 }
 
-void ParticleSystem::DescribeMethods(MethodTable& m) {
-  m.Method("Play", &ParticleSystem::Play);
-  m.Method("Stop", &ParticleSystem::Stop);
-  m.Method("Pause", &ParticleSystem::Pause);
-  m.Method("Clear", &ParticleSystem::Clear);
-  m.Method("Emit", &ParticleSystem::Emit);
+void ParticleSource::DescribeMethods(MethodTable& m) {
+  m.Method("Play", &ParticleSource::Play);
+  m.Method("Stop", &ParticleSource::Stop);
+  m.Method("Pause", &ParticleSource::Pause);
+  m.Method("Clear", &ParticleSource::Clear);
+  m.Method("Emit", &ParticleSource::Emit);
 }
 
-void ParticleSystem::Play() {
+void ParticleSource::Play() {
   if (state_ == State::Stopped) {
     elapsed_ = 0;
     emitCarry_ = 0;
@@ -50,45 +50,45 @@ void ParticleSystem::Play() {
   state_ = State::Playing;
 }
 
-void ParticleSystem::Stop(bool clear) {
+void ParticleSource::Stop(bool clear) {
   state_ = State::Stopped;
   elapsed_ = 0;
   emitCarry_ = 0;
   if (clear) Clear();
 }
 
-void ParticleSystem::Pause() {
+void ParticleSource::Pause() {
   state_ = State::Paused;
 }
 
-void ParticleSystem::Clear() {
+void ParticleSource::Clear() {
   particles_.clear();
 }
 
-bool ParticleSystem::emitting() const {
+bool ParticleSource::emitting() const {
   // The same tolerance as lifetimes: a one-second cycle ends on the 60th frame at 60 fps.
   return state_ == State::Playing && (loop || elapsed_ < duration - LIFETIME_EPSILON);
 }
 
-bool ParticleSystem::AnyAlive(bool includeChildren) const {
+bool ParticleSource::AnyAlive(bool includeChildren) const {
   if (emitting() || !particles_.empty()) return true;
   if (!includeChildren) return false;
-  for (ParticleSystem* child : object().GetAllInChildren<ParticleSystem>(true)) {
+  for (ParticleSource* child : object().GetAllInChildren<ParticleSource>(true)) {
     if (child != this && (child->emitting() || child->liveCount() > 0)) return true;
   }
   return false;
 }
 
-void ParticleSystem::Emit(int count) {
+void ParticleSource::Emit(int count) {
   Emit(count, engine().random());
 }
 
-void ParticleSystem::Emit(int count, Random& draws) {
+void ParticleSource::Emit(int count, Random& draws) {
   for (int i = 0; i < count && liveCount() < maxParticles; ++i)
     EmitOne(draws);
 }
 
-void ParticleSystem::EmitOne(Random& draws) {
+void ParticleSource::EmitOne(Random& draws) {
   Random& random = draws;
   // A direction within the spread cone about local +Z, uniform over the cone's cap.
   const float spread = Clamp(spreadAngle, 0.0f, 180.0f) * DEG_TO_RAD;
@@ -117,23 +117,23 @@ void ParticleSystem::EmitOne(Random& draws) {
   particles_.push_back(p);
 }
 
-int ParticleSystem::GetParticles(std::vector<Particle>& out) const {
+int ParticleSource::GetParticles(std::vector<Particle>& out) const {
   out = particles_;
   return liveCount();
 }
 
-void ParticleSystem::SetParticles(std::span<const Particle> particles) {
+void ParticleSource::SetParticles(std::span<const Particle> particles) {
   const std::size_t count =
       std::min(particles.size(), static_cast<std::size_t>(std::max(maxParticles, 0)));
   particles_.assign(particles.begin(), particles.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
-glm::vec3 ParticleSystem::WorldPosition(const Particle& particle) const {
+glm::vec3 ParticleSource::WorldPosition(const Particle& particle) const {
   return space == ParticleSpace::World ? particle.position
                                        : transform().PointToWorld(particle.position);
 }
 
-void ParticleSystem::Simulate(float dt) {
+void ParticleSource::Simulate(float dt) {
   if (state_ == State::Paused || !(dt > 0)) return;
 
   // Existing particles first, so the ones emitted below start this frame where they are born.
@@ -161,11 +161,11 @@ void ParticleSystem::Simulate(float dt) {
   if (!emitting() && particles_.empty()) state_ = State::Stopped;
 }
 
-void ParticleSystem::OnEnabled() {
+void ParticleSource::OnEnabled() {
   if (playOnEnable) Play();
 }
 
-void ParticleSystem::OnFrame() {
+void ParticleSource::OnFrame() {
   Simulate(clock().frameTime());
 }
 

@@ -27,8 +27,8 @@
 
 namespace qm::engine {
 
-class AudioListener;
-class AudioSource;
+class SoundListener;
+class SoundSource;
 class Engine;
 
 // A voice as it began sounding: the mixer's history for tests and headless runs.
@@ -43,12 +43,12 @@ struct PlayedSound {
   bool oneShot = false;
 };
 
-class AudioMixer : public EngineService {
+class VoiceMixer : public EngineService {
  public:
   static constexpr std::size_t HISTORY_LIMIT = 4096;  // oldest records are dropped beyond it
 
-  explicit AudioMixer(Engine& engine);
-  ~AudioMixer() override;
+  explicit VoiceMixer(Engine& engine);
+  ~VoiceMixer() override;
 
   ClipLibrary& clips() { return clips_; }
 
@@ -58,9 +58,9 @@ class AudioMixer : public EngineService {
   bool listenerPaused() const { return listenerPaused_; }
   // Holds every voice (except those marked playsWhileListenerPaused) where it is.
   void SetListenerPaused(bool paused);
-  // The position of the most recently enabled AudioListener; the world origin without one.
+  // The position of the most recently enabled SoundListener; the world origin without one.
   glm::vec3 ListenerPosition() const;
-  AudioListener* activeListener() const;
+  SoundListener* activeListener() const;
 
   // --- audio clock (seconds)
   double audioTime() const;
@@ -74,7 +74,7 @@ class AudioMixer : public EngineService {
   // missing clip. A source's voices follow the source's settings and position (a one-shot's
   // volume is the source's volume times volumeScale).
   int StartVoice(std::string_view clip, const VoiceSettings& settings, glm::vec3 position,
-                 AudioSource* source, bool oneShot, double startTime, float volumeScale = 1);
+                 SoundSource* source, bool oneShot, double startTime, float volumeScale = 1);
   void StopVoice(int id);
   void SetVoicePaused(int id, bool paused);
   void SetVoicePosition(int id, double clipSeconds);
@@ -90,8 +90,8 @@ class AudioMixer : public EngineService {
   void Mix();
 
   // Components.
-  void AddListener(AudioListener& listener);
-  void RemoveListener(AudioListener& listener);
+  void AddListener(SoundListener& listener);
+  void RemoveListener(SoundListener& listener);
 
   void FrameBegin() override;
   void LateFrame() override;
@@ -108,7 +108,7 @@ class AudioMixer : public EngineService {
   ClipLibrary clips_;
   std::vector<Voice> voices_;
   std::vector<PlayedSound> played_;
-  std::vector<Ref<AudioListener>> listeners_;
+  std::vector<Ref<SoundListener>> listeners_;
   std::int64_t audioTicks_ = 0;
   std::int64_t lastRealTicks_ = 0;
   float listenerVolume_ = 1;

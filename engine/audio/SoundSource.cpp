@@ -1,13 +1,13 @@
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundSource.h"
 
-#include "engine/audio/AudioMixer.h"
+#include "engine/audio/VoiceMixer.h"
 #include "engine/core/Engine.h"
 
 namespace qm::engine {
 
-QM_REGISTER_COMPONENT(AudioSource)
+QM_REGISTER_COMPONENT(SoundSource)
 
-void AudioSource::VisitFields(FieldVisitor& v) {
+void SoundSource::VisitFields(FieldVisitor& v) {
   Component::VisitFields(v);
   v.Field("clip", clip);
   v.Field("volume", volume);
@@ -26,19 +26,19 @@ void AudioSource::VisitFields(FieldVisitor& v) {
   v.Field("playOnEnable", playOnEnable);
 }
 
-void AudioSource::DescribeMethods(MethodTable& m) {
-  m.Method("Play", &AudioSource::Play);
-  m.Method("PlayAfter", &AudioSource::PlayAfter);
-  m.Method("Stop", &AudioSource::Stop);
-  m.Method("Pause", &AudioSource::Pause);
-  m.Method("Resume", &AudioSource::Resume);
+void SoundSource::DescribeMethods(MethodTable& m) {
+  m.Method("Play", &SoundSource::Play);
+  m.Method("PlayAfter", &SoundSource::PlayAfter);
+  m.Method("Stop", &SoundSource::Stop);
+  m.Method("Pause", &SoundSource::Pause);
+  m.Method("Resume", &SoundSource::Resume);
 }
 
-AudioMixer& AudioSource::mixer() const {
-  return engine().Service<AudioMixer>();
+VoiceMixer& SoundSource::mixer() const {
+  return engine().Service<VoiceMixer>();
 }
 
-VoiceSettings AudioSource::Settings(bool oneShot, float volumeScale) const {
+VoiceSettings SoundSource::Settings(bool oneShot, float volumeScale) const {
   VoiceSettings s;
   s.volume = volume * volumeScale;
   s.pitch = pitch;
@@ -56,7 +56,7 @@ VoiceSettings AudioSource::Settings(bool oneShot, float volumeScale) const {
   return s;
 }
 
-bool AudioSource::CanPlay(std::string_view what) const {
+bool SoundSource::CanPlay(std::string_view what) const {
   if (!activeAndEnabled()) {
     Log::Debug("audio", "{} on '{}': the audio source is disabled or its object hidden", what,
                object().Path());
@@ -65,17 +65,17 @@ bool AudioSource::CanPlay(std::string_view what) const {
   return true;
 }
 
-void AudioSource::Play() {
+void SoundSource::Play() {
   PlayAtAudioTime(mixer().audioTime());
 }
 
-void AudioSource::PlayAfter(float seconds) {
+void SoundSource::PlayAfter(float seconds) {
   PlayAtAudioTime(mixer().audioTime() + (seconds > 0 ? seconds : 0));
 }
 
-void AudioSource::PlayAtAudioTime(double audioTime) {
+void SoundSource::PlayAtAudioTime(double audioTime) {
   if (!CanPlay("Play")) return;
-  AudioMixer& m = mixer();
+  VoiceMixer& m = mixer();
   if (voice_) m.StopVoice(voice_);
   voice_ = 0;
   if (paused_) Resume();
@@ -86,16 +86,16 @@ void AudioSource::PlayAtAudioTime(double audioTime) {
   voice_ = m.StartVoice(clip, Settings(), transform().position(), this, false, audioTime);
 }
 
-void AudioSource::PlayOnce(std::string_view clipName, float volumeScale) {
+void SoundSource::PlayOnce(std::string_view clipName, float volumeScale) {
   if (!CanPlay("PlayOnce")) return;
   mixer().StartVoice(clipName, Settings(true, volumeScale), transform().position(), this, true,
                      mixer().audioTime(), volumeScale);
 }
 
-void AudioSource::Stop() {
+void SoundSource::Stop() {
   voice_ = 0;
   paused_ = false;
-  AudioMixer* m = engine().FindService<AudioMixer>();
+  VoiceMixer* m = engine().FindService<VoiceMixer>();
   if (!m) return;
   std::vector<int> mine;
   for (const Voice& voice : m->Voices()) {
@@ -105,9 +105,9 @@ void AudioSource::Stop() {
     m->StopVoice(id);
 }
 
-void AudioSource::Pause() {
+void SoundSource::Pause() {
   paused_ = true;
-  AudioMixer& m = mixer();
+  VoiceMixer& m = mixer();
   std::vector<int> mine;
   for (const Voice& voice : m.Voices()) {
     if (voice.source.get() == this) mine.push_back(voice.id);
@@ -116,9 +116,9 @@ void AudioSource::Pause() {
     m.SetVoicePaused(id, true);
 }
 
-void AudioSource::Resume() {
+void SoundSource::Resume() {
   paused_ = false;
-  AudioMixer& m = mixer();
+  VoiceMixer& m = mixer();
   std::vector<int> mine;
   for (const Voice& voice : m.Voices()) {
     if (voice.source.get() == this) mine.push_back(voice.id);
@@ -127,9 +127,9 @@ void AudioSource::Resume() {
     m.SetVoicePaused(id, false);
 }
 
-bool AudioSource::playing() const {
+bool SoundSource::playing() const {
   if (paused_) return false;
-  const AudioMixer* m = engine().FindService<AudioMixer>();
+  const VoiceMixer* m = engine().FindService<VoiceMixer>();
   if (!m) return false;
   const double now = m->audioTime();
   for (const Voice& voice : m->Voices()) {
@@ -138,25 +138,25 @@ bool AudioSource::playing() const {
   return false;
 }
 
-double AudioSource::playPosition() const {
-  const AudioMixer* m = engine().FindService<AudioMixer>();
+double SoundSource::playPosition() const {
+  const VoiceMixer* m = engine().FindService<VoiceMixer>();
   const Voice* voice = m && voice_ ? m->FindVoice(voice_) : nullptr;
   return voice ? voice->PositionAt(m->audioTime()) : 0.0;
 }
 
-void AudioSource::SetPlayPosition(double seconds) {
+void SoundSource::SetPlayPosition(double seconds) {
   if (voice_) mixer().SetVoicePosition(voice_, seconds);
 }
 
-void AudioSource::OnEnabled() {
+void SoundSource::OnEnabled() {
   if (playOnEnable && !clip.empty()) Play();
 }
 
-void AudioSource::OnDisabled() {
+void SoundSource::OnDisabled() {
   Stop();
 }
 
-void AudioSource::OnDestroyed() {
+void SoundSource::OnDestroyed() {
   Stop();
 }
 

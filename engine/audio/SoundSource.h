@@ -1,7 +1,7 @@
 #pragma once
 // A sound source on a scene object: plays its clip (or one-shots of other clips) through the
-// AudioMixer, heard from the object's position. Times are seconds on the audio clock (see
-// AudioMixer.h) unless noted.
+// VoiceMixer, heard from the object's position. Times are seconds on the audio clock (see
+// VoiceMixer.h) unless noted.
 //
 // A source's voices follow its fields while they play (game code may tie pitch to the time
 // scale each frame). Disabling the source or hiding its object stops its voices; with
@@ -15,10 +15,10 @@
 
 namespace qm::engine {
 
-class AudioMixer;
+class VoiceMixer;
 
-class AudioSource : public Component {
-  QM_COMPONENT(AudioSource, Component)
+class SoundSource : public Component {
+  QM_COMPONENT(SoundSource, Component)
 
  public:
   std::string clip;  // clip name, see ClipLibrary
@@ -71,7 +71,7 @@ class AudioSource : public Component {
   void OnDestroyed() override;
 
  private:
-  AudioMixer& mixer() const;
+  VoiceMixer& mixer() const;
   bool CanPlay(std::string_view what) const;
 
   int voice_ = 0;

@@ -1,88 +1,88 @@
-#include "engine/audio/AudioMixer.h"
+#include "engine/audio/VoiceMixer.h"
 
 #include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/AudioListener.h"
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundListener.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/math/MathUtil.h"
 
 namespace qm::engine {
 
-AudioMixer::AudioMixer(Engine& engine)
+VoiceMixer::VoiceMixer(Engine& engine)
     : engine_(engine),
       clips_(engine.config().assetsDir / "sounds"),
       lastRealTicks_(engine.clock().realTicks()) {}
 
-AudioMixer::~AudioMixer() = default;
+VoiceMixer::~VoiceMixer() = default;
 
-void AudioMixer::SetListenerVolume(float volume) {
+void VoiceMixer::SetListenerVolume(float volume) {
   listenerVolume_ = Saturate(volume);
   Mix();
 }
 
-void AudioMixer::SetListenerPaused(bool paused) {
+void VoiceMixer::SetListenerPaused(bool paused) {
   listenerPaused_ = paused;
   const double now = audioTime();
   for (Voice& voice : voices_)
     Refresh(voice, now);
 }
 
-AudioListener* AudioMixer::activeListener() const {
+SoundListener* VoiceMixer::activeListener() const {
   for (auto it = listeners_.rbegin(); it != listeners_.rend(); ++it) {
-    if (AudioListener* listener = it->get()) return listener;
+    if (SoundListener* listener = it->get()) return listener;
   }
   return nullptr;
 }
 
-glm::vec3 AudioMixer::ListenerPosition() const {
-  const AudioListener* listener = activeListener();
+glm::vec3 VoiceMixer::ListenerPosition() const {
+  const SoundListener* listener = activeListener();
   return listener ? listener->transform().position() : glm::vec3(0, 0, 0);
 }
 
-void AudioMixer::AddListener(AudioListener& listener) {
+void VoiceMixer::AddListener(SoundListener& listener) {
   RemoveListener(listener);
   listeners_.emplace_back(&listener);
 }
 
-void AudioMixer::RemoveListener(AudioListener& listener) {
+void VoiceMixer::RemoveListener(SoundListener& listener) {
   std::erase_if(listeners_,
-                [&](const Ref<AudioListener>& r) { return !r || r.get() == &listener; });
+                [&](const Ref<SoundListener>& r) { return !r || r.get() == &listener; });
 }
 
-double AudioMixer::audioTime() const {
+double VoiceMixer::audioTime() const {
   return Clock::ToSeconds(audioTicks_);
 }
 
-void AudioMixer::SetAudioTime(double seconds) {
+void VoiceMixer::SetAudioTime(double seconds) {
   audioTicks_ = Clock::ToTicks(seconds);
   Advance();
 }
 
-void AudioMixer::AdvanceAudioTime(double seconds) {
+void VoiceMixer::AdvanceAudioTime(double seconds) {
   if (!(seconds > 0)) return;
   audioTicks_ += Clock::ToTicks(seconds);
   Advance();
 }
 
-void AudioMixer::FrameBegin() {
+void VoiceMixer::FrameBegin() {
   const std::int64_t real = engine_.clock().realTicks();
   if (framesDriveClock_) audioTicks_ += real - lastRealTicks_;
   lastRealTicks_ = real;
   Advance();
 }
 
-void AudioMixer::LateFrame() {
+void VoiceMixer::LateFrame() {
   Mix();
 }
 
-int AudioMixer::StartVoice(std::string_view clip, const VoiceSettings& settings, glm::vec3 position,
-                           AudioSource* source, bool oneShot, double startTime, float volumeScale) {
-  const AudioClip* found = clips_.Find(clip);
+int VoiceMixer::StartVoice(std::string_view clip, const VoiceSettings& settings, glm::vec3 position,
+                           SoundSource* source, bool oneShot, double startTime, float volumeScale) {
+  const SoundClip* found = clips_.Find(clip);
   if (!found) return 0;  // the library logged the missing clip
   Voice voice;
   voice.id = nextId_++;
@@ -108,13 +108,13 @@ int AudioMixer::StartVoice(std::string_view clip, const VoiceSettings& settings,
   return id;
 }
 
-void AudioMixer::Begin(Voice& voice) {
+void VoiceMixer::Begin(Voice& voice) {
   voice.started = true;
   voice.gain = GainOf(voice);
   PlayedSound record;
   record.voiceId = voice.id;
   record.clip = voice.clip;
-  if (AudioSource* source = voice.source.get()) record.sourcePath = source->object().Path();
+  if (SoundSource* source = voice.source.get()) record.sourcePath = source->object().Path();
   record.startTime = voice.startTime;
   record.pitch = voice.settings.pitch;
   record.gain = voice.gain;
@@ -124,7 +124,7 @@ void AudioMixer::Begin(Voice& voice) {
   played_.push_back(std::move(record));
 }
 
-void AudioMixer::Advance() {
+void VoiceMixer::Advance() {
   const double now = audioTime();
   for (Voice& voice : voices_) {
     if (voice.attached && !voice.source) continue;
@@ -135,11 +135,11 @@ void AudioMixer::Advance() {
   });
 }
 
-void AudioMixer::StopVoice(int id) {
+void VoiceMixer::StopVoice(int id) {
   std::erase_if(voices_, [&](const Voice& voice) { return voice.id == id; });
 }
 
-void AudioMixer::SetVoicePaused(int id, bool paused) {
+void VoiceMixer::SetVoicePaused(int id, bool paused) {
   if (Voice* voice = FindMutable(id)) {
     voice->pausedBySource = paused;
     Refresh(*voice, audioTime());
@@ -147,7 +147,7 @@ void AudioMixer::SetVoicePaused(int id, bool paused) {
   }
 }
 
-void AudioMixer::SetVoicePosition(int id, double clipSeconds) {
+void VoiceMixer::SetVoicePosition(int id, double clipSeconds) {
   Voice* voice = FindMutable(id);
   if (!voice) return;
   const double now = audioTime();
@@ -156,25 +156,25 @@ void AudioMixer::SetVoicePosition(int id, double clipSeconds) {
   Advance();
 }
 
-const Voice* AudioMixer::FindVoice(int id) const {
+const Voice* VoiceMixer::FindVoice(int id) const {
   for (const Voice& voice : voices_) {
     if (voice.id == id) return &voice;
   }
   return nullptr;
 }
 
-Voice* AudioMixer::FindMutable(int id) {
+Voice* VoiceMixer::FindMutable(int id) {
   return const_cast<Voice*>(FindVoice(id));
 }
 
-int AudioMixer::AudibleCount(std::string_view clip) const {
+int VoiceMixer::AudibleCount(std::string_view clip) const {
   const double now = audioTime();
   return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) {
     return v.clip == clip && v.AudibleAt(now);
   }));
 }
 
-void AudioMixer::SetHeld(Voice& voice, bool held, double now) {
+void VoiceMixer::SetHeld(Voice& voice, bool held, double now) {
   if (voice.held == held) return;
   if (held) {
     voice.anchorPosition = voice.PlayedAt(now);
@@ -187,8 +187,8 @@ void AudioMixer::SetHeld(Voice& voice, bool held, double now) {
   voice.held = held;
 }
 
-void AudioMixer::Refresh(Voice& voice, double now) {
-  if (AudioSource* source = voice.source.get()) {
+void VoiceMixer::Refresh(Voice& voice, double now) {
+  if (SoundSource* source = voice.source.get()) {
     const VoiceSettings next = source->Settings(voice.oneShot, voice.volumeScale);
     if (next.pitch != voice.settings.pitch || next.loop != voice.settings.loop) {
       // Re-anchor so the new rate (or the end of looping) applies from now on only.
@@ -207,7 +207,7 @@ void AudioMixer::Refresh(Voice& voice, double now) {
           now);
 }
 
-float AudioMixer::GainOf(const Voice& voice) const {
+float VoiceMixer::GainOf(const Voice& voice) const {
   if (voice.settings.mute) return 0;
   const float blend = Saturate(voice.settings.positionalBlend);
   float spatial = 1;
@@ -219,7 +219,7 @@ float AudioMixer::GainOf(const Voice& voice) const {
   return Saturate(voice.settings.volume) * listenerVolume_ * spatial;
 }
 
-void AudioMixer::Mix() {
+void VoiceMixer::Mix() {
   const double now = audioTime();
   for (Voice& voice : voices_) {
     Refresh(voice, now);
@@ -232,7 +232,7 @@ int PlaySoundAt(Engine& engine, std::string_view clip, glm::vec3 position, float
   VoiceSettings settings;
   settings.volume = volume;
   settings.positionalBlend = 1;
-  AudioMixer& mixer = engine.Service<AudioMixer>();
+  VoiceMixer& mixer = engine.Service<VoiceMixer>();
   return mixer.StartVoice(clip, settings, position, nullptr, true, mixer.audioTime());
 }
 

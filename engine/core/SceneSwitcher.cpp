@@ -1,4 +1,4 @@
-#include "engine/core/SceneManager.h"
+#include "engine/core/SceneSwitcher.h"
 
 #include <fmt/core.h>
 
@@ -23,7 +23,7 @@ constexpr float BACKGROUND_PROGRESS_PER_FRAME = 0.3f;
 constexpr float ACTIVATION_PROGRESS = 0.9f;
 }  // namespace
 
-SceneManager::SceneManager(Engine& engine)
+SceneSwitcher::SceneSwitcher(Engine& engine)
     : engine_(engine),
       active_(std::make_unique<Scene>("", -1, Scene::Kind::Loaded)),
       kept_(std::make_unique<Scene>("KeptAcrossLoads", -1, Scene::Kind::Kept)),
@@ -31,9 +31,9 @@ SceneManager::SceneManager(Engine& engine)
   ReadSceneList();
 }
 
-SceneManager::~SceneManager() = default;
+SceneSwitcher::~SceneSwitcher() = default;
 
-void SceneManager::ReadSceneList() {
+void SceneSwitcher::ReadSceneList() {
   const std::filesystem::path file = engine_.config().assetsDir / "scenes" / "scenes.json";
   std::error_code ignored;
   // A game without a scene list loads scene files by path only.
@@ -65,23 +65,23 @@ void SceneManager::ReadSceneList() {
                     : (list_.empty() ? std::string() : list_.front().name);
 }
 
-std::string SceneManager::NameAt(int index) const {
+std::string SceneSwitcher::NameAt(int index) const {
   if (index < 0 || index >= SceneCount()) return {};
   return list_[static_cast<std::size_t>(index)].name;
 }
 
-int SceneManager::IndexOf(std::string_view name) const {
+int SceneSwitcher::IndexOf(std::string_view name) const {
   for (std::size_t i = 0; i < list_.size(); ++i)
     if (list_[i].name == name) return static_cast<int>(i);
   return -1;
 }
 
-std::filesystem::path SceneManager::FileOf(std::string_view name) const {
+std::filesystem::path SceneSwitcher::FileOf(std::string_view name) const {
   const int index = IndexOf(name);
   return index < 0 ? std::filesystem::path() : list_[static_cast<std::size_t>(index)].file;
 }
 
-bool SceneManager::Resolve(std::string_view name, Pending& pending, std::string& error) const {
+bool SceneSwitcher::Resolve(std::string_view name, Pending& pending, std::string& error) const {
   const int index = IndexOf(name);
   if (index < 0) {
     error = fmt::format("there is no scene named \"{}\" in the scene list", name);
@@ -93,20 +93,20 @@ bool SceneManager::Resolve(std::string_view name, Pending& pending, std::string&
   return true;
 }
 
-bool SceneManager::Resolve(std::string_view name, Pending& pending) const {
+bool SceneSwitcher::Resolve(std::string_view name, Pending& pending) const {
   std::string error;
   if (Resolve(name, pending, error)) return true;
   Log::Error("scenes", "{}", error);
   return false;
 }
 
-bool SceneManager::Load(std::string_view name) {
+bool SceneSwitcher::Load(std::string_view name) {
   Pending pending;
   if (!Resolve(name, pending)) return false;
   return LoadNowOrLater(std::move(pending));
 }
 
-bool SceneManager::Load(int index) {
+bool SceneSwitcher::Load(int index) {
   if (index < 0 || index >= SceneCount()) {
     Log::Error("scenes", "there is no scene with index {}", index);
     return false;
@@ -114,7 +114,7 @@ bool SceneManager::Load(int index) {
   return Load(NameAt(index));
 }
 
-bool SceneManager::LoadFile(const std::filesystem::path& file) {
+bool SceneSwitcher::LoadFile(const std::filesystem::path& file) {
   Pending pending;
   pending.name = file.stem().string();
   pending.index = IndexOf(pending.name);
@@ -122,7 +122,7 @@ bool SceneManager::LoadFile(const std::filesystem::path& file) {
   return LoadNowOrLater(std::move(pending));
 }
 
-bool SceneManager::Reload() {
+bool SceneSwitcher::Reload() {
   if (active_->file.empty()) {
     Log::Error("scenes", "no scene is loaded to reload");
     return false;
@@ -134,21 +134,21 @@ bool SceneManager::Reload() {
   return LoadNowOrLater(std::move(pending));
 }
 
-std::string SceneManager::LoadProblem(std::string_view name) {
+std::string SceneSwitcher::LoadProblem(std::string_view name) {
   Pending pending;
   std::string error;
   if (!Resolve(name, pending, error)) return error;
   return BuildProblem(pending);
 }
 
-std::string SceneManager::LoadFileProblem(const std::filesystem::path& file) {
+std::string SceneSwitcher::LoadFileProblem(const std::filesystem::path& file) {
   Pending pending;
   pending.name = file.stem().string();
   pending.file = file;
   return BuildProblem(pending);
 }
 
-std::string SceneManager::BuildProblem(Pending& pending) {
+std::string SceneSwitcher::BuildProblem(Pending& pending) {
   std::string error;
   SceneLoader loader(engine_, pending.file);
   const bool built = loader.Build(pending.built, error);
@@ -156,7 +156,7 @@ std::string SceneManager::BuildProblem(Pending& pending) {
   return built ? std::string() : error;
 }
 
-bool SceneManager::LoadNowOrLater(Pending pending) {
+bool SceneSwitcher::LoadNowOrLater(Pending pending) {
   if (engine_.inFrame()) {
     // One load per frame: the last request wins, as the player would expect.
     std::erase_if(pending_, [](const Pending& p) { return !p.operation; });
@@ -168,7 +168,7 @@ bool SceneManager::LoadNowOrLater(Pending pending) {
   return true;
 }
 
-std::shared_ptr<SceneLoadOperation> SceneManager::LoadInBackground(std::string_view name) {
+std::shared_ptr<SceneLoadOperation> SceneSwitcher::LoadInBackground(std::string_view name) {
   auto operation = std::make_shared<SceneLoadOperation>();
   operation->sceneName = std::string(name);
   Pending pending;
@@ -182,7 +182,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadInBackground(std::string_v
   return operation;
 }
 
-bool SceneManager::Build(Pending& pending) {
+bool SceneSwitcher::Build(Pending& pending) {
   std::string error;
   SceneLoader loader(engine_, pending.file);
   if (!loader.Build(pending.built, error)) {
@@ -193,13 +193,13 @@ bool SceneManager::Build(Pending& pending) {
   return true;
 }
 
-void SceneManager::Discard(std::vector<SceneObject*>& built) {
+void SceneSwitcher::Discard(std::vector<SceneObject*>& built) {
   for (SceneObject* root : built)
     engine_.DestroyNow(*root);
   built.clear();
 }
 
-void SceneManager::Activate(Pending& pending) {
+void SceneSwitcher::Activate(Pending& pending) {
   engine_.ForEachService([&](EngineService& service) { service.SceneUnloading(*active_); });
   // Objects made by the old scene's OnDestroyed callbacks go with it too.
   for (int sweep = 0; sweep < 8 && !active_->roots.empty(); ++sweep) {
@@ -227,7 +227,7 @@ void SceneManager::Activate(Pending& pending) {
   engine_.ForEachService([&](EngineService& service) { service.SceneActivated(*active_); });
 }
 
-void SceneManager::ApplyPending() {
+void SceneSwitcher::ApplyPending() {
   std::vector<Pending> work;
   work.swap(pending_);
   std::vector<Pending> later;
@@ -260,7 +260,7 @@ void SceneManager::ApplyPending() {
   pending_ = std::move(later);
 }
 
-void SceneManager::UnloadAll() {
+void SceneSwitcher::UnloadAll() {
   for (Pending& pending : pending_)
     Discard(pending.built);
   pending_.clear();

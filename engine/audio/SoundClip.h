@@ -5,7 +5,7 @@
 
 namespace qm::engine {
 
-struct AudioClip {
+struct SoundClip {
   std::string name;
   double lengthSeconds = 0;  // seconds of the clip at pitch 1
   int sampleRate = 0;        // 0 when the length came from data rather than a file

@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
-#include "engine/fx/ParticleSystem.h"
+#include "engine/fx/ParticleSource.h"
 #include "engine/math/Rotation.h"
 
 namespace qm::engine {
 namespace {
 
-class ParticleSystemTest : public ::testing::Test {
+class ParticleSourceTest : public ::testing::Test {
  protected:
-  ParticleSystem& MakeSystem(bool play = false) {
+  ParticleSource& MakeSystem(bool play = false) {
     SceneObject& object = engine.CreateObject("Effect");
     object.SetShown(false);
-    ParticleSystem& system = object.Add<ParticleSystem>();
+    ParticleSource& system = object.Add<ParticleSource>();
     system.playOnEnable = play;
     system.startLifetime = 1;
     object.SetShown(true);
@@ -21,8 +21,8 @@ class ParticleSystemTest : public ::testing::Test {
   Engine engine;
 };
 
-TEST_F(ParticleSystemTest, EmittedParticlesLiveTheirLifetimeThenNothingIsAlive) {
-  ParticleSystem& system = MakeSystem();
+TEST_F(ParticleSourceTest, EmittedParticlesLiveTheirLifetimeThenNothingIsAlive) {
+  ParticleSource& system = MakeSystem();
   EXPECT_FALSE(system.AnyAlive());
   system.Emit(5);
   EXPECT_EQ(system.liveCount(), 5);
@@ -36,8 +36,8 @@ TEST_F(ParticleSystemTest, EmittedParticlesLiveTheirLifetimeThenNothingIsAlive) 
   EXPECT_FALSE(system.playing());
 }
 
-TEST_F(ParticleSystemTest, SettingParticlesChangesWhatReadingThemReturns) {
-  ParticleSystem& system = MakeSystem();
+TEST_F(ParticleSourceTest, SettingParticlesChangesWhatReadingThemReturns) {
+  ParticleSource& system = MakeSystem();
   system.maxParticles = 3;
   system.Emit(2);
   std::vector<Particle> particles;
@@ -59,8 +59,8 @@ TEST_F(ParticleSystemTest, SettingParticlesChangesWhatReadingThemReturns) {
   EXPECT_NEAR(system.Particles()[0].remainingLifetime, 0.5f - 1.0f / 60, 1e-6f);
 }
 
-TEST_F(ParticleSystemTest, ParticlesFallBallisticallyInScaledTime) {
-  ParticleSystem& system = MakeSystem();
+TEST_F(ParticleSourceTest, ParticlesFallBallisticallyInScaledTime) {
+  ParticleSource& system = MakeSystem();
   system.space = ParticleSpace::World;
   system.startSpeed = 0;
   system.gravityFactor = 2;
@@ -68,7 +68,7 @@ TEST_F(ParticleSystemTest, ParticlesFallBallisticallyInScaledTime) {
   system.Emit(1);
   engine.StepFrames(30);
   // Velocity first, then position, each frame: y = −g·dt²·n(n+1)/2 after n frames.
-  const float g = ParticleSystem::GRAVITY * 2, dt = 1.0f / 60;
+  const float g = ParticleSource::GRAVITY * 2, dt = 1.0f / 60;
   EXPECT_NEAR(system.Particles()[0].velocity.y, -g * dt * 30, 1e-4f);
   EXPECT_NEAR(system.Particles()[0].position.y, -g * dt * dt * 30 * 31 / 2, 1e-4f);
   // Nothing moves or ages at time scale 0.
@@ -79,9 +79,9 @@ TEST_F(ParticleSystemTest, ParticlesFallBallisticallyInScaledTime) {
   EXPECT_EQ(system.Particles()[0].remainingLifetime, before.remainingLifetime);
 }
 
-TEST_F(ParticleSystemTest, WorldParticlesStayBehindWhileLocalOnesMoveWithTheSystem) {
+TEST_F(ParticleSourceTest, WorldParticlesStayBehindWhileLocalOnesMoveWithTheSystem) {
   for (ParticleSpace space : {ParticleSpace::World, ParticleSpace::Local}) {
-    ParticleSystem& system = MakeSystem();
+    ParticleSource& system = MakeSystem();
     system.space = space;
     system.startSpeed = 0;
     system.transform().SetPose({5, 0, 0}, EulerToQuat({0, 90, 0}));
@@ -92,8 +92,8 @@ TEST_F(ParticleSystemTest, WorldParticlesStayBehindWhileLocalOnesMoveWithTheSyst
   }
 }
 
-TEST_F(ParticleSystemTest, ParticlesLeaveAlongForwardWithinTheSpread) {
-  ParticleSystem& system = MakeSystem();
+TEST_F(ParticleSourceTest, ParticlesLeaveAlongForwardWithinTheSpread) {
+  ParticleSource& system = MakeSystem();
   system.space = ParticleSpace::World;
   system.spreadAngle = 30;
   system.startSpeed = 2;
@@ -105,8 +105,8 @@ TEST_F(ParticleSystemTest, ParticlesLeaveAlongForwardWithinTheSpread) {
   }
 }
 
-TEST_F(ParticleSystemTest, PlayingEmitsAtItsRateForItsDurationAndThenStopsByItself) {
-  ParticleSystem& system = MakeSystem();
+TEST_F(ParticleSourceTest, PlayingEmitsAtItsRateForItsDurationAndThenStopsByItself) {
+  ParticleSource& system = MakeSystem();
   system.emissionRate = 30;
   system.duration = 1;
   system.loop = false;
@@ -125,8 +125,8 @@ TEST_F(ParticleSystemTest, PlayingEmitsAtItsRateForItsDurationAndThenStopsByItse
   EXPECT_FALSE(system.AnyAlive());
 }
 
-TEST_F(ParticleSystemTest, StopLetsParticlesLiveOutAndStopWithClearRemovesThem) {
-  ParticleSystem& system = MakeSystem(true);  // plays on enable, loops
+TEST_F(ParticleSourceTest, StopLetsParticlesLiveOutAndStopWithClearRemovesThem) {
+  ParticleSource& system = MakeSystem(true);  // plays on enable, loops
   system.maxParticles = 8;
   engine.StepFrames(120);
   EXPECT_EQ(system.liveCount(), 8);  // capped
@@ -147,10 +147,10 @@ TEST_F(ParticleSystemTest, StopLetsParticlesLiveOutAndStopWithClearRemovesThem) 
   EXPECT_FALSE(system.AnyAlive());
 }
 
-TEST_F(ParticleSystemTest, ChildSystemsKeepTheParentAlive) {
-  ParticleSystem& parent = MakeSystem();
+TEST_F(ParticleSourceTest, ChildSystemsKeepTheParentAlive) {
+  ParticleSource& parent = MakeSystem();
   SceneObject& child = engine.CreateObject("Sparks", &parent.object());
-  ParticleSystem& sparks = child.Add<ParticleSystem>();
+  ParticleSource& sparks = child.Add<ParticleSource>();
   sparks.Stop();
   sparks.startLifetime = 0.5f;
   sparks.Emit(1);
@@ -160,12 +160,12 @@ TEST_F(ParticleSystemTest, ChildSystemsKeepTheParentAlive) {
   EXPECT_FALSE(parent.AnyAlive());
 }
 
-TEST_F(ParticleSystemTest, TheSameSeedGivesTheSameParticles) {
+TEST_F(ParticleSourceTest, TheSameSeedGivesTheSameParticles) {
   auto run = [](std::uint64_t seed) {
     EngineConfig config;
     config.seed = seed;
     Engine engine(config);
-    ParticleSystem& system = engine.CreateObject("Fx").Add<ParticleSystem>();
+    ParticleSource& system = engine.CreateObject("Fx").Add<ParticleSource>();
     system.shapeRadius = 1;
     system.spreadAngle = 180;
     engine.StepFrames(30);

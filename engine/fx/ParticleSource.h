@@ -30,8 +30,8 @@ enum class ParticleSpace { Local, World };
 
 std::span<const std::string_view> FieldEnumNames(ParticleSpace);
 
-class ParticleSystem : public Component {
-  QM_COMPONENT(ParticleSystem, Component)
+class ParticleSource : public Component {
+  QM_COMPONENT(ParticleSource, Component)
 
  public:
   static constexpr float GRAVITY = 9.81f;  // metres per second², pulled along world −Y

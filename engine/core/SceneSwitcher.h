@@ -25,10 +25,10 @@ struct SceneLoadOperation {
   bool failed = false;
 };
 
-class SceneManager {
+class SceneSwitcher {
  public:
-  explicit SceneManager(Engine& engine);
-  ~SceneManager();
+  explicit SceneSwitcher(Engine& engine);
+  ~SceneSwitcher();
 
   int SceneCount() const { return static_cast<int>(list_.size()); }
   std::string NameAt(int index) const;
