@@ -9,18 +9,9 @@
 #include "enemies/EnemySoldierAI.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Clock.h"
+#include "engine/math/MathUtil.h"
 
 namespace qm::game {
-
-namespace {
-
-float MoveTowards(float from, float to, float maxStep) {
-  if (to - from > maxStep) return from + maxStep;
-  if (from - to > maxStep) return from - maxStep;
-  return to;
-}
-
-}  // namespace
 
 Routine EnemySoldierAI::_roaming() {
   if (IsDead()) co_return;
@@ -175,14 +166,14 @@ Routine EnemySoldierAI::RocketLauncherBehaviour() {
   co_await Seconds(WholeSeconds(3, 4));
 
   while (smoothDelta != 0.3f) {
-    smoothDelta = MoveTowards(smoothDelta, 0.3f, 10 * clock().frameTime());
+    smoothDelta = engine::StepTowards(smoothDelta, 0.3f, 10 * clock().frameTime());
     SetFloat("StandingPose", smoothDelta);
     co_await NextFrame{};
   }
   co_await Seconds(WholeSeconds(7, 11));
 
   while (smoothDelta != 0.4f) {
-    smoothDelta = MoveTowards(smoothDelta, 0.4f, 10 * clock().frameTime());
+    smoothDelta = engine::StepTowards(smoothDelta, 0.4f, 10 * clock().frameTime());
     SetFloat("StandingPose", smoothDelta);
     co_await NextFrame{};
   }
