@@ -2,7 +2,8 @@
 // HUD's buttons and look drags, and a player who only taps the briefing's start button and then
 // stands still is killed by the level's enemies. The scripts of the levels kept as templates
 // (assets/templates/levels) and of levels 7 and 8 are written by scripts/make-levels.py; the
-// levels with played tests of their own reuse those tests' scripts.
+// levels with played tests of their own reuse those tests' scripts; level 1's was recorded by
+// aiming each burst at the nearest soldier still standing.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -24,14 +25,15 @@ struct PlayedLevel {
 };
 
 // Levels whose enemies wait to be found, so a player who never moves is never attacked:
-// level 7's guards keep their backs to the entrance until shot, as level 9's depot guard keeps
-// his to the yard (and hears nothing); level 11's gunmen wake only when the player crosses the
-// range trigger up the yard; level 12's squad and level 13's tactical soldiers stand until a
-// round alerts them.
-const std::set<int> ENEMIES_WAIT = {7, 9, 11, 12, 13};
+// level 1's soldiers stand in their compound until the first shot wakes them all; level 7's guards
+// keep their backs to the entrance until shot, as level 9's depot guard keeps his to the yard (and
+// hears nothing); level 11's gunmen wake only when the player crosses the range trigger up the
+// yard; level 12's squad and level 13's tactical soldiers stand until a round alerts them.
+const std::set<int> ENEMIES_WAIT = {1, 7, 9, 11, 12, 13};
 
 // clang-format off
 const std::vector<PlayedLevel> LEVELS = {
+    {1, 12, "compound-level-won.jsonl"},  // the nearest soldier first, one burst at a time
     {2, 4},
     {3, 3},
     {4, 5},
