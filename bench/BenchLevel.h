@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -120,6 +121,21 @@ inline SceneObject& BuildLevel(Engine& engine, const std::vector<Box>& boxes, in
   surface.UseAgentVoxels();
   surface.maxAgents = maxAgents;
   return root;
+}
+
+// Steps the engine `frames` times, recording each frame's wall-clock milliseconds; returns the
+// wall seconds of the whole run.
+inline double TimeFrames(Engine& engine, int frames, std::vector<double>& frameMs) {
+  using Clock = std::chrono::steady_clock;
+  frameMs.clear();
+  frameMs.reserve(frames);
+  const auto start = Clock::now();
+  for (int f = 0; f < frames; ++f) {
+    const auto before = Clock::now();
+    engine.StepFrame();
+    frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+  }
+  return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 inline double Percentile(std::vector<double> values, double fraction) {

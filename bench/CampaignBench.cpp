@@ -66,7 +66,6 @@ void HideTheLevelsOwnObjects(engine::SceneObject& levelRoot) {
 }
 
 void RunCampaign(const std::vector<Box>& boxes, int npcCount) {
-  using Clock = std::chrono::steady_clock;
   game::Globals::Reset();
   engine::EngineConfig config;
   config.seed = SEED;
@@ -128,14 +127,7 @@ void RunCampaign(const std::vector<Box>& boxes, int npcCount) {
   const double distanceBefore = meanDistance();
 
   std::vector<double> frameMs;
-  frameMs.reserve(FRAMES);
-  const auto start = Clock::now();
-  for (int f = 0; f < FRAMES; ++f) {
-    const auto before = Clock::now();
-    engine.StepFrame();
-    frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
-  }
-  const double totalS = std::chrono::duration<double>(Clock::now() - start).count();
+  const double totalS = TimeFrames(engine, FRAMES, frameMs);
   int walking = 0;
   for (const engine::Ref<engine::NavAgent>& agent : agents)
     walking += agent && agent->onMesh() ? 1 : 0;

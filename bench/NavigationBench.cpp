@@ -99,7 +99,6 @@ SceneObject& AddCapsule(Engine& engine, const std::string& name, glm::vec3 posit
 
 void RunAgents(const std::vector<Box>& boxes, int agentCount,
                const std::filesystem::path& cacheDir) {
-  using Clock = std::chrono::steady_clock;
   std::filesystem::remove_all(cacheDir);  // every run bakes from scratch
   EngineConfig config;
   config.seed = SEED;
@@ -129,14 +128,7 @@ void RunAgents(const std::vector<Box>& boxes, int agentCount,
   }
 
   std::vector<double> frameMs;
-  frameMs.reserve(FRAMES);
-  const auto start = Clock::now();
-  for (int f = 0; f < FRAMES; ++f) {
-    const auto before = Clock::now();
-    engine.StepFrame();
-    frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
-  }
-  const double totalS = std::chrono::duration<double>(Clock::now() - start).count();
+  const double totalS = TimeFrames(engine, FRAMES, frameMs);
   int walking = 0;
   for (NavAgent* agent : driver.agents)
     walking += agent->onMesh() ? 1 : 0;
