@@ -207,6 +207,15 @@ class Script:
             self.act(self.at, do="tap", object=RELOAD)
             self.at += 2.2
 
+    def take_in_turn(self, eye, aims, rounds=(BURSTS, BURSTS // 2)):
+        """Bursts at each aim point in turn, round after round: the later, shorter rounds are
+        for whoever still stands (a hit on the player shakes the view, and the bursts fired
+        while it settles go wide)."""
+        for count in rounds:
+            for aim in aims:
+                self.look_at(eye, aim)
+                self.bursts(count, hold=HOLD)
+
     def walk(self, metres, backwards=False):
         """The stick full forward (or back), the sights still up, for as long as the walk
         takes."""
@@ -277,12 +286,8 @@ def level14():
     script.start(0)
     eye = world(origin, [start[0], start[1] - 1 + EYE_HEIGHT, start[2]])
     order = sorted(gunmen, key=lambda g: math.dist(g[2], start))
-    # A second round for whoever is still standing: a hit on the player shakes the view, and
-    # the bursts fired while it settles go wide.
-    for sweep in (BURSTS, BURSTS // 2):
-        for name, template, at, hp in order:
-            script.look_at(eye, world(origin, [at[0], AIM_HEIGHT, at[2]]))
-            script.bursts(sweep, hold=HOLD)
+    script.take_in_turn(
+        eye, [world(origin, [at[0], AIM_HEIGHT, at[2]]) for name, template, at, hp in order])
     return level_root(14, origin, controller, children), script
 
 
@@ -356,10 +361,8 @@ def level15():
     ])
     script.start(0)
     eye = world(origin, [start[0], start[1] - 1 + EYE_HEIGHT, start[2]])
-    for sweep in (BURSTS, BURSTS // 2):
-        for name, at in gunmen:
-            script.look_at(eye, world(origin, [at[0], at[1] + AIM_HEIGHT, at[2]]))
-            script.bursts(sweep, hold=HOLD)
+    script.take_in_turn(
+        eye, [world(origin, [at[0], at[1] + AIM_HEIGHT, at[2]]) for name, at in gunmen])
     for height in SQUAD_HEIGHTS:
         script.look_at(eye, world(origin, [0, height, 0]))
         script.bursts(BURSTS, hold=HOLD)
@@ -426,10 +429,8 @@ def level16():
     script.start(0)
     eye = world(origin, [start[0], start[1] - 1 + EYE_HEIGHT, start[2]])
     order = sorted(gunmen, key=lambda g: math.dist(g[2], start))
-    for sweep in (BURSTS, BURSTS // 2):
-        for name, template, at in order:
-            script.look_at(eye, world(origin, [at[0], AIM_HEIGHT, at[2]]))
-            script.bursts(sweep, hold=HOLD)
+    script.take_in_turn(
+        eye, [world(origin, [at[0], AIM_HEIGHT, at[2]]) for name, template, at in order])
     script.look_at(eye, world(origin, [radio[0], eye[1] - origin[1], radio[2]]))
     script.walk(math.dist(start, radio) + 2)
     return level_root(16, origin, controller, children), script
@@ -692,20 +693,16 @@ def level19():
     script.start(0)
     eye = world(origin, [start[0], start[1] - 1 + EYE_HEIGHT, start[2]])
     order = sorted(forecourt, key=lambda g: math.dist(g[1], start))
-    for sweep in (BURSTS, BURSTS // 2):
-        for name, at in order:
-            script.look_at(eye, world(origin, [at[0], AIM_HEIGHT, at[2]]))
-            script.bursts(sweep, hold=HOLD)
+    script.take_in_turn(eye, [world(origin, [at[0], AIM_HEIGHT, at[2]]) for name, at in order])
     script.look_at(eye, world(origin, [0, eye[1] - origin[1], 10]))
     script.walk(stand[2] - start[2])
     script.act(script.at, do="press", object=UNLOCK)
     script.act(script.at + 2.2, do="release", object=UNLOCK)
     script.at += 3.0  # the door slides aside
     eye = world(origin, [stand[0], stand[1] - 1 + EYE_HEIGHT, stand[2]])
-    for sweep in (BURSTS, BURSTS // 2, BURSTS // 2):
-        for name, at in hall:
-            script.look_at(eye, world(origin, [at[0], AIM_HEIGHT, at[2]]))
-            script.bursts(sweep, hold=HOLD)
+    script.take_in_turn(
+        eye, [world(origin, [at[0], AIM_HEIGHT, at[2]]) for name, at in hall],
+        rounds=(BURSTS, BURSTS // 2, BURSTS // 2))
     return level_root(19, origin, controller, children), script
 
 
@@ -790,10 +787,7 @@ def level18():
     ])
     script.start(0)
     eye = world(origin, [start[0], start[1] - 1 + EYE_HEIGHT, start[2]])
-    for sweep in (BURSTS, BURSTS // 2):
-        for name, at in gunmen:
-            script.look_at(eye, world(origin, [at[0], AIM_HEIGHT, at[2]]))
-            script.bursts(sweep, hold=HOLD)
+    script.take_in_turn(eye, [world(origin, [at[0], AIM_HEIGHT, at[2]]) for name, at in gunmen])
     script.look_at(eye, world(origin, [0, eye[1] - origin[1], 10]))
     script.walk(stand[2] - start[2])
     script.at += 2.5  # the molotov flies and the fires catch
@@ -930,10 +924,8 @@ def level2():
     script.act(script.at + 0.3, do="tap", object=USE)
     script.at += 0.5
     order = sorted(soldiers, key=lambda s: math.dist(s[1], start))
-    for sweep in (BURSTS, BURSTS // 2):
-        for name, at, yaw in order:
-            script.look_at(eye, world(origin, [at[0], SOLDIER_AIM_HEIGHT, at[2]]))
-            script.bursts(sweep, hold=HOLD)
+    script.take_in_turn(
+        eye, [world(origin, [at[0], SOLDIER_AIM_HEIGHT, at[2]]) for name, at, yaw in order])
     root = level_root(2, origin, controller, children)["objects"][0]
     root["shown"] = False
     return root, script
@@ -1022,10 +1014,9 @@ def level3():
     script.start(180)
     eye = world(origin, [start[0], start[1] - 1 + EYE_HEIGHT, start[2]])
     order = sorted(soldiers, key=lambda s: math.dist(s[1], start))
-    for sweep in (BURSTS, BURSTS // 2, BURSTS // 2):
-        for name, at, yaw in order:
-            script.look_at(eye, world(origin, [at[0], SOLDIER_AIM_HEIGHT, at[2]]))
-            script.bursts(sweep, hold=HOLD)
+    script.take_in_turn(
+        eye, [world(origin, [at[0], SOLDIER_AIM_HEIGHT, at[2]]) for name, at, yaw in order],
+        rounds=(BURSTS, BURSTS // 2, BURSTS // 2))
     script.look_at(eye, world(origin, [start[0], eye[1], extraction[2]]))
     script.act(script.at, do="joystick", name=STICK, value=[0, 1])
     script.at += WALK_SECONDS_PER_METRE * (start[2] - extraction[2])
@@ -1102,10 +1093,9 @@ def level4():
     script.start(0)
     eye = world(origin, [start[0], platform_top + EYE_HEIGHT, start[2]])
     order = sorted(soldiers, key=lambda s: math.dist(s[1], start))
-    for sweep in (BURSTS, BURSTS // 2, BURSTS // 2):
-        for name, at in order:
-            script.look_at(eye, world(origin, [at[0], HEAD_AIM_HEIGHT, at[2]]))
-            script.bursts(sweep, hold=HOLD)
+    script.take_in_turn(
+        eye, [world(origin, [at[0], HEAD_AIM_HEIGHT, at[2]]) for name, at in order],
+        rounds=(BURSTS, BURSTS // 2, BURSTS // 2))
     root = level_root(4, origin, controller, children)["objects"][0]
     root["shown"] = False
     return root, script
@@ -1208,10 +1198,9 @@ def level5():
     script.start(0)
     eye = world(origin, [start[0], start[1] - 1 + EYE_HEIGHT, start[2]])
     order = sorted(gunmen, key=lambda g: math.dist(g[1], start))
-    for sweep in (BURSTS, BURSTS // 2, BURSTS // 2):
-        for name, at, yaw in order:
-            script.look_at(eye, world(origin, [at[0], AIM_HEIGHT, at[2]]))
-            script.bursts(sweep, hold=HOLD)
+    script.take_in_turn(
+        eye, [world(origin, [at[0], AIM_HEIGHT, at[2]]) for name, at, yaw in order],
+        rounds=(BURSTS, BURSTS // 2, BURSTS // 2))
     base = [eye[0] - start[0], eye[1], eye[2] - start[2]]  # local x, z to world
     walk(script, base, (start[0], start[2]), (bomb[0] + 0.5, bomb[2]))
     walk(script, base, (bomb[0] + 0.5, bomb[2]), (zone[0], zone[2] + 1.5), spare=2)
