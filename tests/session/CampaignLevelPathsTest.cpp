@@ -1,7 +1,9 @@
 // Every place a campaign level asks the player to reach, or sends its enemies to, can be walked
 // to from the player's start on the level's navigation mesh: each enemy, its patrol, alert,
-// cover and move-and-fire points, the guided points, and every trigger and terminal that
-// completes an objective. A wall across a doorway or a crate on a point fails here.
+// cover and move-and-fire points, the run and strafe points of the hit-scan gunmen, the NPC
+// waypoints, spawn points and the points a guide leads to, the guided points, and every
+// trigger and terminal that completes an objective. A wall across a doorway or a crate on a
+// point fails here.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -11,8 +13,16 @@
 
 #include "enemies/BombPickupTrigger.h"
 #include "enemies/EnemyBase.h"
+#include "enemies/EnemyReturnToPlace.h"
+#include "enemies/EnemyRunToPoints.h"
 #include "enemies/EnemySoldierAI.h"
+#include "enemies/EnemyStrafeMotion.h"
 #include "enemies/NpcAI.h"
+#include "enemies/NpcMoveTrigger.h"
+#include "enemies/NpcSpawner.h"
+#include "enemies/RunnerEnemy.h"
+#include "enemies/StrafingEnemy.h"
+#include "enemies/WaypointGroup.h"
 #include "engine/nav/NavSurface.h"
 #include "session/MissionZoneTrigger.h"
 #include "session/ObjectiveTrigger.h"
@@ -43,10 +53,33 @@ class CampaignLevelPathsTest : public SessionTest, public ::testing::WithParamIn
       for (const Ref<SceneObject>& point : points)
         add(point.get(), what);
     };
+    const auto addPoints = [&](const std::vector<glm::vec3>& points, const SceneObject& enemy,
+                               const std::string& what) {
+      for (const glm::vec3& point : points)
+        targets.push_back({what + " of " + enemy.Path(), point});
+    };
     for (EnemyBase* enemy : root.GetAllInChildren<EnemyBase>(true))
       add(&enemy->object(), "hit-scan enemy");
-    for (NpcAI* npc : root.GetAllInChildren<NpcAI>(true))
+    for (RunnerEnemy* runner : root.GetAllInChildren<RunnerEnemy>(true))
+      addPoints(runner->moveToPoints, runner->object(), "run point");
+    for (EnemyRunToPoints* runner : root.GetAllInChildren<EnemyRunToPoints>(true))
+      addPoints(runner->moveToPoints, runner->object(), "run point");
+    for (StrafingEnemy* strafer : root.GetAllInChildren<StrafingEnemy>(true))
+      addPoints({strafer->maxMoveToPos}, strafer->object(), "strafe end");
+    for (EnemyStrafeMotion* strafer : root.GetAllInChildren<EnemyStrafeMotion>(true))
+      addPoints({strafer->maxMoveTo}, strafer->object(), "strafe end");
+    for (EnemyReturnToPlace* walker : root.GetAllInChildren<EnemyReturnToPlace>(true))
+      addPoints({walker->positionToTake}, walker->object(), "post");
+    for (NpcAI* npc : root.GetAllInChildren<NpcAI>(true)) {
       add(&npc->object(), "NPC");
+      if (npc->waypointGroup) addAll(npc->waypointGroup->wayPoints, "waypoint");
+    }
+    for (NpcMoveTrigger* trigger : root.GetAllInChildren<NpcMoveTrigger>(true)) {
+      add(&trigger->object(), "move trigger");
+      add(trigger->movePosition.get(), "move point");
+    }
+    for (NpcSpawner* spawner : root.GetAllInChildren<NpcSpawner>(true))
+      addAll(spawner->spawningPositions, "spawn point");
     for (EnemySoldierAI* soldier : root.GetAllInChildren<EnemySoldierAI>(true)) {
       add(&soldier->object(), "soldier");
       addAll(soldier->WalkingPoints, "walking point");
@@ -71,7 +104,12 @@ TEST_P(CampaignLevelPathsTest, EveryEnemyPointAndObjectiveIsReachableFromTheStar
   StartLevel(GetParam());
   ASSERT_NE(level, nullptr);
   auto* surface = level->object().Get<engine::NavSurface>();
-  ASSERT_NE(surface, nullptr) << level->object().Path() << " has no navigation mesh";
+  if (!surface) {
+    // Nothing walks a mesh on the terminals level or the hit-scan gunmen's yard, so they carry
+    // none: one is baked here from the same geometry, with the player's radius, and not cached.
+    surface = &level->object().Add<engine::NavSurface>();
+    surface->useCache = false;
+  }
   ASSERT_TRUE(surface->EnsureBuilt());
   ASSERT_TRUE(level->playerStartingPosition);
   const glm::vec3 start = level->playerStartingPosition->transform().position();
@@ -89,7 +127,7 @@ TEST_P(CampaignLevelPathsTest, EveryEnemyPointAndObjectiveIsReachableFromTheStar
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CampaignLevelPathsTest,
-                         ::testing::Values(2, 3, 4, 5, 6, 14, 15, 16, 17, 18, 19, 20),
+                         ::testing::Range(1, 21),  // every campaign level
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace
