@@ -1,12 +1,13 @@
 // The campaign levels played as CI plays them: each committed script wins its level through the
 // HUD's buttons and look drags, and a player who only taps the briefing's start button and then
-// stands still is killed by the level's enemies. The scripts of the levels kept as templates
-// (assets/templates/levels) and of levels 7 and 8 are written by scripts/make-levels.py; the
-// levels with played tests of their own reuse those tests' scripts; level 1's was recorded by
-// aiming each burst at the nearest soldier still standing.
+// stands still is killed by the level's enemies, except where they wait to be found (below).
+// The scripts of the levels kept as templates (assets/templates/levels) and of levels 7 and 8
+// are written by scripts/make-levels.py; the levels with played tests of their own reuse those
+// tests' scripts; level 1's was recorded by aiming each burst at the nearest soldier still
+// standing.
 #include <gtest/gtest.h>
 
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,12 +25,22 @@ struct PlayedLevel {
   const char* script = "";  // under tests/data/app; empty for levels/level<N>-won.jsonl
 };
 
-// Levels whose enemies wait to be found, so a player who never moves is never attacked:
-// level 1's soldiers stand in their compound until the first shot wakes them all; level 7's guards
-// keep their backs to the entrance until shot, as level 9's depot guard keeps his to the yard (and
-// hears nothing); level 11's gunmen wake only when the player crosses the range trigger up the
-// yard; level 12's squad and level 13's tactical soldiers stand until a round alerts them.
-const std::set<int> ENEMIES_WAIT = {1, 7, 9, 11, 12, 13};
+// Levels whose enemies wait to be found, so a player who never moves is never attacked, and
+// why. None of them is woken by a shot either: a burst fired from the start into the air
+// brings nobody in any of them.
+const std::map<int, const char*> ENEMIES_WAIT = {
+    {1,
+     "the compound's soldiers stand with their backs to the start, the nearest 30.1 m off: "
+     "beyond the 30 m within which they see or hear the player, so only a soldier who is hit "
+     "turns on him"},
+    {7, "the guards keep their backs to the entrance and hear nothing; they turn when shot"},
+    {9, "the depot guard keeps his back to the yard and hears nothing; he turns when shot"},
+    {11,
+     "the gunmen wake when the player crosses the range trigger up the yard, or at the first "
+     "hit on one of them"},
+    {12, "the squad stands until a round hits one of them; a shot heard alerts nobody"},
+    {13, "the tactical soldiers stand until a round hits one of them; a shot heard alerts nobody"},
+};
 
 // clang-format off
 const std::vector<PlayedLevel> LEVELS = {
@@ -81,7 +92,8 @@ TEST_P(CampaignLevelPlayedTest, ItsCommittedScriptWinsTheLevelOnTheHud) {
 TEST_P(CampaignLevelPlayedTest, APlayerStandingStillAtTheStartIsKilled) {
   const PlayedLevel& played = GetParam();
   if (played.kills == 0) GTEST_SKIP() << "a level without enemies";
-  if (ENEMIES_WAIT.contains(played.level)) GTEST_SKIP() << "its enemies wait to be found";
+  if (const auto waits = ENEMIES_WAIT.find(played.level); waits != ENEMIES_WAIT.end())
+    GTEST_SKIP() << "its enemies wait to be found: " << waits->second;
   TempFolder folder;
   const std::string script = std::string(QM_TEST_DATA_DIR) + "/app/start-button.jsonl";
   const ProcessResult result =
