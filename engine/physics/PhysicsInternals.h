@@ -165,6 +165,19 @@ struct PairEvent {
   bool cancelled = false;
 };
 
+// Told of every query as it goes to Bullet, after the moved transforms are pushed: what a tool
+// needs to run a session's queries again on Bullet alone (the arena benchmark times them so
+// against ours). The shapes and transforms are the query's own, valid during the call only;
+// everyHit is a query that wants every collider along the way, not the nearest.
+class QueryObserver {
+ public:
+  virtual ~QueryObserver() = default;
+  virtual void Ray(const btVector3& from, const btVector3& to, bool everyHit) = 0;
+  virtual void Sweep(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                     bool everyHit) = 0;
+  virtual void Overlap(const btCollisionObject& query) = 0;
+};
+
 class WorldImpl {
  public:
   explicit WorldImpl(Engine& engine);
@@ -192,6 +205,7 @@ class WorldImpl {
   std::uint64_t lastGlobalStamp = ~0ull;
   bool dirty = true;  // something changed that the next sync must look at
   int stepCount = 0;
+  QueryObserver* queryObserver = nullptr;  // none by default: a query pays one test
 
   // Filtering.
   bool Allowed(const ColliderProxy& a, const ColliderProxy& b) const;

@@ -79,6 +79,7 @@ void FillHit(QueryHit& hit, const ColliderProxy& proxy, const RawHit& raw, glm::
 // fraction Bullet may prune beyond.
 class ClosestHit {
  public:
+  static constexpr bool EVERY_HIT = false;
   void Aim(glm::vec3 direction) { direction_ = direction; }
   bool Wants(const ColliderProxy*, float fraction) const { return !proxy_ || fraction < fraction_; }
   float Add(ColliderProxy* proxy, float fraction, const RawHit& hit) {
@@ -102,6 +103,7 @@ class ClosestHit {
 
 class HitList {
  public:
+  static constexpr bool EVERY_HIT = true;
   void Aim(glm::vec3 direction) { direction_ = direction; }
   bool Wants(const ColliderProxy* proxy, float fraction) const {
     for (const Entry& entry : hits_)
@@ -292,6 +294,7 @@ bool Ray(WorldImpl& impl, glm::vec3 origin, glm::vec3 direction, float maxDistan
   impl.Sync(false);
   const glm::vec3 to = origin + glm::normalize(direction) * reach;
   RayCollector collector(origin, to, mask, triggers, out);
+  if (impl.queryObserver) impl.queryObserver->Ray(ToBt(origin), ToBt(to), Hits::EVERY_HIT);
   impl.world->rayTest(ToBt(origin), ToBt(to), collector);
   return true;
 }
@@ -307,6 +310,7 @@ bool Sweep(WorldImpl& impl, const btConvexShape& shape, glm::vec3 origin, glm::q
   const btTransform from(ToBt(rotation), ToBt(origin));
   const btTransform to(ToBt(rotation), ToBt(origin + unit * reach));
   SweepCollector collector(unit, reach, mask, triggers, out);
+  if (impl.queryObserver) impl.queryObserver->Sweep(shape, from, to, Hits::EVERY_HIT);
   impl.world->convexSweepTest(&shape, from, to, collector);
   return true;
 }
@@ -319,6 +323,7 @@ std::vector<Collider*> Overlap(WorldImpl& impl, btCollisionShape& shape, glm::ve
   query.setCollisionShape(&shape);
   query.setWorldTransform(btTransform(ToBt(rotation), ToBt(center)));
   OverlapCollector collector(query, mask, triggers);
+  if (impl.queryObserver) impl.queryObserver->Overlap(query);
   impl.world->contactTest(&query, collector);
   return std::move(collector.found);
 }
