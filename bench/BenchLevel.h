@@ -152,4 +152,17 @@ inline void PrintRunLine(const char* scenario, int count, const std::vector<doub
               Percentile(frameMs, 0.99), totalSeconds, bakeMs);
 }
 
+// The same line with the longest frame and the real-time factor (a 1/60 s frame over the median
+// frame's cost) added, for a side timed frame by frame against another.
+inline void PrintFrameLine(const char* scenario, int count, const std::vector<double>& frameMs,
+                           double totalSeconds, double bakeMs) {
+  const double median = Percentile(frameMs, 0.5);
+  std::printf(
+      "quellmark %s=%d frames=%d median_ms=%.3f p99_ms=%.3f max_ms=%.3f total_s=%.2f "
+      "bake_ms=%.1f realtime=%.0fx\n",
+      scenario, count, static_cast<int>(frameMs.size()), median, Percentile(frameMs, 0.99),
+      *std::max_element(frameMs.begin(), frameMs.end()), totalSeconds, bakeMs,
+      1000.0 / 60.0 / median);
+}
+
 }  // namespace qm::bench
