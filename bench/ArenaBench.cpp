@@ -8,17 +8,19 @@
 // round the game's frames first, recording what our layer hands to Bullet and Detour, then the
 // same frames played again on the bare libraries in this process:
 // - physics: a Bullet world of its own holding copies of our world's objects (the same shapes,
-//   masses and kinds, added with Bullet's default filtering), each step's moving objects put
-//   at the poses ours stepped them at and stepped with the same dt, and the same rays, sweeps
-//   and overlap tests made between the steps with Bullet's own callbacks;
+//   masses, kinds and colliding pairs), each pose ours pushes put in as a program on Bullet
+//   alone would put it, stepped with the same dt, and the same rays, sweeps and overlap tests
+//   made between the steps with Bullet's own callbacks;
 // - navigation: a dtCrowd of its own on a copy of the arena's baked tile, with our crowd's
 //   capacity, avoidance and filter, its agents added where ours stood with the same
 //   parameters, given the same move requests and updated with the same dt.
 // So ours minus bare is what our layer and the game cost on top of the libraries. Our frame
 // times leave out the recording itself (timed apart). The line printed for each side is the
-// agents case's of quellmark_nav_bench with the longest frame and the real-time factor added.
+// agents case's of quellmark_nav_bench with the longest frame and the real-time factor added;
+// below them, what the frames held and where ours spent its time.
 //
-// Usage: quellmark_arena_bench [zombieCount...]   (default 200)
+// Usage: quellmark_arena_bench [zombieCount...]   (default 200; with a count the arena fills
+// in under 15 s, the first wave's own three zombies come on top of it)
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -213,14 +215,15 @@ class AllSweepHits final : public btCollisionWorld::ConvexResultCallback {
 };
 
 // The pairs the broadphase keeps, as ours keeps them: the layers' matrix allows them (a copy's
-// user index holds its layers' bits, the second the layers they meet) and a dynamic body or a
-// trigger is on one side. (Ours also drops pairs ignored one by one: none that moves here.)
+// second user index holds its layers' bits, the third the layers they meet; the first stays 0,
+// which our process-wide contact hooks read as "not ours") and a dynamic body or a trigger is on
+// one side. (Ours also drops pairs ignored one by one: none that moves here.)
 class PairRule final : public btOverlapFilterCallback {
  public:
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     const auto& a = *static_cast<const btCollisionObject*>(p0->m_clientObject);
     const auto& b = *static_cast<const btCollisionObject*>(p1->m_clientObject);
-    if (!(Bits(a.getUserIndex()) & Bits(b.getUserIndex2()))) return false;
+    if (!(Bits(a.getUserIndex2()) & Bits(b.getUserIndex3()))) return false;
     const bool triggerA = !a.hasContactResponse(), triggerB = !b.hasContactResponse();
     if (triggerA || triggerB) return !(triggerA && triggerB);
     return !a.isStaticOrKinematicObject() || !b.isStaticOrKinematicObject();
@@ -259,13 +262,15 @@ class BarePhysics {
       copy = std::make_unique<btCollisionObject>();
       copy->setCollisionShape(shape);
     }
-    copy->setCollisionFlags(ours.getCollisionFlags());
+    // Friction and bounce per contact from two materials is our layer's rule, not Bullet's.
+    copy->setCollisionFlags(ours.getCollisionFlags() &
+                            ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     copy->setWorldTransform(ours.getWorldTransform());
     copy->setFriction(ours.getFriction());
     copy->setRestitution(ours.getRestitution());
     copy->setActivationState(ours.getActivationState());
-    copy->setUserIndex(static_cast<int>(layers));
-    copy->setUserIndex2(static_cast<int>(meets));
+    copy->setUserIndex2(static_cast<int>(layers));
+    copy->setUserIndex3(static_cast<int>(meets));
     objects_.push_back(std::move(copy));
     return objects_.back().get();
   }
@@ -335,16 +340,11 @@ class BarePhysics {
   void Join(btCollisionObject& object) {
     if (btRigidBody* body = btRigidBody::upcast(&object)) {
       const btVector3 gravity = body->getGravity();
-      world_.addRigidBody(body);  // Bullet's default groups: static and kinematic never pair
-      body->setGravity(gravity);
+      world_.addRigidBody(body);
+      body->setGravity(gravity);  // adding gives it the world's
       return;
     }
-    if (object.isStaticOrKinematicObject()) {
-      world_.addCollisionObject(&object, btBroadphaseProxy::StaticFilter,
-                                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-    } else {
-      world_.addCollisionObject(&object);
-    }
+    world_.addCollisionObject(&object);
   }
 
   // As a program on Bullet alone moves an object between steps: the pose, the box the
@@ -427,8 +427,8 @@ class BarePhysics {
   btCollisionDispatcher dispatcher_;
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
+  PairRule pairRule_;  // outlives the world that calls it
   btDiscreteDynamicsWorld world_;
-  PairRule pairRule_;
   ShapeCopies shapes_;
   std::vector<std::unique_ptr<btCollisionObject>> objects_;
 };
