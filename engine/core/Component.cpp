@@ -17,12 +17,6 @@ std::map<std::string, const ComponentType*, std::less<>>& Registry() {
 }
 }  // namespace
 
-bool ComponentType::IsA(const ComponentType& other) const {
-  for (const ComponentType* t = this; t; t = t->base)
-    if (t == &other) return true;
-  return false;
-}
-
 bool RegisterComponentType(const ComponentType& type) {
   auto [it, inserted] = Registry().emplace(type.name, &type);
   if (!inserted && it->second != &type) {

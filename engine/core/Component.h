@@ -44,7 +44,12 @@ struct ComponentType {
   unsigned callbacks = 0;  // CallbackBit flags of the callbacks the class overrides
   MethodTable methods;     // its own and its bases' named methods and routines
 
-  bool IsA(const ComponentType& other) const;
+  // Inline: every component look-up asks it of the components it passes.
+  bool IsA(const ComponentType& other) const {
+    for (const ComponentType* t = this; t; t = t->base)
+      if (t == &other) return true;
+    return false;
+  }
 };
 
 // Scene files name component classes; each concrete class registers itself once.
@@ -176,6 +181,9 @@ ComponentType BuildType() {
   static_assert(std::is_same_v<typename T::SelfType, T>,
                 "declare QM_COMPONENT(Class, Base) in every component class");
   using Base = typename T::BaseComponent;
+  // Component look-ups trust the chain of named bases (SceneObject.h, detail::As).
+  static_assert(std::is_base_of_v<Base, T>,
+                "QM_COMPONENT names a class the component derives from");
   ComponentType type;
   type.name = T::StaticTypeName();
   if constexpr (!std::is_same_v<Base, Component>) type.base = &TypeOf<Base>();

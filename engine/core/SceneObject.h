@@ -17,6 +17,28 @@ namespace qm::engine {
 class Engine;
 class Scene;
 
+namespace detail {
+// A class declared with QM_COMPONENT: its type record names the chain of classes it derives
+// from (BuildType holds each named base to be a real base of the class).
+template <class T>
+concept DeclaredComponent = std::is_base_of_v<Component, T> && requires {
+  typename T::BaseComponent;
+} && std::is_same_v<typename T::SelfType, T>;
+
+// The component as a T, or null. Look-ups run every frame over every component of an object:
+// for a component class the type records answer with a few pointer compares, where
+// dynamic_cast walks the class hierarchy comparing type names across libraries. Any other T
+// (an interface a component also implements) takes dynamic_cast.
+template <class T>
+T* As(Component* component) {
+  if constexpr (DeclaredComponent<T>) {
+    return component->Type().IsA(TypeOf<T>()) ? static_cast<T*>(component) : nullptr;
+  } else {
+    return dynamic_cast<T*>(component);
+  }
+}
+}  // namespace detail
+
 class SceneObject final : public Tracked {
  public:
   static const char* StaticTypeName() { return "SceneObject"; }
@@ -102,7 +124,7 @@ T& SceneObject::Add() {
 template <class T>
 T* SceneObject::Get() const {
   for (const auto& component : components_) {
-    if (auto* found = dynamic_cast<T*>(component.get()); found && !component->pendingDestroy_)
+    if (auto* found = detail::As<T>(component.get()); found && !component->pendingDestroy_)
       return found;
   }
   return nullptr;
@@ -112,7 +134,7 @@ template <class T>
 std::vector<T*> SceneObject::GetAll() const {
   std::vector<T*> out;
   for (const auto& component : components_) {
-    if (auto* found = dynamic_cast<T*>(component.get()); found && !component->pendingDestroy_)
+    if (auto* found = detail::As<T>(component.get()); found && !component->pendingDestroy_)
       out.push_back(found);
   }
   return out;
@@ -124,7 +146,7 @@ void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive,
   if (!includeInactive && !shownInScene_ && !isTemplate_) return;
   if (!includeInactive && isTemplate_ && !selfShown_) return;
   for (const auto& component : components_) {
-    if (auto* found = dynamic_cast<T*>(component.get()); found && !component->pendingDestroy_) {
+    if (auto* found = detail::As<T>(component.get()); found && !component->pendingDestroy_) {
       out.push_back(found);
       if (firstOnly) return;
     }
