@@ -236,6 +236,33 @@ void PrintSides(int zombieCount, const Sides& sides, double bakeMs) {
               Percentile(sides.ours, 0.5) / Percentile(sides.bare, 0.5), sides.oursS / bareS);
 }
 
+void PrintWhatFramesHeld(const QueryCounts& counts, double frames,
+                         engine::physics_detail::WorldImpl& world, BarePhysics& bare,
+                         long hitScanHits) {
+  std::printf(
+      "  (per frame: %.0f poses pushed, %.2f physics steps, %.1f rays, %.2f sweeps, %.2f "
+      "overlaps, %.1f crowd requests; hit-scan hits %ld, bare query hits %ld; Bullet objects %d, "
+      "broadphase pairs %d (bare %d), contact manifolds %d (bare %d))\n",
+      static_cast<double>(counts.poses) / frames, static_cast<double>(counts.steps) / frames,
+      static_cast<double>(counts.rays) / frames, static_cast<double>(counts.sweeps) / frames,
+      static_cast<double>(counts.overlaps) / frames, static_cast<double>(counts.requests) / frames,
+      hitScanHits, bare.hits, world.world->getNumCollisionObjects(),
+      world.world->getPairCache()->getNumOverlappingPairs(),
+      bare.world().getPairCache()->getNumOverlappingPairs(), world.dispatcher->getNumManifolds(),
+      bare.world().getDispatcher()->getNumManifolds());
+}
+
+void PrintWhereTimeWent(const engine::FrameTimings& phases, double frames,
+                        const BarePhysics& bare) {
+  std::printf(
+      "  (per frame, mean: ours physics steps %.3f ms, navigation %.3f ms, game components with "
+      "their queries %.3f ms; bare Bullet moves %.3f ms, steps %.3f ms, queries %.3f ms)\n",
+      phases.MeanMilliseconds(engine::FramePhase::Physics),
+      phases.MeanMilliseconds(engine::FramePhase::Navigation),
+      phases.MeanMilliseconds(engine::FramePhase::Components), bare.moveMs / frames,
+      bare.stepMs / frames, bare.queryMs / frames);
+}
+
 void RunArena(int zombieCount) {
   game::Globals::Reset();
   engine::EngineConfig config;
@@ -273,28 +300,15 @@ void RunArena(int zombieCount) {
   const Sides sides = TimeRounds(engine, recorder, barePhysics, bareCrowd, phases, counts);
 
   PrintSides(zombieCount, sides, surface->buildMilliseconds());
-  const double frames = static_cast<double>(sides.ours.size());
+  const glm::vec3 player = driver->player->transform().position();
   std::printf(
-      "  (zombies alive %d/%d, walking %d (bare %d), mean distance to the player %.1f m then "
-      "%.1f m; per frame: %.0f poses pushed, %.2f physics steps, %.1f rays, %.2f sweeps, %.2f "
-      "overlaps, %.1f crowd "
-      "requests; hit-scan hits %ld, bare query hits %ld; Bullet objects %d, broadphase pairs %d "
-      "(bare %d), contact manifolds %d (bare %d))\n",
+      "  (zombies alive %d/%d, walking %d (bare crowd %d); mean distance to the player %.1f m, "
+      "then %.1f m (bare crowd %.1f m))\n",
       driver->Alive(), zombieCount, Walking(*ourCrowd), bareCrowd.walking(), distanceBefore,
-      MeanDistance(*driver), static_cast<double>(counts.poses) / frames,
-      static_cast<double>(counts.steps) / frames, static_cast<double>(counts.rays) / frames,
-      static_cast<double>(counts.sweeps) / frames, static_cast<double>(counts.overlaps) / frames,
-      static_cast<double>(counts.requests) / frames, driver->hitScanHits, barePhysics.hits,
-      world.world->getNumCollisionObjects(), world.world->getPairCache()->getNumOverlappingPairs(),
-      barePhysics.world().getPairCache()->getNumOverlappingPairs(),
-      world.dispatcher->getNumManifolds(), barePhysics.world().getDispatcher()->getNumManifolds());
-  std::printf(
-      "  (per frame, mean: ours physics steps %.3f ms, navigation %.3f ms, game components with "
-      "their queries %.3f ms; bare Bullet moves %.3f ms, steps %.3f ms, queries %.3f ms)\n",
-      phases.MeanMilliseconds(engine::FramePhase::Physics),
-      phases.MeanMilliseconds(engine::FramePhase::Navigation),
-      phases.MeanMilliseconds(engine::FramePhase::Components), barePhysics.moveMs / frames,
-      barePhysics.stepMs / frames, barePhysics.queryMs / frames);
+      MeanDistance(*driver), bareCrowd.MeanDistanceTo(&player.x));
+  PrintWhatFramesHeld(counts, static_cast<double>(sides.ours.size()), world, barePhysics,
+                      driver->hitScanHits);
+  PrintWhereTimeWent(phases, static_cast<double>(sides.ours.size()), barePhysics);
   std::fflush(stdout);
   game::Globals::Reset();
 }

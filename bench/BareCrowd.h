@@ -3,6 +3,7 @@
 // of its own, a crowd made as ours is, and the things our layer does to its crowd (agents
 // added and removed, parameters, move requests, updates) as events it plays back.
 #include <recastnavigation/DetourAlloc.h>
+#include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourNavMesh.h>
 
@@ -103,6 +104,18 @@ class BareCrowd {
   }
 
   int walking() const { return Walking(*crowd_); }
+  // Metres from its agents to a point, on average (the crowd walks our requests on its own).
+  double MeanDistanceTo(const float* point) const {
+    double sum = 0;
+    int counted = 0;
+    for (int i = 0; i < crowd_->getAgentCount(); ++i) {
+      const dtCrowdAgent* agent = crowd_->getAgent(i);
+      if (!agent->active) continue;
+      sum += dtVdist(agent->npos, point);
+      ++counted;
+    }
+    return counted ? sum / counted : 0.0;
+  }
 
  private:
   dtNavMesh* mesh_ = nullptr;
