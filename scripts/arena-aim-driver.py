@@ -191,9 +191,9 @@ HEADER = [
     "The zombie arena won on the HUD: the player buys the near mystery chest at once (its draw",
     "gives the bullpup rifle), backs off to the south wall with the joystick, aims through the",
     "sights and takes every zombie of the five waves, and both bosses, one round at a time with",
-    "a look drag onto its head or chest and a tap of the fire button, reloading while nothing is",
-    "near and swapping to the next weapon when one runs dry. Recorded by",
-    "scripts/arena-aim-driver.py from the game's own state dumps; run it again when play changes.",
+    "a look drag onto its head and a tap of the fire button, reloading while nothing is near and",
+    "swapping to the next weapon when one runs dry. Recorded by scripts/arena-aim-driver.py from",
+    "the game's own state dumps; record it again when play changes.",
 ]
 
 
