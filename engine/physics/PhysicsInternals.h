@@ -103,6 +103,18 @@ struct BodySettings {
   bool operator==(const BodySettings&) const = default;
 };
 
+// A kinematic body's last velocity sum: the poses it was taken between, the step and what it gave.
+// Bullet works out every kinematic body's velocity from its last two poses each step; for a body
+// that has not moved, the same inputs give the same answer bit for bit.
+struct KinematicVelocity {
+  btTransform from;  // the pose at the last step, as Bullet keeps it
+  btTransform to;    // the pose now
+  btScalar step = 0;
+  btVector3 linear{0, 0, 0};
+  btVector3 angular{0, 0, 0};
+  bool known = false;
+};
+
 struct BodyProxy {
   RigidBody* body = nullptr;
   WorldImpl* world = nullptr;
@@ -125,6 +137,7 @@ struct BodyProxy {
   bool inWorld = false;
   // One collider centred on the body: its shape is the body's own, with no compound around it.
   bool direct = false;
+  KinematicVelocity kinematicVelocity;
 
   bool dynamic() const { return !applied.kinematic; }
 };
@@ -178,6 +191,17 @@ class QueryObserver {
   virtual void Overlap(const btCollisionObject& query) = 0;
 };
 
+// Bullet's world with one step of its own: the velocity of a kinematic body that has not moved
+// is the one worked out last time, not worked out again (a rotation's angle and axis from two
+// matrices, for every kinematic body every step).
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void saveKinematicState(btScalar timeStep) override;
+};
+
 class WorldImpl {
  public:
   explicit WorldImpl(Engine& engine);
@@ -188,7 +212,7 @@ class WorldImpl {
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  std::unique_ptr<DynamicsWorld> world;
   std::unique_ptr<btOverlapFilterCallback> filter;
 
   std::vector<std::unique_ptr<ColliderProxy>> colliders;

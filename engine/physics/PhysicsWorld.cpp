@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 
 #include "engine/core/Engine.h"
@@ -81,13 +82,53 @@ btTransform ColliderProxy::WorldTransform() const {
 
 // ---------------------------------------------------------------- world set-up
 
+namespace {
+bool SameBits(const btTransform& a, const btTransform& b) {
+  return std::memcmp(&a, &b, sizeof(btTransform)) == 0;
+}
+}  // namespace
+
+// Bullet's own loop, with the same bodies in the same order; a body of ours whose two poses and
+// step are those of its last sum takes that sum's velocities, exactly what working them out
+// again would give. Anything else (a body with a motion state, a zero step, an object that is
+// not ours) takes Bullet's own sum.
+void DynamicsWorld::saveKinematicState(btScalar timeStep) {
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+    if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject())
+      continue;
+    if (body->getUserIndex() != OBJECT_BODY || body->getMotionState() || timeStep == 0) {
+      body->saveKinematicState(timeStep);
+      continue;
+    }
+    KinematicVelocity& last = static_cast<BodyProxy*>(body->getUserPointer())->kinematicVelocity;
+    const btTransform& from = body->getInterpolationWorldTransform();
+    const btTransform& to = body->getWorldTransform();
+    if (last.known && last.step == timeStep && SameBits(last.from, from) && SameBits(last.to, to)) {
+      body->setLinearVelocity(last.linear);
+      body->setAngularVelocity(last.angular);
+      body->setInterpolationLinearVelocity(last.linear);
+      body->setInterpolationAngularVelocity(last.angular);
+      body->setInterpolationWorldTransform(to);
+      continue;
+    }
+    last.from = from;
+    last.to = to;
+    last.step = timeStep;
+    body->saveKinematicState(timeStep);
+    last.linear = body->getLinearVelocity();
+    last.angular = body->getAngularVelocity();
+    last.known = true;
+  }
+}
+
 WorldImpl::WorldImpl(Engine& e) : engine(e) {
   configuration = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
-                                                    solver.get(), configuration.get());
+  world = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                          configuration.get());
   world->setGravity(ToBt(gravity));
   filter = std::make_unique<LayerFilter>(*this);
   world->getPairCache()->setOverlapFilterCallback(filter.get());

@@ -198,6 +198,46 @@ TEST_F(PhysicsBodyTest, ABoxRidesAKinematicPlatformMovedEveryStep) {
   EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.03f);
 }
 
+// A kinematic body's velocity comes from its last two poses; a body standing still keeps the
+// answer it had, so each move and each stop after one must still be seen.
+TEST_F(PhysicsBodyTest, AKinematicBodysVelocityFollowsEachMoveAndEachStop) {
+  SceneObject& object = engine.CreateObject("Lift");
+  AddBox(object, {1, 1, 1});
+  RigidBody& lift = object.Add<RigidBody>();
+  lift.SetKinematic(true);
+  auto step = [&] {
+    const int steps = world().stepCount();
+    while (world().stepCount() == steps)
+      engine.StepFrame();
+  };
+  step();
+  step();
+  EXPECT_EQ(lift.velocity(), glm::vec3(0)) << "never moved";
+  struct Move {
+    const char* name;
+    glm::vec3 by;       // metres, in one step
+    float turnDegrees;  // about Y, in one step
+  };
+  const Move moves[] = {{"along X", {0.1f, 0, 0}, 0},
+                        {"on again", {0.1f, 0, 0}, 0},
+                        {"back and up", {-0.2f, 0.05f, 0}, 0},
+                        {"a turn", {0, 0, 0}, 3}};
+  for (const Move& move : moves) {
+    lift.SetTargetPose(object.transform().position() + move.by,
+                       object.transform().rotation() *
+                           glm::angleAxis(glm::radians(move.turnDegrees), glm::vec3(0, 1, 0)));
+    step();
+    EXPECT_NEAR(glm::length(lift.velocity() - move.by / dt()), 0, 1e-3f) << move.name;
+    EXPECT_NEAR(lift.angularVelocity().y, glm::radians(move.turnDegrees) / dt(), 1e-3f)
+        << move.name;
+    for (int still = 0; still < 3; ++still) {
+      step();
+      EXPECT_NEAR(glm::length(lift.velocity()), 0, 1e-4f) << move.name << ", then still";
+      EXPECT_NEAR(glm::length(lift.angularVelocity()), 0, 0.05f) << move.name << ", then still";
+    }
+  }
+}
+
 TEST_F(PhysicsBodyTest, ADynamicBodyParentedUnderAMovedObjectRidesAlong) {
   SceneObject& carrier = engine.CreateObject("Carrier");
   SceneObject& box = MakeBoxBody(engine, "Box", {0, 5, 0});
