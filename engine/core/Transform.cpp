@@ -137,8 +137,17 @@ void Transform::Reparent(Transform* newParent, bool keepWorldPose) {
   if (!owner_->building_) owner_->engine().OnShownChanged(*owner_);
 }
 
+glm::vec3 Transform::EulerReading::Of(glm::quat rotation) {
+  if (!known || !SameBits(rotation, from)) {
+    from = rotation;
+    degrees = QuatToEuler(rotation);
+    known = true;
+  }
+  return degrees;
+}
+
 glm::vec3 Transform::localEulerAngles() const {
-  return QuatToEuler(localRotation_);
+  return localEuler_.Of(localRotation_);
 }
 
 void Transform::SetLocalPosition(glm::vec3 p) {
@@ -226,7 +235,7 @@ glm::quat Transform::rotation() const {
 }
 
 glm::vec3 Transform::eulerAngles() const {
-  return QuatToEuler(rotation());
+  return worldEuler_.Of(rotation());
 }
 
 glm::vec3 Transform::worldScale() const {

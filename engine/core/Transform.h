@@ -121,6 +121,19 @@ class Transform {
   mutable std::uint64_t worldStamp_ = 0;  // the newest changeStamp_ here and above
   mutable bool worldStale_ = true;
   mutable bool inverseStale_ = true;
+
+  // Euler angles last read back, and the rotation they were read from: gameplay code reads a
+  // camera's or a weapon's angles every frame while they seldom turn, and the decomposition
+  // takes an arc tangent and an arc sine. Keyed by the rotation's bits, so every way of
+  // writing a rotation is covered and a kept answer is the one a fresh reading would give.
+  struct EulerReading {
+    glm::quat from{1, 0, 0, 0};
+    glm::vec3 degrees{0};
+    bool known = false;
+    glm::vec3 Of(glm::quat rotation);
+  };
+  mutable EulerReading localEuler_;
+  mutable EulerReading worldEuler_;
 };
 
 }  // namespace qm::engine

@@ -1,12 +1,14 @@
-// World poses are cached and worked out again only after a change at or above a transform: a
-// cached pose must never outlive a move of any ancestor, a reparent or a scale change, and a
-// pose set to what it already is must not count as a move (physics would push it again).
+// World poses (and the Euler angles read back from rotations) are cached and worked out again
+// only after a change at or above a transform: a cached pose must never outlive a move of any
+// ancestor, a reparent or a scale change, and a pose set to what it already is must not count
+// as a move (physics would push it again).
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -69,6 +71,8 @@ TEST_P(TransformCacheTest, TheLeafsWorldPoseAfterTheEditIsWhatAFreshWalkGives) {
   (void)chain.leaf.worldToLocal();
   (void)chain.leaf.rotation();
   (void)chain.leaf.worldScale();
+  (void)chain.leaf.eulerAngles();
+  (void)chain.leaf.localEulerAngles();
   (void)chain.other.worldToLocal();
 
   GetParam().apply(chain);
@@ -83,6 +87,13 @@ TEST_P(TransformCacheTest, TheLeafsWorldPoseAfterTheEditIsWhatAFreshWalkGives) {
             glm::vec3(FreshWorldMatrix(*leaf.parent()) * glm::vec4(leaf.localPosition(), 1)));
   EXPECT_EQ(leaf.PointToLocal(leaf.position()),
             glm::vec3(glm::inverse(expected) * glm::vec4(leaf.position(), 1)));
+  // The angles read back are those of the rotation now, to the bit.
+  const glm::vec3 euler = leaf.eulerAngles();
+  const glm::vec3 freshEuler = QuatToEuler(FreshWorldRotation(leaf));
+  EXPECT_EQ(std::memcmp(&euler, &freshEuler, sizeof euler), 0) << "world angles";
+  const glm::vec3 localEuler = leaf.localEulerAngles();
+  const glm::vec3 freshLocalEuler = QuatToEuler(leaf.localRotation());
+  EXPECT_EQ(std::memcmp(&localEuler, &freshLocalEuler, sizeof euler), 0) << "local angles";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -106,6 +117,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Edit{"MiddleTurnedInWorld",
                            [](Chain& c) {
                              c.middle.Rotate({0, 45, 0}, true);
+                           }},
+                      Edit{"LeafTurnedLocally",
+                           [](Chain& c) {
+                             c.leaf.SetLocalEulerAngles({0, 0, 50});
+                           }},
+                      Edit{"LeafTurnedInWorld",
+                           [](Chain& c) {
+                             c.leaf.SetRotation(EulerToQuat({5, 200, 0}));
                            }},
                       Edit{"LeafMovedInWorld",
                            [](Chain& c) {
