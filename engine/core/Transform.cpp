@@ -177,8 +177,7 @@ void Transform::SetLocalPose(glm::vec3 p, glm::quat r) {
   MarkChanged();
 }
 
-void Transform::UpdateWorld() const {
-  if (!worldStale_) return;
+void Transform::WorkOutWorld() const {
   if (parent_) parent_->UpdateWorld();
   const glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) *
                           glm::toMat4(localRotation_) * glm::scale(glm::mat4(1), localScale_);
@@ -228,20 +227,8 @@ glm::vec3 Transform::position() const {
                  : localPosition_;
 }
 
-glm::quat Transform::rotation() const {
-  if (!parent_) return localRotation_;
-  UpdateWorld();
-  return worldRotation_;
-}
-
 glm::vec3 Transform::eulerAngles() const {
   return worldEuler_.Of(rotation());
-}
-
-glm::vec3 Transform::worldScale() const {
-  if (!parent_) return localScale_;
-  UpdateWorld();
-  return worldScale_;
 }
 
 void Transform::SetPosition(glm::vec3 p) {
@@ -322,12 +309,6 @@ void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
 void Transform::MarkChanged() {
   changeStamp_ = ++changeCounter_;
   InvalidateWorld();
-}
-
-std::uint64_t Transform::WorldChangeStamp() const {
-  // A stamp changes only with a change here or above, which leaves this transform stale.
-  UpdateWorld();
-  return worldStamp_;
 }
 
 }  // namespace qm::engine

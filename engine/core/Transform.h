@@ -50,9 +50,19 @@ class Transform {
 
   // World pose.
   glm::vec3 position() const;
-  glm::quat rotation() const;
+  // Inline, as the stamp below: physics and gameplay read them for many transforms a frame,
+  // and a fresh cache needs no more than the read.
+  glm::quat rotation() const {
+    if (!parent_) return localRotation_;
+    UpdateWorld();
+    return worldRotation_;
+  }
   glm::vec3 eulerAngles() const;
-  glm::vec3 worldScale() const;
+  glm::vec3 worldScale() const {
+    if (!parent_) return localScale_;
+    UpdateWorld();
+    return worldScale_;
+  }
   void SetPosition(glm::vec3 position);
   void SetRotation(glm::quat rotation);
   void SetEulerAngles(glm::vec3 degrees);
@@ -83,7 +93,11 @@ class Transform {
   // covers its ancestors. Physics uses it to push moved objects before a step or a query.
   // Setting a pose to the very value it has is no change: the stamp stays.
   std::uint64_t changeStamp() const { return changeStamp_; }
-  std::uint64_t WorldChangeStamp() const;
+  std::uint64_t WorldChangeStamp() const {
+    // A stamp changes only with a change here or above, which leaves this transform stale.
+    UpdateWorld();
+    return worldStamp_;
+  }
   // Inline: every physics query asks it first.
   static std::uint64_t LatestChangeStamp() { return changeCounter_; }
 
@@ -99,7 +113,10 @@ class Transform {
   // The world pose of this transform and everything below it must be worked out again.
   void InvalidateWorld();
   // Brings the cached world matrix, rotation and scale up to date (parents first).
-  void UpdateWorld() const;
+  void UpdateWorld() const {
+    if (worldStale_) WorkOutWorld();
+  }
+  void WorkOutWorld() const;
   const glm::mat4& WorldMatrix() const;
 
   SceneObject* owner_;

@@ -621,6 +621,8 @@ void WorldImpl::SyncBody(BodyProxy& proxy, bool beforeStep) {
   bool childMoved = false;
   for (std::size_t i = 0; i < proxy.children.size(); ++i) {
     ColliderProxy& child = *proxy.children[i];
+    // A collider on the body's own object never moves against it (its stamp stays 0).
+    if (&child.collider->object() == &body.object()) continue;
     const std::uint64_t relative = RelativeStamp(*child.collider, proxy);
     if (relative == child.relativeStamp) continue;
     child.relativeStamp = relative;
