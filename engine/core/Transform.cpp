@@ -82,11 +82,13 @@ void Transform::SetSiblingIndex(int index) {
 void Transform::AttachTo(Transform& parent) {
   parent_ = &parent;
   parent.children_.push_back(this);
+  if (watches_ != 0) parent.AddWatches(watches_);
   InvalidateWorld();
 }
 
 void Transform::DetachFromParent() {
   if (parent_) {
+    if (watches_ != 0) parent_->AddWatches(-watches_);
     std::erase(parent_->children_, this);
     parent_ = nullptr;
     InvalidateWorld();
@@ -308,7 +310,13 @@ void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
 
 void Transform::MarkChanged() {
   changeStamp_ = ++changeCounter_;
+  if (watches_ != 0) ++watchedChangeCounter_;
   InvalidateWorld();
+}
+
+void Transform::AddWatches(int count) {
+  for (Transform* t = this; t; t = t->parent_)
+    t->watches_ += count;
 }
 
 }  // namespace qm::engine

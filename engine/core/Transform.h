@@ -101,6 +101,16 @@ class Transform {
   // Inline: every physics query asks it first.
   static std::uint64_t LatestChangeStamp() { return changeCounter_; }
 
+  // Watches: the physics world watches the transform of every collider and body it holds. A
+  // change to a watched transform, or to any transform above one, moves the count below, so a
+  // watcher that has seen the count knows that none of its transforms has moved since (a
+  // camera or a weapon turning every frame moves only the stamp above). A transform whose
+  // parents may already be gone (an object dropped without callbacks) may keep its watch: a
+  // count left over only costs the watcher a look.
+  void AddWatch() { AddWatches(1); }
+  void RemoveWatch() { AddWatches(-1); }
+  static std::uint64_t LatestWatchedChangeStamp() { return watchedChangeCounter_; }
+
  private:
   friend class SceneObject;
   friend class Engine;
@@ -112,6 +122,8 @@ class Transform {
   void AttachTo(Transform& parent);
   // The world pose of this transform and everything below it must be worked out again.
   void InvalidateWorld();
+  // Adds to the watches counted here and at every transform above.
+  void AddWatches(int count);
   // Brings the cached world matrix, rotation and scale up to date (parents first).
   void UpdateWorld() const {
     if (worldStale_) WorkOutWorld();
@@ -126,7 +138,9 @@ class Transform {
   glm::quat localRotation_{1, 0, 0, 0};
   glm::vec3 localScale_{1, 1, 1};
   std::uint64_t changeStamp_ = 0;
-  static inline std::uint64_t changeCounter_ = 0;  // stamps handed out so far
+  static inline std::uint64_t changeCounter_ = 0;         // stamps handed out so far
+  int watches_ = 0;                                       // here and below
+  static inline std::uint64_t watchedChangeCounter_ = 0;  // changes at or above a watch
 
   // The world pose, worked out on the first read after a change here or above. Always from
   // the same expressions in the same order, so a cached value is the value a fresh walk up

@@ -227,6 +227,10 @@ class WorldImpl {
   std::vector<Ref<Component>> targetsA_, targetsB_;  // reused by Deliver
   glm::vec3 gravity{0, -9.81f, 0};
   std::uint64_t lastGlobalStamp = ~0ull;
+  std::uint64_t lastWatchedStamp = ~0ull;
+  // The last sync may have left a transform unpushed (a body rebuilt mid-sync, a pose moved
+  // by the sync itself): until the next full one, any change anywhere brings a sync.
+  bool partlySynced = false;
   bool dirty = true;  // something changed that the next sync must look at
   int stepCount = 0;
   QueryObserver* queryObserver = nullptr;  // none by default: a query pays one test
@@ -278,9 +282,14 @@ class WorldImpl {
   // Stepping.
   void CheckFields();
   // Pushes moved transforms to Bullet. The check for "nothing moved" is inline: every query
-  // calls this first, and in a still frame it is all the work there is.
+  // calls this first, and in a still frame it is all the work there is. Every collider's and
+  // body's transform is watched (Transform::AddWatch): when none of them has moved since the
+  // last full sync, a sync would find every stamp as it left it and push nothing.
   void Sync(bool force) {
-    if (!force && !dirty && Transform::LatestChangeStamp() == lastGlobalStamp) return;
+    if (!force && !dirty &&
+        (partlySynced ? Transform::LatestChangeStamp() == lastGlobalStamp
+                      : Transform::LatestWatchedChangeStamp() == lastWatchedStamp))
+      return;
     SyncMoved(force);
   }
   void SyncMoved(bool force);

@@ -241,6 +241,7 @@ void WorldImpl::AddCollider(Collider& collider) {
   proxy.shape = BuildShape(collider, proxy);
   if (proxy.shape) proxy.shape->setUserPointer(&proxy);
   collider.SetProxy(&proxy);
+  collider.transform().AddWatch();
   colliders.push_back(std::move(owned));
   Seat(proxy);
   dirty = true;
@@ -298,6 +299,8 @@ void WorldImpl::RemoveCollider(Collider& collider, bool notify) {
   if (!proxy) return;
   Unseat(*proxy);
   collider.SetProxy(nullptr);
+  // Without callbacks the object's parents may already be gone: the watch stays.
+  if (notify) collider.transform().RemoveWatch();
   const std::size_t slot = proxy->slot;
   if (slot + 1 != colliders.size()) {
     std::swap(colliders[slot], colliders.back());
@@ -394,6 +397,7 @@ void WorldImpl::AddBody(RigidBody& body) {
   proxy.rigid->setInterpolationWorldTransform(pose);
   proxy.syncedStamp = body.transform().WorldChangeStamp();
   body.SetProxy(&proxy);
+  body.transform().AddWatch();
   bodies.push_back(std::move(owned));
   // Colliders on the object and below (down to the next body) now move with it.
   for (Collider* collider : body.object().GetAllInChildren<Collider>(true)) {
@@ -419,8 +423,9 @@ void WorldImpl::RemoveBody(RigidBody& body, bool notify) {
   for (ColliderProxy* child : children)
     child->body = nullptr;
   body.SetProxy(nullptr);
-  // Its colliders join the next body up, or become static geometry.
-  (void)notify;  // pairs that end show up in the next step's comparison
+  if (notify) body.transform().RemoveWatch();  // as for a collider
+  // Its colliders join the next body up, or become static geometry; pairs that end show up
+  // in the next step's comparison.
   for (ColliderProxy* child : children)
     Seat(*child);
   for (auto& cp : colliders) {
@@ -579,6 +584,8 @@ void WorldImpl::CheckFields() {
 }
 
 void WorldImpl::SyncMoved(bool force) {
+  const std::uint64_t watchedBefore = Transform::LatestWatchedChangeStamp();
+  partlySynced = false;
   for (auto& owned : colliders) {
     ColliderProxy& proxy = *owned;
     if (!proxy.object) continue;
@@ -591,6 +598,10 @@ void WorldImpl::SyncMoved(bool force) {
   for (auto& owned : bodies)
     SyncBody(*owned, force);
   lastGlobalStamp = Transform::LatestChangeStamp();
+  lastWatchedStamp = Transform::LatestWatchedChangeStamp();
+  // A pose the sync moved itself (a body's pending pose) may sit above a collider it had
+  // already passed.
+  if (lastWatchedStamp != watchedBefore) partlySynced = true;
   dirty = false;
 }
 
@@ -628,6 +639,7 @@ void WorldImpl::SyncBody(BodyProxy& proxy, bool beforeStep) {
     child.relativeStamp = relative;
     if (proxy.direct) {
       RebuildCompound(proxy);  // no longer centred: it needs the compound
+      partlySynced = true;     // the rest of its colliders wait for the next sync
       return;
     }
     proxy.compound->updateChildTransform(

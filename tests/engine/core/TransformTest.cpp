@@ -182,6 +182,32 @@ TEST(TransformTest, AChangeAboveStampsEveryTransformBelow) {
   EXPECT_GT(chain.leaf.WorldChangeStamp(), before);
 }
 
+// A watcher (the physics world) is told of a change to a watched transform or to any transform
+// above one, and of nothing else.
+TEST(TransformTest, AWatchSeesChangesAtAndAboveItAndFollowsAReparent) {
+  Engine engine;
+  Chain chain(engine);
+  chain.middle.AddWatch();
+  auto seen = [](const std::function<void()>& change) {
+    const std::uint64_t before = Transform::LatestWatchedChangeStamp();
+    change();
+    return Transform::LatestWatchedChangeStamp() != before;
+  };
+  EXPECT_TRUE(seen([&] { chain.middle.SetLocalPosition({0, 5, 0}); }));
+  EXPECT_TRUE(seen([&] { chain.root.Rotate({0, 10, 0}); }));
+  EXPECT_FALSE(seen([&] { chain.leaf.SetLocalPosition({1, 1, 1}); })) << "below the watch";
+  EXPECT_FALSE(seen([&] { chain.other.SetPosition({2, 2, 2}); })) << "another tree";
+  EXPECT_TRUE(seen([&] { chain.middle.Reparent(&chain.other, false); }));
+  EXPECT_TRUE(seen([&] { chain.other.SetPosition({3, 3, 3}); })) << "its new parent";
+  EXPECT_FALSE(seen([&] { chain.root.SetPosition({4, 4, 4}); })) << "its old parent";
+  chain.middle.RemoveWatch();
+  EXPECT_FALSE(seen([&] { chain.other.SetPosition({5, 5, 5}); })) << "the watch is gone";
+  chain.leaf.AddWatch();
+  chain.leaf.AddWatch();
+  chain.leaf.RemoveWatch();
+  EXPECT_TRUE(seen([&] { chain.other.SetPosition({6, 6, 6}); })) << "one of two watches left";
+}
+
 TEST(TransformTest, NegativeZeroForZeroIsAChange) {
   // The two compare equal, yet lead elsewhere (atan2, a division): the new value must stick.
   Engine engine;

@@ -190,6 +190,39 @@ TEST_F(PhysicsQueryTest, AQuerySeesAColliderMovedEarlierInTheSameFrame) {
   EXPECT_EQ(world().Raycast({0, 0, 0}, {0, 0, 1}, 100)->object->name, "Wall1");
 }
 
+// Queries skip the push of moved transforms while no collider's or body's transform, nor any
+// transform above one, has moved: every way a collider can be moved must still be seen, with
+// unrelated objects moving in between.
+TEST_F(PhysicsQueryTest, AQuerySeesAColliderMovedThroughItsParentsAndNewParents) {
+  SceneObject& top = engine.CreateObject("Top");
+  SceneObject& middle = engine.CreateObject("Middle", &top);
+  SceneObject& wall = engine.CreateObject("Near", &middle);
+  wall.transform().SetPosition({0, 0, 2});
+  AddBox(wall, {1, 1, 1});
+  SceneObject& elsewhere = engine.CreateObject("Elsewhere");
+  SceneObject& camera = engine.CreateObject("Camera");
+  engine.StepFrame();
+  auto distance = [&] {
+    camera.transform().Rotate({0, 1, 0});  // something with no collider moves every time
+    const auto hit = world().Raycast({0, 0, 0}, {0, 0, 1}, 100);
+    return hit && hit->object == &wall ? hit->distance : -1.0f;
+  };
+  EXPECT_NEAR(distance(), 1.5f, 1e-3f);
+  top.transform().SetPosition({0, 0, 1});
+  EXPECT_NEAR(distance(), 2.5f, 1e-3f) << "moved by the top of its tree";
+  middle.transform().SetLocalPosition({0, 0, -0.5f});
+  EXPECT_NEAR(distance(), 2.0f, 1e-3f) << "moved by the object between";
+  wall.transform().Reparent(&elsewhere.transform(), false);
+  EXPECT_NEAR(distance(), 1.5f, 1e-3f) << "under a new parent, keeping its local pose";
+  elsewhere.transform().SetPosition({0, 0, 2});
+  EXPECT_NEAR(distance(), 3.5f, 1e-3f) << "moved by its new parent";
+  top.transform().SetPosition({0, 0, 40});
+  EXPECT_NEAR(distance(), 3.5f, 1e-3f) << "its old parents no longer move it";
+  wall.transform().Reparent(nullptr, true);
+  elsewhere.transform().SetPosition({0, 0, 30});
+  EXPECT_NEAR(distance(), 3.5f, 1e-3f) << "a root now, where it was";
+}
+
 struct DirectEdit {
   const char* name;
   void (*apply)(SceneObject& wall, Collider& collider);
