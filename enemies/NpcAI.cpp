@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/geometric.hpp>
 
@@ -872,12 +873,20 @@ Routine NpcAI::RotateTowards(glm::vec3 position, float rotationSpeed, float turn
     glm::quat look = engine::RotationFacing(glm::normalize(direction), {0, 1, 0});
     glm::quat turned =
         engine::Slerp(transform().rotation(), look, rotationSpeed * clock().frameTime());
-    glm::vec3 euler = engine::QuatToEuler(turned);
-    transform().SetRotation(engine::EulerToQuat({0, euler.y, 0}));
+    transform().SetRotation(Upright(turned));
     co_await NextFrame();
   }
   cancelRotate = false;
   turning = false;
+}
+
+glm::quat NpcAI::Upright(glm::quat turned) {
+  if (!uprightKnown_ || std::memcmp(&turned, &uprightOf_, sizeof turned) != 0) {
+    uprightOf_ = turned;
+    upright_ = engine::EulerToQuat({0, engine::QuatToEuler(turned).y, 0});
+    uprightKnown_ = true;
+  }
+  return upright_;
 }
 
 QM_REGISTER_COMPONENT(NpcAI)

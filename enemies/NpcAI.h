@@ -225,6 +225,13 @@ class NpcAI : public Component {
   glm::vec3 Eye() const;
   glm::vec3 AimPointOf(const SceneObject& object) const;
   float PacingWait() const { return animInit ? 0.0f : 0.3f; }
+  // The upright heading of a turn step's rotation (its yaw alone). Once the NPC faces its
+  // target each frame's step is the same rotation, and the reading takes trigonometry both ways:
+  // the last answer is kept with the rotation's bits.
+  glm::quat Upright(glm::quat turned);
+  glm::quat uprightOf_{1, 0, 0, 0};
+  glm::quat upright_{1, 0, 0, 0};
+  bool uprightKnown_ = false;
 };
 
 }  // namespace qm::game
