@@ -17,12 +17,13 @@ namespace physics_detail {
 namespace {
 
 // The filters below run for every object the broadphase finds and every hit Bullet reports:
-// they live here, inline, rather than behind calls into the rest of the module.
+// they live here rather than behind calls into the rest of the module, and what a solid
+// collider needs is inline.
 
-// Whether a query with this layer mask and trigger policy wants the collider.
-inline bool Accepts(const ColliderProxy& proxy, std::uint32_t mask, const TriggerQuery& triggers) {
-  if (!(mask & LayerBit(proxy.layer()))) return false;
-  if (!proxy.isTrigger()) return true;
+// Whether a query with this trigger policy wants the trigger collider. Out of line, as is the
+// look through a body's colliders below: the filters then need no registers saved on the way
+// in and out for a solid collider, which is nearly every call.
+[[gnu::noinline]] bool TriggerAccepted(const ColliderProxy& proxy, const TriggerQuery& triggers) {
   switch (triggers.policy) {
     case TriggerPolicy::Ignore:
       return false;
@@ -35,18 +36,28 @@ inline bool Accepts(const ColliderProxy& proxy, std::uint32_t mask, const Trigge
   return false;
 }
 
+// Whether a query with this layer mask and trigger policy wants the collider.
+inline bool Accepts(const ColliderProxy& proxy, std::uint32_t mask, const TriggerQuery& triggers) {
+  if (!(mask & LayerBit(proxy.layer()))) return false;
+  return !proxy.isTrigger() || TriggerAccepted(proxy, triggers);
+}
+
+// Whether the query wants any of the body's colliders.
+[[gnu::noinline]] bool BodyAccepts(const BodyProxy& body, std::uint32_t mask,
+                                   const TriggerQuery& triggers) {
+  for (const ColliderProxy* child : body.children)
+    if (Accepts(*child, mask, triggers)) return true;
+  return false;
+}
+
 // Whether the query wants anything in the collision object (a body: any of its colliders).
 inline bool ObjectAccepts(const btCollisionObject* object, std::uint32_t mask,
                           const TriggerQuery& triggers) {
   switch (object->getUserIndex()) {
     case OBJECT_COLLIDER:
       return Accepts(*static_cast<const ColliderProxy*>(object->getUserPointer()), mask, triggers);
-    case OBJECT_BODY: {
-      const auto* body = static_cast<const BodyProxy*>(object->getUserPointer());
-      for (const ColliderProxy* child : body->children)
-        if (Accepts(*child, mask, triggers)) return true;
-      return false;
-    }
+    case OBJECT_BODY:
+      return BodyAccepts(*static_cast<const BodyProxy*>(object->getUserPointer()), mask, triggers);
     default:
       return false;
   }
@@ -61,15 +72,16 @@ struct RawHit {
 };
 
 // The returned record of a kept hit; `direction` is the query's unit direction.
-void FillHit(QueryHit& hit, const ColliderProxy& proxy, const RawHit& raw, glm::vec3 direction) {
-  hit.point = raw.point;
+QueryHit HitRecord(const ColliderProxy& proxy, const RawHit& raw, glm::vec3 direction) {
   const float length = glm::length(raw.normal);
-  hit.normal = length > 1e-6f ? raw.normal / length : -direction;
-  if (glm::dot(hit.normal, direction) > 0) hit.normal = -hit.normal;
-  hit.distance = raw.distance;
-  hit.collider = proxy.collider;
-  hit.body = proxy.attachedBody();
-  hit.object = &proxy.collider->object();
+  glm::vec3 normal = length > 1e-6f ? raw.normal / length : -direction;
+  if (glm::dot(normal, direction) > 0) normal = -normal;
+  return {raw.point,
+          normal,
+          raw.distance,
+          proxy.collider,
+          proxy.attachedBody(),
+          &proxy.collider->object()};
 }
 
 // The hits a query keeps, in two kinds with the same calls: ClosestHit keeps the nearest hit
@@ -90,7 +102,7 @@ class ClosestHit {
   }
   std::optional<QueryHit> Best() const {
     std::optional<QueryHit> out;
-    if (proxy_) FillHit(out.emplace(), *proxy_, hit_, direction_);
+    if (proxy_) out.emplace(HitRecord(*proxy_, hit_, direction_));
     return out;
   }
 
@@ -98,7 +110,7 @@ class ClosestHit {
   glm::vec3 direction_{0, 0, 1};
   ColliderProxy* proxy_ = nullptr;  // null until a hit is kept
   float fraction_ = 1;
-  RawHit hit_{};
+  RawHit hit_;  // read only once a hit is kept
 };
 
 class HitList {
@@ -124,7 +136,7 @@ class HitList {
               [](const Entry& a, const Entry& b) { return a.fraction < b.fraction; });
     std::vector<QueryHit> out(hits_.size());
     for (std::size_t i = 0; i < hits_.size(); ++i)
-      FillHit(out[i], *hits_[i].proxy, hits_[i].hit, direction_);
+      out[i] = HitRecord(*hits_[i].proxy, hits_[i].hit, direction_);
     return out;
   }
 
@@ -138,6 +150,16 @@ class HitList {
   std::vector<Entry> hits_;
 };
 
+// The body's collider that was hit, if the query wants it. Out of line for the same reason as
+// the filters above.
+[[gnu::noinline]] ColliderProxy* WantedChild(const btCollisionObject* object,
+                                             const btCollisionWorld::LocalShapeInfo* shapeInfo,
+                                             std::uint32_t mask, const TriggerQuery& triggers) {
+  const int child = shapeInfo ? shapeInfo->m_triangleIndex : -1;
+  ColliderProxy* proxy = WorldImpl::LeafCollider(object, child);
+  return proxy && Accepts(*proxy, mask, triggers) ? proxy : nullptr;
+}
+
 // The checks rays and sweeps share: the leaf collider that was hit, if the query wants it (its
 // layer and trigger policy, the start rule, and nearer than what is already kept).
 template <class Hits>
@@ -145,9 +167,15 @@ ColliderProxy* WantedHit(const btCollisionObject* object,
                          const btCollisionWorld::LocalShapeInfo* shapeInfo, float fraction,
                          float length, std::uint32_t mask, const TriggerQuery& triggers,
                          const Hits& hits) {
-  const int child = shapeInfo ? shapeInfo->m_triangleIndex : -1;
-  ColliderProxy* proxy = WorldImpl::LeafCollider(object, child);
-  if (!proxy || !Accepts(*proxy, mask, triggers)) return nullptr;
+  ColliderProxy* proxy;
+  if (object->getUserIndex() == OBJECT_COLLIDER) {
+    // The collider's own object: it passed needsCollision just before.
+    proxy = static_cast<ColliderProxy*>(object->getUserPointer());
+  } else {
+    // A body's child may not be the collider of the body that passed.
+    proxy = WantedChild(object, shapeInfo, mask, triggers);
+    if (!proxy) return nullptr;
+  }
   // The start rule: a collider the query starts in or touching is not reported.
   if (fraction * length < PhysicsWorld::START_TOLERANCE) return nullptr;
   if (!hits.Wants(proxy, fraction)) return nullptr;
