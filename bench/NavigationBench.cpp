@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -84,6 +85,20 @@ class BenchDriver : public Component {
   }
 };
 
+// FNV-1a over the bytes of every agent's final position: two builds whose agents walked the
+// same way print the same value.
+std::uint64_t PositionsHash(const std::vector<NavAgent*>& agents) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const NavAgent* agent : agents) {
+    const glm::vec3 p = agent->transform().position();
+    unsigned char bytes[sizeof p];
+    std::memcpy(bytes, &p, sizeof p);
+    for (unsigned char byte : bytes)
+      hash = (hash ^ byte) * 1099511628211ull;
+  }
+  return hash;
+}
+
 SceneObject& AddCapsule(Engine& engine, const std::string& name, glm::vec3 position) {
   SceneObject& object = engine.CreateObject(name);
   object.transform().SetPosition(position);
@@ -133,8 +148,11 @@ void RunAgents(const std::vector<Box>& boxes, int agentCount,
   for (NavAgent* agent : driver.agents)
     walking += agent->onMesh() ? 1 : 0;
   PrintRunLine("agents", agentCount, frameMs, totalS, bakeMs);
-  std::printf("  (agents on the mesh %d/%d, clear sight lines %ld, hit-scan hits %ld)\n", walking,
-              agentCount, driver.lineOfSightClear, driver.hitScanHits);
+  std::printf(
+      "  (agents on the mesh %d/%d, clear sight lines %ld, hit-scan hits %ld, end positions "
+      "%016llx)\n",
+      walking, agentCount, driver.lineOfSightClear, driver.hitScanHits,
+      static_cast<unsigned long long>(PositionsHash(driver.agents)));
   std::fflush(stdout);
 }
 

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "NavFixture.h"
 #include "engine/core/SceneSwitcher.h"
@@ -178,6 +180,34 @@ TEST_F(NavAgentTest, ADisabledAgentNoLongerMovesItsObject) {
   EXPECT_EQ(navigation().agentCount(), 0);
   agent.SetEnabled(true);  // back in the crowd, on its way again
   EXPECT_GE(StepUntil([&] { return agent.arrived(); }, 60 * 5), 0);
+}
+
+TEST_F(NavAgentTest, ACrowdTakesNoMoreAgentsThanItsCapacityAndALeaverMakesRoom) {
+  surface().maxAgents = 3;
+  std::vector<NavAgent*> agents;
+  for (int i = 0; i < 5; ++i)
+    agents.push_back(&MakeAgent({-8.0f + 1.5f * static_cast<float>(i), 0, -8}));
+  engine.StepFrame();
+  const auto onMesh = [&] {
+    return std::count_if(agents.begin(), agents.end(), [](NavAgent* a) { return a->onMesh(); });
+  };
+  EXPECT_EQ(onMesh(), 3);
+  EXPECT_FALSE(agents[3]->onMesh());
+  EXPECT_FALSE(agents[4]->onMesh());
+  // One leaves: the next waiting agent takes its place at the next frame, and only that one.
+  agents[1]->SetEnabled(false);
+  engine.StepFrame();
+  EXPECT_EQ(onMesh(), 3);
+  EXPECT_TRUE(agents[3]->onMesh());
+  EXPECT_FALSE(agents[4]->onMesh());
+  // Agents leaving and joining again, turn by turn, never find more places than three, nor
+  // fewer (the waiting ones join in the order they were enabled).
+  for (int round = 0; round < 10; ++round) {
+    agents[static_cast<std::size_t>(round % 5)]->SetEnabled(false);
+    agents[static_cast<std::size_t>(round % 5)]->SetEnabled(true);
+    engine.StepFrame();
+    EXPECT_EQ(onMesh(), 3) << "round " << round;
+  }
 }
 
 TEST_F(NavAgentTest, AnAgentThatDoesNotDriveFollowsItsObjectAndReportsWantedVelocity) {
