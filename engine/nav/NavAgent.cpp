@@ -250,10 +250,11 @@ void NavAgent::LeaveCrowd() {
 }
 
 void NavAgent::ApplyParams(bool force) {
-  NavSurface* surface = surface_.get();
-  if (!surface || crowdIndex_ < 0) return;
+  // Compared first: every agent asks this every frame, and the fields seldom change.
   const Params wanted{speed, acceleration, radius, height, stopped_};
   if (!force && wanted == applied_) return;
+  NavSurface* surface = surface_.get();
+  if (!surface || crowdIndex_ < 0) return;
   applied_ = wanted;
   dtCrowdAgentParams params{};
   params.radius = radius;
@@ -309,7 +310,8 @@ void NavAgent::BeforeCrowdUpdate(NavSurface* active, float deltaSeconds) {
       dtCrowdAgent* agent = active->impl()->crowd()->getEditableAgent(crowdIndex_);
       dtVcopy(agent->vel, &velocity_.x);
     }
-  } else if (wrote_ && glm::distance(objectPosition, lastWritten_) > MOVED_BY_CODE) {
+  } else if (wrote_ && objectPosition != lastWritten_ &&
+             glm::distance(objectPosition, lastWritten_) > MOVED_BY_CODE) {
     Reseat(meshPoint);
   }
   lastObjectPosition_ = objectPosition;
@@ -330,9 +332,10 @@ void NavAgent::AfterCrowdUpdate(float deltaSeconds) {
   }
   wantedVelocity_ = stopped_ ? glm::vec3(0) : nav_detail::ToVec(agent->nvel);
   if (deltaSeconds <= 0) return;
+  Transform& t = transform();
   if (drivesPosition) {
     const glm::vec3 world = nav_detail::ToVec(agent->npos) + surface->worldOffset;
-    transform().SetPosition(world);
+    t.SetPosition(world);
     lastWritten_ = world;
     wrote_ = true;
     lastObjectPosition_ = world;
@@ -342,8 +345,7 @@ void NavAgent::AfterCrowdUpdate(float deltaSeconds) {
     const glm::vec3 flat(velocity_.x, 0, velocity_.z);
     if (glm::length(flat) > TURN_MIN_SPEED) {
       const glm::quat facing = RotationFacing(flat);
-      transform().SetRotation(
-          RotateTowards(transform().rotation(), facing, turnSpeed * deltaSeconds));
+      t.SetRotation(RotateTowards(t.rotation(), facing, turnSpeed * deltaSeconds));
     }
   }
 }
