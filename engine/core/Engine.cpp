@@ -429,11 +429,24 @@ void Engine::ForEachService(const std::function<void(EngineService&)>& visit) {
 }
 
 void Engine::ServiceHook(void (EngineService::*hook)()) {
-  const std::vector<EngineService*> order = serviceOrder_;
-  for (EngineService* service : order) {
-    const PhaseTimer timer(timings_, timings_ ? service->timedAs() : FramePhase::Services);
-    (service->*hook)();
+  // The services as the hook begins: one added by a hook joins from the next.
+  auto run = [&](const std::vector<EngineService*>& order) {
+    for (EngineService* service : order) {
+      const PhaseTimer timer(timings_, timings_ ? service->timedAs() : FramePhase::Services);
+      (service->*hook)();
+    }
+  };
+  if (inServiceHook_) {
+    run(std::vector<EngineService*>(serviceOrder_));
+    return;
   }
+  struct Running {
+    bool& flag;
+    explicit Running(bool& f) : flag(f) { flag = true; }
+    ~Running() { flag = false; }
+  } running(inServiceHook_);
+  hookOrder_.assign(serviceOrder_.begin(), serviceOrder_.end());
+  run(hookOrder_);
 }
 
 // ---------------------------------------------------------------- the loop

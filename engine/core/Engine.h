@@ -188,6 +188,10 @@ class Engine {
   std::vector<EngineService*> servicesBySlot_;  // null where the type has no service yet
   std::vector<std::unique_ptr<EngineService>> services_;
   std::vector<EngineService*> serviceOrder_;
+  // ServiceHook's copy of the order, kept between frames so that a hook costs no allocation;
+  // a hook run from inside another (none is, today) takes a copy of its own.
+  std::vector<EngineService*> hookOrder_;
+  bool inServiceHook_ = false;
   std::vector<Handle> startQueue_;
   FrameList frameList_{FRAME, {}};
   FrameList lateList_{LATE_FRAME, {}};

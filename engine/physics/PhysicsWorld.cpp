@@ -569,6 +569,26 @@ void WorldImpl::ApplyBodySettings(BodyProxy& proxy, bool force) {
 
 // ---------------------------------------------------------------- stepping
 
+namespace {
+// BodySettings built from the body's fields == applied, without building them: every step asks
+// it of every body.
+static_assert(sizeof(BodySettings) == 56, "a new setting needs its compare in SettingsHold");
+bool SettingsHold(const RigidBody& body, const BodySettings& applied) {
+  const LockedAxes& locked = body.lockedAxes;
+  return body.mass == applied.mass && body.gravityScale == applied.gravityScale &&
+         body.kinematic == applied.kinematic &&
+         (locked.moveX ? 0.0f : 1.0f) == applied.linearFactor.x &&
+         (locked.moveY ? 0.0f : 1.0f) == applied.linearFactor.y &&
+         (locked.moveZ ? 0.0f : 1.0f) == applied.linearFactor.z &&
+         (locked.turnX ? 0.0f : 1.0f) == applied.angularFactor.x &&
+         (locked.turnY ? 0.0f : 1.0f) == applied.angularFactor.y &&
+         (locked.turnZ ? 0.0f : 1.0f) == applied.angularFactor.z &&
+         body.centerOfMass == applied.centerOfMass &&
+         body.continuousCollision == applied.continuousCollision &&
+         body.ccdRadius == applied.ccdRadius;
+}
+}  // namespace
+
 void WorldImpl::CheckFields() {
   for (std::size_t i = 0; i < colliders.size(); ++i) {
     ColliderProxy& proxy = *colliders[i];
@@ -579,8 +599,10 @@ void WorldImpl::CheckFields() {
       RefreshMaterial(proxy);
     }
   }
-  for (std::size_t i = 0; i < bodies.size(); ++i)
-    ApplyBodySettings(*bodies[i], false);
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    BodyProxy& proxy = *bodies[i];
+    if (!SettingsHold(*proxy.body, proxy.applied)) ApplyBodySettings(proxy, false);
+  }
 }
 
 void WorldImpl::SyncMoved(bool force) {

@@ -1,0 +1,54 @@
+// The engine's services hear each frame hook in their order, as the order stood when the hook
+// began: a service added by another's hook hears that hook from the next frame on.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/EngineService.h"
+
+namespace qm::engine {
+namespace {
+
+std::vector<std::string>& Heard() {
+  static std::vector<std::string> heard;
+  return heard;
+}
+
+class LateJoiner : public EngineService {
+ public:
+  explicit LateJoiner(Engine&) {}
+  int order() const override { return -10; }  // sorted before the service that adds it
+  void Frame() override { Heard().push_back("LateJoiner Frame"); }
+  void LateFrame() override { Heard().push_back("LateJoiner LateFrame"); }
+};
+
+class Inviter : public EngineService {
+ public:
+  explicit Inviter(Engine& engine) : engine_(engine) {}
+  void Frame() override {
+    Heard().push_back("Inviter Frame");
+    if (!engine_.FindService<LateJoiner>()) engine_.Service<LateJoiner>();
+  }
+  void LateFrame() override { Heard().push_back("Inviter LateFrame"); }
+
+ private:
+  Engine& engine_;
+};
+
+TEST(ServiceHookTest, AServiceAddedDuringAHookHearsTheNextHookAndThenEveryHookInItsOrder) {
+  Heard().clear();
+  Engine engine;
+  engine.Service<Inviter>();
+  engine.StepFrame();
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"Inviter Frame", "LateJoiner LateFrame",
+                                               "Inviter LateFrame"}));
+  Heard().clear();
+  engine.StepFrame();
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"LateJoiner Frame", "Inviter Frame",
+                                               "LateJoiner LateFrame", "Inviter LateFrame"}));
+}
+
+}  // namespace
+}  // namespace qm::engine
