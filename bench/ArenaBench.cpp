@@ -317,10 +317,7 @@ void RunArena(int zombieCount) {
 
 int main(int argc, char** argv) {
   engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
-  std::vector<int> counts;
-  for (int i = 1; i < argc; ++i)
-    counts.push_back(std::max(1, std::atoi(argv[i])));
-  if (counts.empty()) counts = {200};
+  const std::vector<int> counts = CountsFromArguments(argc, argv, {200});
   for (int count : counts)
     RunArena(count);
   return 0;

@@ -165,4 +165,12 @@ inline void PrintFrameLine(const char* scenario, int count, const std::vector<do
       1000.0 / 60.0 / median);
 }
 
+// The counts a benchmark runs, from its arguments (each at least 1), or its defaults without any.
+inline std::vector<int> CountsFromArguments(int argc, char** argv, std::vector<int> defaults) {
+  std::vector<int> counts;
+  for (int i = 1; i < argc; ++i)
+    counts.push_back(std::max(1, std::atoi(argv[i])));
+  return counts.empty() ? defaults : counts;
+}
+
 }  // namespace qm::bench

@@ -150,10 +150,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
-  std::vector<int> counts;
-  for (int i = 1; i < argc; ++i)
-    counts.push_back(std::max(1, std::atoi(argv[i])));
-  if (counts.empty()) counts = {200};
+  const std::vector<int> counts = CountsFromArguments(argc, argv, {200});
   for (int count : counts)
     RunCampaign(boxes, count);
   return 0;

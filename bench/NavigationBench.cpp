@@ -419,10 +419,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   Log::SetConsoleLevel(LogLevel::Warning);
-  std::vector<int> counts;
-  for (int i = 1; i < argc; ++i)
-    counts.push_back(std::max(1, std::atoi(argv[i])));
-  if (counts.empty()) counts = {50, 200, 500};
+  const std::vector<int> counts = CountsFromArguments(argc, argv, {50, 200, 500});
   std::error_code ec;
   std::filesystem::path cacheDir = std::filesystem::read_symlink("/proc/self/exe", ec);
   cacheDir =
