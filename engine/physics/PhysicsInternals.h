@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -220,7 +221,19 @@ class WorldImpl {
   std::vector<Ref<SpringLink>> joints;
   std::array<std::uint32_t, LAYER_COUNT> layerIgnore{};  // bit b of row a: a and b ignore
   std::set<PairKey> ignoredPairs;
-  std::map<PairKey, PairRecord> pairs;  // touching after the last step
+  // Touching after the last step, in key order (the order their calls go out in).
+  std::vector<std::pair<PairKey, PairRecord>> pairs;
+  // A step's contact points by pair, in key order, and the next pair list: kept between steps.
+  struct Touch {
+    PairKey key;
+    ColliderProxy* first;  // the collider with the smaller handle
+    ColliderProxy* second;
+    const btManifoldPoint* point;
+    std::size_t order;  // in Bullet's manifolds
+    bool aFirst;        // the manifold's A side is the first collider
+  };
+  std::vector<Touch> touches;
+  std::vector<std::pair<PairKey, PairRecord>> touching;
   std::vector<PairEvent> events;
   std::size_t eventCursor = 0;
   bool dispatching = false;
@@ -233,7 +246,24 @@ class WorldImpl {
   bool partlySynced = false;
   bool dirty = true;  // something changed that the next sync must look at
   int stepCount = 0;
+  // Pairs of resting box colliders whose test last step can stand for this step's (see
+  // SkipUnchangedPair in PhysicsWorld.cpp), keyed by the pair's collision algorithm.
+  struct RestingPair {
+    const btCollisionObject* a = nullptr;
+    const btCollisionObject* b = nullptr;
+    int revisionA = 0;
+    int revisionB = 0;
+    int step = 0;  // the last step the pair's points were known good
+  };
+  std::unordered_map<const btCollisionAlgorithm*, RestingPair> restingPairs;
   QueryObserver* queryObserver = nullptr;  // none by default: a query pays one test
+
+  // Resting box pairs: whether this step may keep the last step's test, and the memo of one.
+  bool SkipUnchangedPair(const btBroadphasePair& pair, const btCollisionObject& a,
+                         const btCollisionObject& b);
+  void RememberTestedPair(const btBroadphasePair& pair, const btCollisionObject& a,
+                          const btCollisionObject& b);
+  void ForgetGonePairs();
 
   // Filtering.
   bool Allowed(const ColliderProxy& a, const ColliderProxy& b) const;
@@ -300,6 +330,8 @@ class WorldImpl {
   void ArmContinuousCollision(BodyProxy& proxy, float dt);
   void ClampContinuousCollision(BodyProxy& proxy);
   void CollectPairs();
+  void GatherTouches();
+  PairRecord RecordOf(const Touch* first, const Touch* end) const;
   void DispatchEvents();
   void Deliver(const PairEvent& event);
   void EndPairsOf(const Collider& collider, bool notify);

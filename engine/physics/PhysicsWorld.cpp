@@ -56,6 +56,34 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* w0
   return true;
 }
 
+// A trigger box overlapping a static box, neither moved since the last step (the water of a
+// canal over its bed, an exit zone on the floor): Bullet's box-box test starts each time from
+// an empty manifold, so testing the same two poses again finds the same points. The manifold
+// is left as the last step's test made it. Anything else, or a pair new this step, is tested.
+bool IsRestingBoxPair(const btCollisionObject& a, const btCollisionObject& b) {
+  if (a.getUserIndex() != OBJECT_COLLIDER || b.getUserIndex() != OBJECT_COLLIDER) return false;
+  if (a.getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE ||
+      b.getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE)
+    return false;
+  return static_cast<const ColliderProxy*>(a.getUserPointer())->isTrigger() !=
+         static_cast<const ColliderProxy*>(b.getUserPointer())->isTrigger();
+}
+
+void TestPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+              const btDispatcherInfo& info) {
+  const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (!IsRestingBoxPair(a, b)) {
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    return;
+  }
+  WorldImpl& world = *static_cast<const ColliderProxy*>(a.getUserPointer())->world;
+  if (!world.SkipUnchangedPair(pair, a, b)) {
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    if (dispatcher.needsCollision(&a, &b)) world.RememberTestedPair(pair, a, b);
+  }
+}
+
 std::uint64_t Pack(Handle h) {
   return (std::uint64_t(h.index) << 32) | h.generation;
 }
@@ -132,6 +160,7 @@ WorldImpl::WorldImpl(Engine& e) : engine(e) {
   world->setGravity(ToBt(gravity));
   filter = std::make_unique<LayerFilter>(*this);
   world->getPairCache()->setOverlapFilterCallback(filter.get());
+  dispatcher->setNearCallback(&TestPair);
   // Process-wide hooks of Bullet; they only read our own shapes' user pointers.
   gCompoundChildShapePairCallback = &ChildShapesMayTouch;
   gCompoundCompoundChildShapePairCallback = &ChildShapesMayTouch;
@@ -204,6 +233,35 @@ bool WorldImpl::ObjectsMayInteract(const btCollisionObject& a, const btCollision
     for (std::size_t j = 0; j < countB; ++j)
       if (Allowed(*listA[i], *listB[j])) return true;
   return false;
+}
+
+bool WorldImpl::SkipUnchangedPair(const btBroadphasePair& pair, const btCollisionObject& a,
+                                  const btCollisionObject& b) {
+  // A pair without an algorithm is new: it has never been tested.
+  if (!pair.m_algorithm) return false;
+  const auto found = restingPairs.find(pair.m_algorithm);
+  if (found == restingPairs.end()) return false;
+  RestingPair& last = found->second;
+  // Tested (or skipped) in the step just before, on these very poses.
+  if (last.step != stepCount - 1 || last.a != &a || last.b != &b ||
+      last.revisionA != a.getUpdateRevisionInternal() ||
+      last.revisionB != b.getUpdateRevisionInternal())
+    return false;
+  last.step = stepCount;
+  return true;
+}
+
+void WorldImpl::RememberTestedPair(const btBroadphasePair& pair, const btCollisionObject& a,
+                                   const btCollisionObject& b) {
+  if (!pair.m_algorithm) return;
+  restingPairs[pair.m_algorithm] = {&a, &b, a.getUpdateRevisionInternal(),
+                                    b.getUpdateRevisionInternal(), stepCount};
+}
+
+void WorldImpl::ForgetGonePairs() {
+  // A pair Bullet dropped leaves its entry behind; entries are keyed by algorithm addresses,
+  // which a later pair may reuse, but a reused one is tested first (it starts without one).
+  std::erase_if(restingPairs, [&](const auto& entry) { return entry.second.step < stepCount; });
 }
 
 // ---------------------------------------------------------------- membership
@@ -733,6 +791,7 @@ void WorldImpl::Step() {
     ArmContinuousCollision(*owned, dt);
   }
   world->stepSimulation(dt, 0, dt);
+  if (stepCount % 256 == 0) ForgetGonePairs();
   for (auto& owned : bodies)
     ClampContinuousCollision(*owned);
   WriteBack();
@@ -842,8 +901,8 @@ void WorldImpl::WriteBack() {
   }
 }
 
-void WorldImpl::CollectPairs() {
-  std::map<PairKey, PairRecord> current;
+void WorldImpl::GatherTouches() {
+  touches.clear();
   const int count = dispatcher->getNumManifolds();
   for (int i = 0; i < count; ++i) {
     const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
@@ -860,60 +919,90 @@ void WorldImpl::CollectPairs() {
       if (!Allowed(*ca, *cb)) continue;
       PairKey key = KeyOf(*ca->collider, *cb->collider);
       key.trigger = trigger;
-      auto [it, fresh] = current.try_emplace(key);
-      PairRecord& record = it->second;
       const bool aFirst = Pack(ca->collider->handle()) == key.a;
-      ColliderProxy* first = aFirst ? ca : cb;
-      ColliderProxy* second = aFirst ? cb : ca;
-      if (fresh) {
-        record.a = first->collider;
-        record.b = second->collider;
-        record.bodyA = first->body ? first->body->body : first->ownerBody;
-        record.bodyB = second->body ? second->body->body : second->ownerBody;
-        record.trigger = trigger;
-      }
-      // m_normalWorldOnB points from B towards A.
-      const glm::vec3 normal = ToGlm(point.m_normalWorldOnB);
-      record.normalOnA += aFirst ? normal : -normal;
-      record.points.push_back(
-          {ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f),
-           point.getDistance()});
+      touches.push_back({key, aFirst ? ca : cb, aFirst ? cb : ca, &point, touches.size(), aFirst});
     }
   }
-  std::map<PairKey, PairRecord> touching;
-  for (auto& [key, record] : current) {
-    if (!record.points.empty()) {
-      glm::vec3 at(0);
-      for (const TouchPoint& p : record.points)
-        at += p.point;
-      at /= float(record.points.size());
-      auto velocityOf = [&](const Collider* c) {
-        const ColliderProxy* proxy = c ? c->proxy() : nullptr;
-        const BodyProxy* body = proxy ? proxy->body : nullptr;
-        if (!body || !body->dynamic()) return glm::vec3(0);
-        const btVector3 arm = ToBt(at) - body->rigid->getCenterOfMassPosition();
-        return ToGlm(body->velocityBeforeStep + body->spinBeforeStep.cross(arm));
-      };
-      record.relativeVelocityOfA = velocityOf(record.a.get()) - velocityOf(record.b.get());
-    }
+  // A pair's points keep Bullet's order, so its sums come out the same every time (a sort in
+  // place: a stable one would ask for a buffer each step).
+  std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
+    return x.key < y.key || (x.key == y.key && x.order < y.order);
+  });
+}
+
+PairRecord WorldImpl::RecordOf(const Touch* first, const Touch* end) const {
+  PairRecord record;
+  record.a = first->first->collider;
+  record.b = first->second->collider;
+  record.bodyA = first->first->body ? first->first->body->body : first->first->ownerBody;
+  record.bodyB = first->second->body ? first->second->body->body : first->second->ownerBody;
+  record.trigger = first->key.trigger;
+  // A trigger's calls carry no points or normal.
+  if (record.trigger) return record;
+  record.points.reserve(std::size_t(end - first));
+  for (const Touch* touch = first; touch != end; ++touch) {
+    const btManifoldPoint& point = *touch->point;
+    // m_normalWorldOnB points from B towards A.
+    const glm::vec3 normal = ToGlm(point.m_normalWorldOnB);
+    record.normalOnA += touch->aFirst ? normal : -normal;
+    record.points.push_back(
+        {ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f),
+         point.getDistance()});
+  }
+  glm::vec3 at(0);
+  for (const TouchPoint& p : record.points)
+    at += p.point;
+  at /= float(record.points.size());
+  auto velocityOf = [&](const Collider* c) {
+    const ColliderProxy* proxy = c ? c->proxy() : nullptr;
+    const BodyProxy* body = proxy ? proxy->body : nullptr;
+    if (!body || !body->dynamic()) return glm::vec3(0);
+    const btVector3 arm = ToBt(at) - body->rigid->getCenterOfMassPosition();
+    return ToGlm(body->velocityBeforeStep + body->spinBeforeStep.cross(arm));
+  };
+  record.relativeVelocityOfA = velocityOf(record.a.get()) - velocityOf(record.b.get());
+  return record;
+}
+
+void WorldImpl::CollectPairs() {
+  GatherTouches();
+  touching.clear();
+  // Both lists run in key order: a walk through the last step's pairs tells a pair that goes
+  // on from one that begins. Begins and goings-on come first, in key order, then the ends.
+  auto last = pairs.begin();
+  for (std::size_t i = 0; i < touches.size();) {
+    std::size_t end = i + 1;
+    while (end < touches.size() && touches[end].key == touches[i].key)
+      ++end;
+    const PairKey& key = touches[i].key;
+    PairRecord record = RecordOf(&touches[i], touches.data() + end);
+    while (last != pairs.end() && last->first < key)
+      ++last;
+    const bool goesOn = last != pairs.end() && last->first == key;
     PairRecord light;
     light.a = record.a;
     light.b = record.b;
     light.bodyA = record.bodyA;
     light.bodyB = record.bodyB;
     light.trigger = record.trigger;
-    touching.emplace_hint(touching.end(), key, std::move(light));
-    events.push_back(
-        {pairs.count(key) ? EventPhase::Ongoing : EventPhase::Begin, key, std::move(record)});
+    touching.emplace_back(key, std::move(light));
+    events.push_back({goesOn ? EventPhase::Ongoing : EventPhase::Begin, key, std::move(record)});
+    i = end;
   }
+  auto now = touching.begin();
   for (auto& [key, record] : pairs) {
-    if (!touching.count(key)) events.push_back({EventPhase::End, key, std::move(record)});
+    while (now != touching.end() && now->first < key)
+      ++now;
+    if (now == touching.end() || !(now->first == key))
+      events.push_back({EventPhase::End, key, std::move(record)});
   }
-  pairs = std::move(touching);
+  std::swap(pairs, touching);
+  touching.clear();
 }
 
 void WorldImpl::EndPairsOf(const Collider& collider, bool notify) {
   const std::uint64_t packed = Pack(collider.handle());
+  // Erasing keeps the rest in key order.
   for (auto it = pairs.begin(); it != pairs.end();) {
     if (it->first.a != packed && it->first.b != packed) {
       ++it;
