@@ -105,6 +105,39 @@ TEST_F(PhysicsContactTest, ATriggerSeesStaticAndKinematicCollidersThatEnterIt) {
   EXPECT_EQ(log.CountOf("TriggerBegin Floor"), 1);
 }
 
+// A trigger over static geometry that rests is not tested again each step: the moment either
+// box moves, even by a sliver that keeps their bounds overlapping, the pair is tested afresh.
+TEST_F(PhysicsContactTest, ATriggerRestingOnAStaticBoxSeesItLeaveByASliverAndComeBack) {
+  SceneObject& zone = engine.CreateObject("Zone");
+  AddBox(zone, {2, 2, 2}, true);
+  PhysicsLog& log = zone.Add<PhysicsLog>();
+  SceneObject& crate = engine.CreateObject("Crate");
+  crate.transform().SetPosition({1.4f, 0, 0});  // 0.1 m inside the zone
+  AddBox(crate, {1, 1, 1});
+  engine.StepFrames(10);
+  EXPECT_EQ(log.Folded(), (Lines{"TriggerBegin Crate", "TriggerOngoing Crate"}));
+  struct Move {
+    const char* what;
+    SceneObject* moved;
+    glm::vec3 to;
+    const char* heard;
+  };
+  const Move moves[] = {
+      {"the crate 2 cm clear of the zone", &crate, {1.52f, 0, 0}, "TriggerEnd Crate"},
+      {"the crate back in", &crate, {1.4f, 0, 0}, "TriggerBegin Crate"},
+      {"the zone 2 cm clear of the crate", &zone, {-0.12f, 0, 0}, "TriggerEnd Crate"},
+      {"the zone back over it", &zone, {0, 0, 0}, "TriggerBegin Crate"},
+  };
+  for (const Move& move : moves) {
+    SCOPED_TRACE(move.what);
+    engine.StepFrames(5);
+    log.lines.clear();
+    move.moved->transform().SetPosition(move.to);
+    engine.StepFrames(5);
+    EXPECT_EQ(log.CountOf(move.heard), 1);
+  }
+}
+
 TEST_F(PhysicsContactTest, TheLayerMatrixDecidesWhichBoxesRestOnTheFloor) {
   MakeFloor(engine, 0);
   world().IgnoreLayerPair(0, 12);
