@@ -83,6 +83,14 @@ struct ColliderProxy {
   // ...or a collision object of its own (static geometry, triggers).
   std::unique_ptr<btCollisionObject> object;
   std::uint64_t syncedStamp = 0;
+  // The object's update revision and broadphase handle when the step last worked out its
+  // bounds: while both hold, the handle's bounds are what working them out again would give.
+  int boundsRevision = -1;
+  const btBroadphaseProxy* boundsHandle = nullptr;
+  void ForgetBounds() {
+    boundsRevision = -1;
+    boundsHandle = nullptr;
+  }
   RigidBody* ownerBody = nullptr;  // for a trigger: the body it rides with (never collides)
 
   // Inline: every query reads these once per object and per hit (see PhysicsQueries.cpp).
@@ -201,6 +209,9 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
 
  protected:
   void saveKinematicState(btScalar timeStep) override;
+
+ public:
+  void updateAabbs() override;
 };
 
 class WorldImpl {

@@ -116,6 +116,34 @@ bool SameBits(const btTransform& a, const btTransform& b) {
 }
 }  // namespace
 
+void DynamicsWorld::updateAabbs() {
+  // The same walk as Bullet's, in the same order, with the same calls to the broadphase: a
+  // collider object whose pose and shape have not changed since its bounds were last worked out
+  // hands the broadphase the bounds it already holds (the same values, worked out afresh).
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* object = m_collisionObjects[i];
+    if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
+    auto* collider = object->getUserIndex() == OBJECT_COLLIDER
+                         ? static_cast<ColliderProxy*>(object->getUserPointer())
+                         : nullptr;
+    btBroadphaseProxy* handle = object->getBroadphaseHandle();
+    if (collider && collider->boundsRevision == object->getUpdateRevisionInternal() &&
+        collider->boundsHandle == handle) {
+      const btVector3 low = handle->m_aabbMin;  // copies: the call writes them
+      const btVector3 high = handle->m_aabbMax;
+      m_broadphasePairCache->setAabb(handle, low, high, m_dispatcher1);
+      continue;
+    }
+    updateSingleAabb(object);
+    // Bounds too large take the object out of the simulation instead: those are worked out
+    // again every time, as Bullet does.
+    if (collider && object->getActivationState() != DISABLE_SIMULATION) {
+      collider->boundsRevision = object->getUpdateRevisionInternal();
+      collider->boundsHandle = handle;
+    }
+  }
+}
+
 // Bullet's own loop, with the same bodies in the same order; a body of ours whose two poses and
 // step are those of its last sum takes that sum's velocities, exactly what working them out
 // again would give. Anything else (a body with a motion state, a zero step, an object that is
@@ -335,6 +363,7 @@ void WorldImpl::Seat(ColliderProxy& proxy) {
                               btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
   }
   world->addCollisionObject(object.get(), -1, -1);
+  proxy.ForgetBounds();
   proxy.syncedStamp = collider.transform().WorldChangeStamp();
   proxy.object = std::move(object);
 }
@@ -392,6 +421,7 @@ void WorldImpl::ReaddObject(ColliderProxy& proxy) {
   // Re-adding drops every cached pair; the broadphase finds the ones the filter now allows.
   world->removeCollisionObject(proxy.object.get());
   world->addCollisionObject(proxy.object.get(), -1, -1);
+  proxy.ForgetBounds();  // the new handle holds the bounds of the add, not of a step
 }
 
 void WorldImpl::RebuildCollider(ColliderProxy& proxy) {
