@@ -134,7 +134,7 @@ glm::vec3 ParticleSource::WorldPosition(const Particle& particle) const {
 }
 
 void ParticleSource::Simulate(float dt) {
-  if (state_ == State::Paused || !(dt > 0)) return;
+  if (state_ == State::Paused || !(dt > 0) || idle()) return;
 
   // Existing particles first, so the ones emitted below start this frame where they are born.
   glm::vec3 gravity{0, -GRAVITY * gravityFactor, 0};
@@ -166,6 +166,7 @@ void ParticleSource::OnEnabled() {
 }
 
 void ParticleSource::OnFrame() {
+  if (idle()) return;
   Simulate(clock().frameTime());
 }
 

@@ -100,6 +100,9 @@ class ParticleSource : public Component {
  private:
   enum class State { Stopped, Playing, Paused };
   void EmitOne(Random& draws);
+  // Stopped with nothing alive: a step moves nothing and emits nothing. Most sources of a
+  // level wait like this until a shot or a hit plays them.
+  bool idle() const { return state_ == State::Stopped && particles_.empty(); }
 
   std::vector<Particle> particles_;
   State state_ = State::Stopped;
