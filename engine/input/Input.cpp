@@ -51,7 +51,18 @@ bool Input::LoadSettings(const std::filesystem::path& file) {
   }
   axes_.clear();
   settingButtons_.clear();
+  settingAxisStates_.clear();
+  settingButtonStates_.clear();
   return true;
+}
+
+void Input::FindSettingStates() {
+  settingAxisStates_.clear();
+  for (const AxisSetting& setting : settings_.axes)
+    settingAxisStates_.push_back(&axes_[setting.name]);
+  settingButtonStates_.clear();
+  for (const ButtonSetting& setting : settings_.buttons)
+    settingButtonStates_.push_back(&settingButtons_[setting.name]);
 }
 
 // ------------------------------------------------------------------ sampling
@@ -193,8 +204,12 @@ void Input::UpdateMouseFinger(bool mouseMoved) {
 
 void Input::UpdateAxes() {
   const float seconds = engine_.clock().realFrameTime();
-  for (const AxisSetting& setting : settings_.axes) {
-    AxisState& state = axes_[setting.name];
+  if (settingAxisStates_.size() != settings_.axes.size() ||
+      settingButtonStates_.size() != settings_.buttons.size())
+    FindSettingStates();
+  for (std::size_t i = 0; i < settings_.axes.size(); ++i) {
+    const AxisSetting& setting = settings_.axes[i];
+    AxisState& state = *settingAxisStates_[i];
     if (setting.mouseAxis >= 0) {
       state.value = state.raw = mouseDelta_[setting.mouseAxis] * setting.scale;
       continue;
@@ -210,8 +225,9 @@ void Input::UpdateAxes() {
     const float speed = target == 0 ? setting.gravity : setting.sensitivity;
     state.value = StepTowards(state.value, target, speed, seconds);
   }
-  for (const ButtonSetting& setting : settings_.buttons) {
-    SwitchState& state = settingButtons_[setting.name];
+  for (std::size_t i = 0; i < settings_.buttons.size(); ++i) {
+    const ButtonSetting& setting = settings_.buttons[i];
+    SwitchState& state = *settingButtonStates_[i];
     const bool held = SettingButtonHeld(setting);
     if (held != state.held) state = {held, frame_};
   }

@@ -138,6 +138,8 @@ class Input : public EngineService {
                   std::vector<int>& lockedMouse);
   void UpdateMouseFinger(bool mouseMoved);
   void UpdateAxes();
+  // Points the settings' axes and buttons at their states, creating them.
+  void FindSettingStates();
   bool SettingButtonHeld(const ButtonSetting& button) const;
   std::int64_t FrameNumber() const;  // the engine clock's frame count
   static bool Edge(const SwitchState& state, bool down, std::int64_t frame) {
@@ -158,6 +160,11 @@ class Input : public EngineService {
   std::map<std::string, VirtualAxis, std::less<>> virtualAxes_;
   std::map<std::string, SwitchState, std::less<>> virtualButtons_;
   std::map<std::string, int, std::less<>> namedFingers_;
+  // The state of each axis and button of the settings, in the settings' order (map entries
+  // stay where they are): found by name once, not on every frame. Empty until the first
+  // frame and after a load.
+  std::vector<AxisState*> settingAxisStates_;
+  std::vector<SwitchState*> settingButtonStates_;
   std::int64_t frame_ = 0;
 };
 
