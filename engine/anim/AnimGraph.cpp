@@ -225,7 +225,24 @@ class AnimGraphReader {
     }
     for (const json& transition : List(entry, "transitions", where))
       layer.transitions.push_back(ReadTransition(transition, layer, where));
+    IndexTransitions(layer);
     out_.layers_.push_back(std::move(layer));
+  }
+
+  static void IndexTransitions(AnimLayerDef& layer) {
+    for (std::size_t i = 0; i < layer.transitions.size(); ++i) {
+      const int from = layer.transitions[i].from;
+      std::vector<int>& list = from == AnimTransition::ANY_STATE ? layer.anyStateTransitions
+                                                                 : layer.states[from].transitions;
+      list.push_back(static_cast<int>(i));
+    }
+    auto waitsOnTime = [&](int index) { return layer.transitions[index].exitTime.has_value(); };
+    const bool anyStateWaits = std::any_of(layer.anyStateTransitions.begin(),
+                                           layer.anyStateTransitions.end(), waitsOnTime);
+    for (AnimStateDef& state : layer.states) {
+      state.leavesOnTime = anyStateWaits || std::any_of(state.transitions.begin(),
+                                                        state.transitions.end(), waitsOnTime);
+    }
   }
 
   AnimStateDef ReadState(const json& entry, const AnimLayerDef& layer, const std::string& in) {

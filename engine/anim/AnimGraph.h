@@ -86,6 +86,12 @@ struct AnimStateDef {
   float speed = 1;
   std::vector<AnimCurve> curves;
   std::vector<AnimEvent> events;
+  // The transitions that leave this state (not the any-state ones), as indices into its
+  // layer's transitions, in file order.
+  std::vector<int> transitions;
+  // Whether one of those or of the layer's any-state transitions has an exit time. Without
+  // one, whether a transition fires from here depends on the parameters alone.
+  bool leavesOnTime = false;
 };
 
 struct AnimLayerDef {
@@ -93,6 +99,9 @@ struct AnimLayerDef {
   int defaultState = 0;
   std::vector<AnimStateDef> states;
   std::vector<AnimTransition> transitions;  // in file order: the first that holds fires
+  // The any-state transitions, as indices into transitions, in file order: an animator tests
+  // these and then its state's own every frame, without walking the others.
+  std::vector<int> anyStateTransitions;
 
   int FindState(std::string_view stateName) const;  // -1 when absent
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "engine/anim/Animators.h"
@@ -76,6 +77,7 @@ void Animator::Load(std::string name) {
   }
   controller_ = std::move(next);
   parameters_ = std::move(values);
+  ++parametersVersion_;
   reported_.clear();
   pendingEvents_.clear();
   layers_.clear();
@@ -145,29 +147,42 @@ int Animator::layerCount() const {
 
 // ---------------------------------------------------------------- parameters
 
+template <class T>
+void Animator::WriteParameter(T& slot, T value) {
+  // Bit for bit: a float written as -0 over 0 counts as a change.
+  if (std::memcmp(&slot, &value, sizeof(T)) == 0) return;
+  slot = value;
+  ++parametersVersion_;
+}
+
 void Animator::SetFloat(std::string_view name, float value) {
   Refresh();
-  if (int i = ParameterIndex(name, AnimParameterType::Float); i >= 0) parameters_[i].number = value;
+  if (int i = ParameterIndex(name, AnimParameterType::Float); i >= 0)
+    WriteParameter(parameters_[i].number, value);
 }
 
 void Animator::SetInt(std::string_view name, int value) {
   Refresh();
-  if (int i = ParameterIndex(name, AnimParameterType::Int); i >= 0) parameters_[i].whole = value;
+  if (int i = ParameterIndex(name, AnimParameterType::Int); i >= 0)
+    WriteParameter(parameters_[i].whole, value);
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
   Refresh();
-  if (int i = ParameterIndex(name, AnimParameterType::Bool); i >= 0) parameters_[i].flag = value;
+  if (int i = ParameterIndex(name, AnimParameterType::Bool); i >= 0)
+    WriteParameter(parameters_[i].flag, value);
 }
 
 void Animator::SetTrigger(std::string_view name) {
   Refresh();
-  if (int i = ParameterIndex(name, AnimParameterType::Trigger); i >= 0) parameters_[i].flag = true;
+  if (int i = ParameterIndex(name, AnimParameterType::Trigger); i >= 0)
+    WriteParameter(parameters_[i].flag, true);
 }
 
 void Animator::ResetTrigger(std::string_view name) {
   Refresh();
-  if (int i = ParameterIndex(name, AnimParameterType::Trigger); i >= 0) parameters_[i].flag = false;
+  if (int i = ParameterIndex(name, AnimParameterType::Trigger); i >= 0)
+    WriteParameter(parameters_[i].flag, false);
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -322,12 +337,11 @@ bool Animator::IsInState(std::string_view state, int layer) const {
 
 void Animator::Advance(float seconds) {
   if (!Refresh()) return;
-  // Events run last and may swap the controller: hold this one until they are done.
-  const std::shared_ptr<const AnimGraph> held = controller_;
   const double step = static_cast<double>(std::max(seconds, 0.0f)) * std::max(speed, 0.0f);
   pendingEvents_.clear();
+  // Nothing below runs game code before the events, so the controller stays put until then.
   for (std::size_t i = 0; i < layers_.size(); ++i) {
-    const AnimLayerDef& def = held->layers()[i];
+    const AnimLayerDef& def = controller_->layers()[i];
     LayerState& live = layers_[i];
     AdvancePlayhead(def, live.current, step);
     if (live.fading) {
@@ -343,6 +357,10 @@ void Animator::Advance(float seconds) {
     EvaluateTransitions(static_cast<int>(i));
   }
   SampleCurves();
+  if (pendingEvents_.empty()) return;
+  // Events run last and may swap the controller: hold this one, which the pending events
+  // point into, until they are done.
+  const std::shared_ptr<const AnimGraph> held = controller_;
   std::vector<const AnimEvent*> events;
   events.swap(pendingEvents_);
   for (const AnimEvent* event : events)
@@ -400,30 +418,42 @@ bool Animator::ConditionHolds(const AnimCondition& condition) const {
   return false;
 }
 
+const AnimTransition* Animator::FirstThatFires(const AnimLayerDef& def,
+                                               const std::vector<int>& candidates,
+                                               const Playhead& head) const {
+  for (const int index : candidates) {
+    const AnimTransition& transition = def.transitions[index];
+    const bool fromAny = transition.from == AnimTransition::ANY_STATE;
+    if (fromAny && !transition.toSelf && transition.to == head.state) continue;
+    if (transition.exitTime && Normalised(def, head) < *transition.exitTime) continue;
+    const bool holds = std::all_of(transition.conditions.begin(), transition.conditions.end(),
+                                   [&](const AnimCondition& c) { return ConditionHolds(c); });
+    if (holds) return &transition;
+  }
+  return nullptr;
+}
+
 void Animator::EvaluateTransitions(int layer) {
   LayerState& live = layers_[layer];
   // A running cross-fade is not interrupted by transitions (Play and CrossFade still can);
   // triggers set meanwhile wait for it to end.
   if (live.fading) return;
+  if (live.quietState == live.current.state && live.quietVersion == parametersVersion_) return;
   const AnimLayerDef& def = controller_->layers()[layer];
-  const AnimTransition* chosen = nullptr;
+  const AnimStateDef& state = def.states[live.current.state];
   // Any-state transitions first, then the current state's, each in file order.
-  for (int pass = 0; pass < 2 && !chosen; ++pass) {
-    for (const AnimTransition& transition : def.transitions) {
-      const bool fromAny = transition.from == AnimTransition::ANY_STATE;
-      if (pass == 0 ? !fromAny : transition.from != live.current.state) continue;
-      if (fromAny && !transition.toSelf && transition.to == live.current.state) continue;
-      if (transition.exitTime && Normalised(def, live.current) < *transition.exitTime) continue;
-      const bool holds = std::all_of(transition.conditions.begin(), transition.conditions.end(),
-                                     [&](const AnimCondition& c) { return ConditionHolds(c); });
-      if (!holds) continue;
-      chosen = &transition;
-      break;
+  const AnimTransition* chosen = FirstThatFires(def, def.anyStateTransitions, live.current);
+  if (!chosen) chosen = FirstThatFires(def, state.transitions, live.current);
+  if (!chosen) {
+    if (!state.leavesOnTime) {
+      live.quietState = live.current.state;
+      live.quietVersion = parametersVersion_;
     }
+    return;
   }
-  if (!chosen) return;
   for (const AnimCondition& condition : chosen->conditions) {
-    if (condition.test == AnimTest::Trigger) parameters_[condition.parameter].flag = false;
+    if (condition.test == AnimTest::Trigger)
+      WriteParameter(parameters_[condition.parameter].flag, false);
   }
   StartFade(layer, chosen->to, chosen->duration, chosen->offset);
 }

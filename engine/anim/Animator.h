@@ -10,6 +10,7 @@
 // name) and nothing else. An animator without a usable controller does nothing.
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -114,6 +115,11 @@ class Animator : public Component {
     double fadeDuration = 0;  // seconds
     // Each target curve's field value when the fade began, for fields the source leaves.
     std::vector<glm::vec3> fadeFrom;
+    // The state and the parameters' version at which no transition fired, for a state whose
+    // transitions wait on no exit time: while both stay, none can fire, and the conditions
+    // are not tested again (most frames set parameters to the values they already hold).
+    int quietState = -1;
+    std::uint64_t quietVersion = 0;
   };
   struct ParameterValue {
     float number = 0;   // float parameters
@@ -128,6 +134,9 @@ class Animator : public Component {
     bool reported = false;  // the missing field was logged
   };
   bool Refresh();  // loads the controller the field names, if it changed
+  // Writes a parameter's value; a different value moves the parameters' version.
+  template <class T>
+  void WriteParameter(T& slot, T value);
   void Load(std::string name);
   const AnimLayerDef* Layer(int layer) const;
   int ParameterIndex(std::string_view name, AnimParameterType type) const;
@@ -141,6 +150,10 @@ class Animator : public Component {
   void StartFade(int layer, int state, float durationSeconds, float normalisedTime);
   void AdvancePlayhead(const AnimLayerDef& layer, Playhead& head, double seconds);
   bool ConditionHolds(const AnimCondition& condition) const;
+  // The first of the candidate transitions (indices into the layer's) whose exit time and
+  // conditions hold for the playhead, or null.
+  const AnimTransition* FirstThatFires(const AnimLayerDef& def, const std::vector<int>& candidates,
+                                       const Playhead& head) const;
   void EvaluateTransitions(int layer);
   void SampleCurves();
   CurveBinding* Bind(const AnimCurve& curve, const AnimStateDef& state);
@@ -152,6 +165,7 @@ class Animator : public Component {
   std::string loadedName_;  // the name last loaded (or tried)
   bool triedLoad_ = false;
   std::vector<ParameterValue> parameters_;
+  std::uint64_t parametersVersion_ = 1;  // moves with every change of a parameter's value
   std::vector<LayerState> layers_;
   std::vector<CurveBinding> bindings_;                   // by AnimCurve::index
   std::vector<const AnimEvent*> pendingEvents_;          // fired once the step is done

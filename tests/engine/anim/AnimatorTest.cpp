@@ -111,6 +111,18 @@ TEST_F(AnimatorTest, IntConditionsPickTheTransition) {
   EXPECT_TRUE(walker.IsInState("Idle"));
 }
 
+TEST_F(AnimatorTest, PlayIntoAStateTestsItsTransitionsAgainstParametersSetLongBefore) {
+  Animator& animator = Make("soldier");
+  animator.SetInt("AnimState", 1);
+  animator.Play("Die");  // nothing leaves Die: frames pass with no transition to test
+  engine.StepFrames(5);
+  ASSERT_TRUE(animator.IsInState("Die"));
+  // Back in Idle with no parameter touched since: Idle -> Walk holds and fires.
+  animator.Play("Idle");
+  engine.StepFrame();
+  EXPECT_TRUE(animator.IsInState("Walk"));
+}
+
 TEST_F(AnimatorTest, ExitTimeHoldsTheTransitionUntilTheStateHasPlayed) {
   Animator& animator = Make("soldier");
   animator.Play("Fire");  // 0.5 s, then back to Idle at exit time 1
