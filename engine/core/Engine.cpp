@@ -431,8 +431,9 @@ void Engine::ForEachService(const std::function<void(EngineService&)>& visit) {
 void Engine::ServiceHook(void (EngineService::*hook)()) {
   // The services as the hook begins: one added by a hook joins from the next.
   auto run = [&](const std::vector<EngineService*>& order) {
+    PhaseSpans spans(timings_);
     for (EngineService* service : order) {
-      const PhaseTimer timer(timings_, timings_ ? service->timedAs() : FramePhase::Services);
+      if (timings_) spans.Enter(service->timedAs());
       (service->*hook)();
     }
   };

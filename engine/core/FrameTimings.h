@@ -61,4 +61,33 @@ class PhaseTimer {
   FrameTimings::Clock::time_point start_;
 };
 
+// Times a run of calls phase by phase, as PhaseTimers around each call would, but with one clock
+// reading per change of phase: calls of one phase in a row share a span. A frame's service hooks
+// run twenty-odd services each, most of them taking no time at all, and a clock reading each side
+// of every one came to a tenth of a level's frame.
+class PhaseSpans {
+ public:
+  explicit PhaseSpans(FrameTimings* timings) : timings_(timings) {}
+  // Before a call of this phase.
+  void Enter(FramePhase phase) {
+    if (!timings_ || (open_ && phase == phase_)) return;
+    const FrameTimings::Clock::time_point now = FrameTimings::Clock::now();
+    if (open_) timings_->Add(phase_, now - start_);
+    start_ = now;
+    phase_ = phase;
+    open_ = true;
+  }
+  ~PhaseSpans() {
+    if (open_) timings_->Add(phase_, FrameTimings::Clock::now() - start_);
+  }
+  PhaseSpans(const PhaseSpans&) = delete;
+  PhaseSpans& operator=(const PhaseSpans&) = delete;
+
+ private:
+  FrameTimings* timings_;
+  FramePhase phase_ = FramePhase::Services;
+  FrameTimings::Clock::time_point start_;
+  bool open_ = false;
+};
+
 }  // namespace qm::engine

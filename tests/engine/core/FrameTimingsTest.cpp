@@ -2,6 +2,8 @@
 // share of each phase in the mean frame.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "engine/core/FrameTimings.h"
 
 namespace qm::engine {
@@ -39,6 +41,27 @@ TEST(FrameTimingsTest, PhasesShareTheMeanFrameAndTheRestIsOther) {
   EXPECT_NE(line.find("physics_pct=25.0"), std::string::npos) << line;
   EXPECT_NE(line.find("components_pct=50.0"), std::string::npos) << line;
   EXPECT_NE(line.find("other_pct=25.0"), std::string::npos) << line;
+}
+
+// Calls of one phase in a row share a span: each phase gets the time of its own calls only.
+TEST(FrameTimingsTest, SpansGiveEachRunOfCallsToItsPhase) {
+  FrameTimings timings;
+  {
+    PhaseSpans spans(&timings);
+    spans.Enter(FramePhase::Services);
+    spans.Enter(FramePhase::Physics);
+    std::this_thread::sleep_for(milliseconds(3));
+    spans.Enter(FramePhase::Physics);  // the same run
+    std::this_thread::sleep_for(milliseconds(3));
+    spans.Enter(FramePhase::Navigation);
+    std::this_thread::sleep_for(milliseconds(2));
+  }
+  timings.EndFrame(milliseconds(100));
+  EXPECT_GE(timings.MeanMilliseconds(FramePhase::Physics), 6);
+  EXPECT_GE(timings.MeanMilliseconds(FramePhase::Navigation), 2);  // closed by the end
+  EXPECT_EQ(timings.MeanMilliseconds(FramePhase::Components), 0);  // never entered
+  PhaseSpans off(nullptr);  // without timings nothing is read or added
+  off.Enter(FramePhase::Physics);
 }
 
 }  // namespace
