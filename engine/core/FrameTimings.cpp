@@ -53,18 +53,19 @@ double FrameTimings::MeanOtherMilliseconds() const {
 
 std::string FrameTimings::Line() const {
   std::string line = fmt::format(
-      "frames={} median_ms={:.3f} p99_ms={:.3f} max_ms={:.3f} "
-      "mean_ms={:.3f}",
+      // Tenths of a microsecond: a level's frame is a few hundredths of a millisecond.
+      "frames={} median_ms={:.4f} p99_ms={:.4f} max_ms={:.4f} "
+      "mean_ms={:.4f}",
       frames_.size(), MedianMilliseconds(), PercentileMilliseconds(99), MaxMilliseconds(),
       MeanFrameMilliseconds());
   const double mean = MeanFrameMilliseconds();
   const auto share = [&](double ms) { return mean > 0 ? 100.0 * ms / mean : 0.0; };
   for (std::size_t i = 0; i < totals_.size(); ++i) {
     const double ms = MeanMilliseconds(static_cast<FramePhase>(i));
-    line += fmt::format(" {0}_ms={1:.3f} {0}_pct={2:.1f}", PHASE_NAMES[i], ms, share(ms));
+    line += fmt::format(" {0}_ms={1:.4f} {0}_pct={2:.1f}", PHASE_NAMES[i], ms, share(ms));
   }
   const double other = MeanOtherMilliseconds();
-  line += fmt::format(" other_ms={:.3f} other_pct={:.1f}", other, share(other));
+  line += fmt::format(" other_ms={:.4f} other_pct={:.1f}", other, share(other));
   return line;
 }
 
