@@ -12,6 +12,7 @@
 #include "player/PlayerMotor.h"
 #include "player/PlayerWeapons.h"
 #include "player/SmoothLook.h"
+#include "player/TurnAbout.h"
 #include "player/WeaponBehaviour.h"
 #include "player/WeaponControl.h"
 
@@ -351,9 +352,9 @@ void WeaponPivot::OnFrame() {
   // pivot's right axis; the animations' offset moves the pivot.
   transform().SetLocalPosition(restPosition_ + glm::vec3(0, animOffsetTarg.y, 0));
   const glm::vec3 about = pivot ? pivot->transform().position() : transform().position();
-  transform().RotateAbout(about, transform().up(), x);
+  TurnAbout(transform(), about, transform().up(), x);
   restPosition_ = transform().localPosition() - glm::vec3(0, animOffsetTarg.y, 0);
-  if (child) child->transform().RotateAbout(about, transform().right(), y);
+  if (child) TurnAbout(child->transform(), about, transform().right(), y);
 }
 
 QM_REGISTER_COMPONENT(WeaponPivot)

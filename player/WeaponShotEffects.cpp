@@ -8,6 +8,7 @@
 #include "engine/math/Random.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshView.h"
+#include "player/TurnAbout.h"
 #include "player/WeaponBehaviour.h"
 
 namespace qm::game {
@@ -155,7 +156,7 @@ void WeaponShotEffects::Roll(WeaponBehaviour& weapon, const RollView& view) {
       weapon.muzzleFlash ? weapon.muzzleFlash->transform().position() : t.position();
   if (!weapon.muzzleFlash && weapon.shotOrigin) through = weapon.shotOrigin->transform().position();
   weapon.rollNeutralAngle = engine::DeltaAngle(t.localEulerAngles().z, weapon.rollRot);
-  t.RotateAbout(through, t.forward(), weapon.rollNeutralAngle);
+  TurnAbout(t, through, t.forward(), weapon.rollNeutralAngle);
 }
 
 void WeaponShotEffects::Shade(WeaponBehaviour& weapon, double now, float smoothFrameTime,
