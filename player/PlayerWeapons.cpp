@@ -357,18 +357,20 @@ void PlayerWeapons::OnFrame() {
   switching = t < switchTime + SWITCH_SECONDS;
   if (displayingGrenade && t > grenDisplayTime + GRENADE_DISPLAY_SECONDS) displayingGrenade = false;
   sprintSwitching = t < sprintSwitchTime + SPRINT_SWITCH_SECONDS;
-  // 5. A pause holds the holder's second source.
+  // 5. A pause holds the holder's second source. The sources are looked up only when there
+  // is something to hold or to let go, not every frame.
+  const bool paused = clock().timeScale() == 0;
+  if (paused == audioPaused) return;
   std::vector<engine::SoundSource*> own = object().GetAll<engine::SoundSource>();
-  if (own.size() >= 2) {
-    if (clock().timeScale() == 0) {
-      if (!audioPaused && own[1]->playing()) {
-        own[1]->Pause();
-        audioPaused = true;
-      }
-    } else if (audioPaused) {
-      own[1]->Resume();
-      audioPaused = false;
+  if (own.size() < 2) return;
+  if (paused) {
+    if (own[1]->playing()) {
+      own[1]->Pause();
+      audioPaused = true;
     }
+  } else {
+    own[1]->Resume();
+    audioPaused = false;
   }
 }
 
