@@ -514,8 +514,10 @@ void PlayerMotor::OnPhysicsStep() {
   // 2.
   velocity = RigidbodyComponent->velocity();
 
-  GroundTest();
-  SlopeTest();
+  // Both casts start at the capsule's centre; the first moves nothing, so one reading serves.
+  const glm::vec3 centre = Feet() + UP * (CapsuleHeight() * 0.5f);
+  GroundTest(centre);
+  SlopeTest(centre);
   FilterInput(dt);
 
   // 4. Weapon lowering while diving, climbing or carrying.
@@ -577,10 +579,9 @@ void PlayerMotor::OnPhysicsStep() {
   PaceFootsteps();
 }
 
-void PlayerMotor::GroundTest() {
+void PlayerMotor::GroundTest(glm::vec3 centre) {
   // 14. A sphere swept down from the capsule's centre.
   PhysicsWorld& world = engine().Service<PhysicsWorld>();
-  const glm::vec3 centre = Feet() + UP * (CapsuleHeight() * 0.5f);
   const float r = capsuleCheckRadius * 0.9f;
   auto hit = world.SweepSphere(centre, r, -UP, capsuleCastHeight * 1.2f,
                                static_cast<std::uint32_t>(clipMask));
@@ -598,10 +599,9 @@ void PlayerMotor::GroundTest() {
   }
 }
 
-void PlayerMotor::SlopeTest() {
+void PlayerMotor::SlopeTest(glm::vec3 centre) {
   // 15. The ground's slope under the centre and a capsule radius ahead.
   PhysicsWorld& world = engine().Service<PhysicsWorld>();
-  const glm::vec3 centre = Feet() + UP * (CapsuleHeight() * 0.5f);
   const auto mask = static_cast<std::uint32_t>(clipMask);
   auto hit = world.Raycast(centre, -UP, rayCastHeight, mask);
   rayTooSteep = false;

@@ -252,9 +252,9 @@ class PlayerMotor : public Component {
   void Jump(const InputControl& input, double now);
   void RearmJump(const InputControl& input, double now);
 
-  // Once per physics step.
-  void GroundTest();
-  void SlopeTest();
+  // Once per physics step. The casts take the capsule's centre in the world.
+  void GroundTest(glm::vec3 centre);
+  void SlopeTest(glm::vec3 centre);
   void FilterInput(float dt);
   void StepUp();
   void Sprint(float dt);
