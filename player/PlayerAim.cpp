@@ -24,7 +24,7 @@ void PlayerAim::Update(PlayerCharacter& player) {
   SceneObject& owner = player.object();
   InputControl* input =
       player.InputComponent ? player.InputComponent.get() : owner.Get<InputControl>();
-  IronSights* sights = owner.Get<IronSights>();
+  IronSights* sights = player.Sights();
   PlayerMotor* motor =
       player.FPSWalkerComponent ? player.FPSWalkerComponent.get() : owner.Get<PlayerMotor>();
   WeaponBehaviour* weapon = player.WeaponBehaviorComponent.get();

@@ -24,6 +24,7 @@
 #include "player/HealthText.h"
 #include "player/HungerText.h"
 #include "player/InputControl.h"
+#include "player/IronSights.h"
 #include "player/LevelLoadFade.h"
 #include "player/PainFade.h"
 #include "player/PlayerMotor.h"
@@ -234,6 +235,7 @@ SceneObject* PlayerCharacter::Camera() {
 
 void PlayerCharacter::FindCompanions() {
   if (!InputComponent) InputComponent = Get<InputControl>();
+  if (!IronsightsComponent) IronsightsComponent = Get<IronSights>();
   if (!FPSWalkerComponent) FPSWalkerComponent = Get<PlayerMotor>();
   if (SceneObject* cam = Camera()) {
     if (!CameraControlComponent) CameraControlComponent = cam->Get<CameraControl>();
@@ -244,6 +246,10 @@ void PlayerCharacter::FindCompanions() {
   if (!PlayerWeaponsComponent && control && control->weaponObj)
     PlayerWeaponsComponent = control->weaponObj->Get<PlayerWeapons>();
   if (!PlayerWeaponsComponent) PlayerWeaponsComponent = GetInChildren<PlayerWeapons>(true);
+}
+
+IronSights* PlayerCharacter::Sights() const {
+  return IronsightsComponent ? IronsightsComponent.get() : Get<IronSights>();
 }
 
 void PlayerCharacter::OnCreate() {

@@ -35,6 +35,7 @@ class CameraControl;
 class HealthText;
 class HungerText;
 class InputControl;
+class IronSights;
 class LevelLoadFade;
 class PainFade;
 class PlayerMotor;
@@ -130,6 +131,7 @@ class PlayerCharacter : public Component {
   bool removeTemplateRoot = true;  // the player leaves its authoring parent at creation
   Ref<SceneObject> mainCamTransform;
   Ref<InputControl> InputComponent;
+  Ref<IronSights> IronsightsComponent;
   Ref<PlayerMotor> FPSWalkerComponent;
   Ref<PlayerWeapons> PlayerWeaponsComponent;
   Ref<WeaponBehaviour> WeaponBehaviorComponent;  // the weapon in hand
@@ -214,6 +216,9 @@ class PlayerCharacter : public Component {
   void UpdateHitTime();
   void UpdateReticle(bool reticleType);
   void UpdateHitmarker();
+  // The sights on the player, which the aim, the reticle and the use test read every frame:
+  // the one found at creation, else a fresh look on the object.
+  IronSights* Sights() const;
 
   // The facing test of a block: the unit direction to the attacker dotted with the player's
   // forward. An attacker standing at the player's own position has no direction and gives
@@ -228,8 +233,8 @@ class PlayerCharacter : public Component {
   void OnLateFrame() override;
 
  private:
-  // The input record and motor on the player, the camera control and look of the main camera,
-  // and the weapon list; only the ones not found yet are looked for.
+  // The input record, sights and motor on the player, the camera control and look of the main
+  // camera, and the weapon list; only the ones not found yet are looked for.
   void FindCompanions();
   bool TryBlock(float& damage, Transform* attacker, bool isMeleeAttack);
   // Regeneration, hunger and thirst.

@@ -76,7 +76,7 @@ void PlayerReticle::UpdateHitmarker(PlayerCharacter& player) {
 void PlayerReticle::UpdateVisibility(PlayerCharacter& player) {
   const double now = player.clock().time();
   const WeaponBehaviour* weapon = player.WeaponBehaviorComponent.get();
-  const IronSights* sights = player.object().Get<IronSights>();
+  const IronSights* sights = player.Sights();
   const bool reloading = sights && sights->reloading;
   const bool zoomIsBlock = weapon && weapon->zoomIsBlock;
   const bool showsZoomed = weapon && weapon->showZoomedCrosshair;

@@ -54,7 +54,7 @@ void PlayerUse::Latch(PlayerCharacter& player) {
 
 bool PlayerUse::Blocked(const PlayerCharacter& player) const {
   const double now = player.clock().time();
-  const IronSights* sights = player.object().Get<IronSights>();
+  const IronSights* sights = player.Sights();
   const WeaponBehaviour* weapon = player.WeaponBehaviorComponent.get();
   const PlayerWeapons* weapons = player.PlayerWeaponsComponent.get();
   const PlayerMotor* motor = player.FPSWalkerComponent.get();
