@@ -1178,11 +1178,16 @@ void WeaponBehaviour::OnLateFrame() {
     if (CameraWeaponAnims* anims = camera ? camera->CamAndWeapAnimsComponent.get() : nullptr)
       view.bobRoll = anims->weapAngleAnim.z * sights->weapAngleBobAmt.z;
   }
-  if (WeaponPivot* pivot = GetInParent<WeaponPivot>()) view.pivotRoll = pivot->animOffsetTarg.z;
+  if (!pivot_) pivot_ = GetInParent<WeaponPivot>();
+  if (WeaponPivot* pivot = pivot_.get()) view.pivotRoll = pivot->animOffsetTarg.z;
   if (WeaponControl* sway = weapons_ ? weapons_->object().Get<WeaponControl>() : nullptr)
     view.swayRoll = sway->weaponRoll;
   shotEffects_.Roll(*this, view);
   shotEffects_.Shade(*this, now(), clock().smoothFrameTime(), [this] { return SunBlocked(); });
+}
+
+void WeaponBehaviour::OnParentChanged() {
+  pivot_.Reset();
 }
 
 bool WeaponBehaviour::SunBlocked() {

@@ -50,6 +50,7 @@ class PlayerMotor;
 class PlayerWeapons;
 class SmoothLook;
 class WeaponImpactEffects;
+class WeaponPivot;
 struct MotorState;
 
 class WeaponBehaviour : public Component {
@@ -334,6 +335,7 @@ class WeaponBehaviour : public Component {
   void OnStart() override;
   void OnFrame() override;
   void OnLateFrame() override;
+  void OnParentChanged() override;
 
  private:
   // The shot, in its order: what may keep it back, whether it is due, its release.
@@ -412,6 +414,9 @@ class WeaponBehaviour : public Component {
   Ref<SceneObject> camera_;
   Ref<engine::Animator> animator_;
   Ref<WeaponImpactEffects> impactEffects_;
+  // The pivot above the weapon, whose animations' roll the weapon's roll adds every frame:
+  // kept once found, looked for again after a change of parent.
+  Ref<WeaponPivot> pivot_;
   std::vector<Ref<engine::SoundSource>> sources_;
   int alternate_ = 0;  // which of the shot sources plays the next scheduled shot
   bool started_ = false;

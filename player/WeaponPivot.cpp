@@ -108,6 +108,15 @@ void WeaponPivot::OnStart() {
     if (SmoothLook* look = SmoothMouseLookComponent.get()) look->dzAiming = true;
 }
 
+void WeaponPivot::OnParentChanged() {
+  cameraAbove_.Reset();
+}
+
+CameraControl* WeaponPivot::CameraAbove() {
+  if (!cameraAbove_) cameraAbove_ = GetInParent<CameraControl>();
+  return cameraAbove_.get();
+}
+
 void WeaponPivot::PlayJumpAnim() {
   PlayerMotor* motor = FPSWalkerComponent.get();
   if (motor && motor->jumpingAnims && PivotAnimatorComponent)
@@ -252,7 +261,7 @@ void WeaponPivot::NeutralTurn(bool thirdPerson, float smoothDt) {
   Recentre(smoothDt);
   float bobYaw = 0;
   if (!aimed && sights) {
-    CameraControl* camera = GetInParent<CameraControl>();
+    CameraControl* camera = CameraAbove();
     CameraWeaponAnims* anims = camera ? camera->CamAndWeapAnimsComponent.get() : nullptr;
     if (anims) bobYaw = anims->weapAngleAnim.x * sights->weapAngleBobAmt.x;
   }

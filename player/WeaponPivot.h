@@ -19,6 +19,7 @@ class Animator;
 
 namespace qm::game {
 
+class CameraControl;
 class InputControl;
 class IronSights;
 class PlayerCharacter;
@@ -92,15 +93,20 @@ class WeaponPivot : public Component {
  protected:
   void OnStart() override;
   void OnFrame() override;
+  void OnParentChanged() override;
 
  private:
   void FindCompanions();
+  // The camera control above the pivot, whose weapon animations the neutral turn reads every
+  // frame: kept once found, looked for again after a change of parent.
+  CameraControl* CameraAbove();
   void FreeAimState(bool thirdPerson);
   void NeutralTurn(bool thirdPerson, float smoothDt);
   void LimitToBox();
   bool RecoveryOver() const;
   void Recentre(float smoothDt);
   glm::vec3 restPosition_{0, 0, 0};  // the pivot's local position without the animations' offset
+  Ref<CameraControl> cameraAbove_;
 };
 
 }  // namespace qm::game
