@@ -185,8 +185,9 @@ void WeaponShotEffects::ApplyShade(float smoothFrameTime, engine::Color target, 
     engine::MeshView* view = shaded_[i].get();
     if (!view) continue;
     const engine::Color own = ownColors_[i];
-    view->material().color = {own.r * c.r, own.g * c.g, own.b * c.b, own.a};
-    view->material().SetColor("_Color", c);
+    engine::Material& material = view->material();
+    material.color = {own.r * c.r, own.g * c.g, own.b * c.b, own.a};
+    material.SetColor("_Color", c);
   }
 }
 
