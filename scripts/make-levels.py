@@ -146,7 +146,7 @@ def level_root(number, origin, controller, children):
             "position": origin,
             "components": [
                 {"type": "LevelController", "fields": controller},
-                {"type": "NavSurface", "fields": {"agentRadius": 0.4, "cellSize": 0.3}},
+                {"type": "NavSurface", "fields": {"maxAgents": 32, "agentRadius": 0.4, "cellSize": 0.3}},
             ],
             "children": children,
         }],

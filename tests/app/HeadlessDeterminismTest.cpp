@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, EachScriptedLevelDumps, ::testing::ValuesIn(Scr
 // change in what the game does shows here first: when the change is meant, the failure gives
 // the new hash to put in.
 TEST_F(LevelDumps, TheYardLevelAndTheArenasFirstWaveEndInTheStateTheyAlwaysHave) {
-  const std::map<std::string, std::string> expected = {{"Level11", "8aa442dfdddcf344"},
+  const std::map<std::string, std::string> expected = {{"Level11", "9a5f29c931da6610"},
                                                        {"ZombieArena1", "7daf5a2aa9aada49"}};
   for (const LevelRun& level : EveryLevelRun()) {
     const auto hash = expected.find(level.name);
