@@ -107,8 +107,9 @@ TEST(WindowApp, WindowOptionsExcludeHeadless) {
 TEST(WindowApp, WithoutADisplayItSaysInOneLineHowToRunHeadless) {
   // The X11 driver with no DISPLAY: what a machine without a desktop looks like. No X server
   // is needed or contacted.
-  const Result run =
-      RunQuellmark("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11", "--frames 1");
+  // Its own data folder: a game running meanwhile on the default one would say so instead.
+  const Result run = RunQuellmark("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11",
+                                  "--frames 1 --data-dir " + (TempDir() / "data").string());
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.output.find("quellmark --headless"), std::string::npos) << run.output;
   EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
