@@ -631,9 +631,14 @@ void PlayerMotor::FilterInput(float dt) {
   InputYLerpSpeed = InputXLerpSpeed = swimming ? 3.0f : InputLerpSpeed;
   if (Alive()) {
     bool wallAhead = false;
-    glm::vec3 dir = transform().DirectionToWorld({input.moveX, 0, input.moveY});
-    dir.y = 0;
-    dir = engine::SafeNormalize(dir);
+    // Without a move request there is no direction to look for a wall in (turned, nothing is
+    // still nothing), so the direction is worked out only for a request.
+    glm::vec3 dir(0);
+    if (input.moveX != 0 || input.moveY != 0) {
+      dir = transform().DirectionToWorld({input.moveX, 0, input.moveY});
+      dir.y = 0;
+      dir = engine::SafeNormalize(dir);
+    }
     // The ladder's wall is what a climber climbs against: no wall test on a ladder.
     if (glm::length(dir) > 0 && !climbing && (grounded || Now() - airTime > WALL_AIR_GRACE)) {
       const float r = capsuleCheckRadius * 0.45f;
@@ -669,6 +674,8 @@ void PlayerMotor::StepUp() {
   const double now = Now();
   stepDist = CapsuleRadius() * 1.6f;
   if (now - lastStepTime <= stepDelay) return;
+  // Without a move there is no direction to step in (turned, nothing is still nothing).
+  if (inputX == 0 && inputY == 0) return;
   glm::vec3 dir = transform().DirectionToWorld({inputX, 0, inputY});
   dir.y = 0;
   dir = engine::SafeNormalize(dir);
