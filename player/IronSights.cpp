@@ -71,7 +71,7 @@ bool IronSights::Aimed() const {
   const WeaponBehaviour* weapon = WeaponBehaviorComponent.get();
   if (!player || !weapon || !player->zoomed || player->hitPoints <= 1 || reloading) return false;
   if (weapon->weaponNumber == 0 || weapon->unarmed) return false;
-  PlayerWeapons* holder = weapon->GetInParent<PlayerWeapons>();
+  PlayerWeapons* holder = weapon->HolderAbove();
   double switchTime = holder ? holder->switchTime : weapon->startTime;
   return clock().time() > switchTime + weapon->readyTimeAmt;
 }
@@ -158,7 +158,7 @@ void IronSights::OnFrame() {
                weapon->zoomZPosition};
   } else {
     FovSmoothSpeed = HIP_FOV_DAMP;
-    PlayerWeapons* holder = weapon ? weapon->GetInParent<PlayerWeapons>() : nullptr;
+    PlayerWeapons* holder = weapon ? weapon->HolderAbove() : nullptr;
     yDampSpeed = holder && holder->switching ? 0.2f : 0.18f;
     zDampSpeed = 0.1f;
     if (!zoomSfxState) {

@@ -1188,6 +1188,12 @@ void WeaponBehaviour::OnLateFrame() {
 
 void WeaponBehaviour::OnParentChanged() {
   pivot_.Reset();
+  holderAbove_.Reset();
+}
+
+PlayerWeapons* WeaponBehaviour::HolderAbove() const {
+  if (!holderAbove_) holderAbove_ = GetInParent<PlayerWeapons>();
+  return holderAbove_.get();
 }
 
 bool WeaponBehaviour::SunBlocked() {

@@ -330,6 +330,9 @@ class WeaponBehaviour : public Component {
   double recoveryEnd() const { return recoveryTime + recoveryTimeAmt; }
   // When a throwable last left the hand (scaled seconds).
   double lastRelease() const { return releaseTimer; }
+  // The weapon list the weapon hangs under, which the sights read every frame: kept once found,
+  // looked for again after a change of parent. Null when it hangs under none.
+  PlayerWeapons* HolderAbove() const;
 
  protected:
   void OnStart() override;
@@ -417,6 +420,7 @@ class WeaponBehaviour : public Component {
   // The pivot above the weapon, whose animations' roll the weapon's roll adds every frame:
   // kept once found, looked for again after a change of parent.
   Ref<WeaponPivot> pivot_;
+  mutable Ref<PlayerWeapons> holderAbove_;
   std::vector<Ref<engine::SoundSource>> sources_;
   int alternate_ = 0;  // which of the shot sources plays the next scheduled shot
   bool started_ = false;
