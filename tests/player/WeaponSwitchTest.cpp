@@ -81,6 +81,21 @@ TEST_F(WeaponSwitchTest, AnOutOfRangeWeaponNumberFallsBackToEmptyHands) {
   EXPECT_TRUE(engine.log().Contains("42 is not a weapon"));
 }
 
+TEST_F(WeaponSwitchTest, AWeaponMovedOutFromUnderItsListIsHeldByNoneUntilItIsBack) {
+  Load();
+  WeaponBehaviour* rifle = Hold(6);
+  ASSERT_NE(rifle, nullptr);
+  Transform* models = rifle->transform().parent();
+  ASSERT_NE(models, nullptr);
+  EXPECT_EQ(rifle->HolderAbove(), weapons);
+  rifle->transform().Reparent(nullptr, true);
+  EXPECT_EQ(rifle->HolderAbove(), nullptr) << "the list found before must not outlive the move";
+  engine.StepFrame();
+  rifle->transform().Reparent(models, true);
+  EXPECT_EQ(rifle->HolderAbove(), weapons);
+  engine.StepFrame();
+}
+
 TEST_F(WeaponSwitchTest, DeathDropsTheHeldWeaponOnceWithTheSmallerThrow) {
   Load();
   Hold(6);
