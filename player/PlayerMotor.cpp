@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
@@ -39,6 +40,12 @@ constexpr glm::vec3 UP{0, 1, 0};
 constexpr float FOOT_RAY_LIFT = 0.05f;      // the step test's foot ray, above the floor (metres)
 constexpr float STEP_FACE_ANGLE = 85;       // degrees from flat: a step's face is a wall
 constexpr float CONTACT_TOLERANCE = 1e-4f;  // metres of float noise in contact points
+
+// Bit for bit: -0 for 0 is another input.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 float Sign(float v) {
   return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f);
@@ -359,15 +366,24 @@ void PlayerMotor::OnFrame() {
   RearmJump(*input, now);
 }
 
-// The body faces where the view looks (yaw only).
+// The body faces where the view looks (yaw only). A view that kept its yaw over a body that
+// kept its rotation since a look that found nothing to turn finds nothing again: the look is
+// the same sums on the same bits.
 void PlayerMotor::FaceTheView() {
   capsuleCheckRadius = CapsuleRadius() * 0.9f;
   if (CameraObj) {
     const float yaw = CameraObj->transform().eulerAngles().y;
+    const glm::quat body = transform().rotation();
+    if (facingKept_ && SameBits(yaw, keptYaw_) && SameBits(body, keptBody_)) return;
     const glm::quat facing = engine::RotationAbout(yaw, UP);
-    if (engine::AngleBetween(facing, transform().rotation()) > 1e-3f) {
+    const bool turn = engine::AngleBetween(facing, body) > 1e-3f;
+    facingKept_ = !turn;
+    if (turn) {
       transform().SetRotation(facing);
+      return;
     }
+    keptYaw_ = yaw;
+    keptBody_ = body;
   }
 }
 

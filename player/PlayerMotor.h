@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "common/GameCommon.h"
@@ -324,6 +325,11 @@ class PlayerMotor : public Component {
   float strideDistance = 0;
 
   bool wasHidingWeapon_ = false;
+  // The view's yaw and the body's rotation at the last look that found the body facing the
+  // view (FaceTheView), while facingKept_ says there was one.
+  bool facingKept_ = false;
+  float keptYaw_ = 0;
+  glm::quat keptBody_{1, 0, 0, 0};
   float groundHitY_ = 0;  // height of the ground point the last ground test found
   // Moving floor the player stands on, re-seated at the next physics step (not inside the
   // world's contact report).
