@@ -63,8 +63,13 @@ void WaterZone::DescribeMethods(MethodTable& m) {
 }
 
 engine::Collider* WaterZone::Volume() const {
+  if (engine::Collider* kept = volume_.get(); kept && kept->isTrigger) return kept;
+  volume_.Reset();
   for (engine::Collider* c : object().GetAll<engine::Collider>()) {
-    if (c->isTrigger) return c;
+    if (c->isTrigger) {
+      volume_ = c;
+      return c;
+    }
   }
   return nullptr;
 }

@@ -103,7 +103,10 @@ class WaterZone : public Component {
   void ResetWaterState();
   void Splash(SceneObject& what, bool isPlayer);
   bool IsPlayer(const engine::Collider& col) const;
+  // The zone's volume: its first trigger collider. The view is tested against it every frame,
+  // so it is kept once found, and looked for again once it is gone or no longer a trigger.
   engine::Collider* Volume() const;
+  mutable Ref<engine::Collider> volume_;
 };
 
 }  // namespace qm::game
