@@ -5,6 +5,9 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include <cmath>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include <algorithm>
 
@@ -63,6 +66,24 @@ inline bool ObjectAccepts(const btCollisionObject* object, std::uint32_t mask,
   }
 }
 
+// std::sqrt to the bit, without the branch to the library call std::sqrt keeps for a negative
+// argument (to set errno): here the argument is always a squared length, and a ray takes three.
+inline float SquareRoot(float x) {
+#if defined(__SSE__)
+  return _mm_cvtss_f32(_mm_sqrt_ss(_mm_set1_ps(x)));
+#else
+  return std::sqrt(x);
+#endif
+}
+
+// glm::length and glm::normalize to the bit, on SquareRoot.
+inline float Length(glm::vec3 v) {
+  return SquareRoot(glm::dot(v, v));
+}
+inline glm::vec3 Normalized(glm::vec3 v) {
+  return v * (1.0f / Length(v));
+}
+
 // What a hit needs until the query ends; the full hit record (with its body look-up) is made
 // only for the hits that are returned, not for every closer triangle Bullet reports on the way.
 struct RawHit {
@@ -73,7 +94,7 @@ struct RawHit {
 
 // The returned record of a kept hit; `direction` is the query's unit direction.
 QueryHit HitRecord(const ColliderProxy& proxy, const RawHit& raw, glm::vec3 direction) {
-  const float length = glm::length(raw.normal);
+  const float length = Length(raw.normal);
   glm::vec3 normal = length > 1e-6f ? raw.normal / length : -direction;
   if (glm::dot(normal, direction) > 0) normal = -normal;
   return {raw.point,
@@ -92,6 +113,7 @@ QueryHit HitRecord(const ColliderProxy& proxy, const RawHit& raw, glm::vec3 dire
 class ClosestHit {
  public:
   static constexpr bool EVERY_HIT = false;
+  ClosestHit() {}  // leaves direction_ and hit_ unset (see below)
   void Aim(glm::vec3 direction) { direction_ = direction; }
   bool Wants(const ColliderProxy*, float fraction) const { return !proxy_ || fraction < fraction_; }
   float Add(ColliderProxy* proxy, float fraction, const RawHit& hit) {
@@ -101,16 +123,21 @@ class ClosestHit {
     return fraction;
   }
   std::optional<QueryHit> Best() const {
-    std::optional<QueryHit> out;
-    if (proxy_) out.emplace(HitRecord(*proxy_, hit_, direction_));
-    return out;
+    if (!proxy_) return std::nullopt;
+    return HitRecord(*proxy_, hit_, direction_);
   }
 
  private:
-  glm::vec3 direction_{0, 0, 1};
   ColliderProxy* proxy_ = nullptr;  // null until a hit is kept
   float fraction_ = 1;
-  RawHit hit_;  // read only once a hit is kept
+  // Set by Aim before the query runs and by the first Add; in unions so that they are not
+  // zeroed first for every query (GLM_FORCE_CTOR_INIT would).
+  union {
+    glm::vec3 direction_;
+  };
+  union {
+    RawHit hit_;
+  };
 };
 
 class HitList {
@@ -160,7 +187,7 @@ class HitList {
   return proxy && Accepts(*proxy, mask, triggers) ? proxy : nullptr;
 }
 
-// The checks rays and sweeps share: the leaf collider that was hit, if the query wants it (its
+// The checks a sweep makes of a hit: the leaf collider that was hit, if the query wants it (its
 // layer and trigger policy, the start rule, and nearer than what is already kept).
 template <class Hits>
 ColliderProxy* WantedHit(const btCollisionObject* object,
@@ -194,17 +221,16 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
   RayCollector(glm::vec3 from, glm::vec3 to, std::uint32_t mask, const TriggerQuery& triggers,
                Hits& hits)
       : from_(from),
-        to_(to),
-        length_(glm::length(to - from)),
-        // glm::normalize(to - from) to the bit, on the square root already taken for length_.
-        direction_((to - from) * (1.0f / length_)),
+        span_(to - from),
+        length_(Length(span_)),
         mask_(mask),
         triggers_(triggers),
         hits_(hits) {
     // Bullet's own group test is two-way; ours replaces it.
     m_collisionFilterGroup = -1;
     m_collisionFilterMask = -1;
-    hits_.Aim(direction_);
+    // glm::normalize(to - from) to the bit, on the square root already taken for length_.
+    hits_.Aim(span_ * (1.0f / length_));
   }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -212,24 +238,44 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
                          triggers_);
   }
 
+  // A hit on a collider's own object (it passed needsCollision just before) is kept here; one on
+  // a body goes out of line to find its collider, so that the common case is a leaf function
+  // with no registers to save.
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
                            bool normalInWorldSpace) override {
-    ColliderProxy* proxy = WantedHit(result.m_collisionObject, result.m_localShapeInfo,
-                                     result.m_hitFraction, length_, mask_, triggers_, hits_);
-    if (!proxy) return m_closestHitFraction;
-    m_collisionObject = result.m_collisionObject;
-    m_closestHitFraction = hits_.Add(
-        proxy, result.m_hitFraction,
-        RawHit{from_ + (to_ - from_) * result.m_hitFraction,
-               WorldNormal(*result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace),
-               result.m_hitFraction * length_});
-    return m_closestHitFraction;
+    const btCollisionObject* object = result.m_collisionObject;
+    if (object->getUserIndex() != OBJECT_COLLIDER) return AddBodyHit(result, normalInWorldSpace);
+    return Keep(static_cast<ColliderProxy*>(object->getUserPointer()), result, normalInWorldSpace);
   }
 
  private:
-  glm::vec3 from_, to_;
+  // A body's child may not be the collider of the body that passed.
+  [[gnu::noinline]] btScalar AddBodyHit(const btCollisionWorld::LocalRayResult& result,
+                                        bool normalInWorldSpace) {
+    ColliderProxy* proxy =
+        WantedChild(result.m_collisionObject, result.m_localShapeInfo, mask_, triggers_);
+    return proxy ? Keep(proxy, result, normalInWorldSpace) : m_closestHitFraction;
+  }
+
+  btScalar Keep(ColliderProxy* proxy, const btCollisionWorld::LocalRayResult& result,
+                bool normalInWorldSpace) {
+    const float fraction = result.m_hitFraction;
+    const float distance = fraction * length_;
+    // The start rule: a collider the query starts in or touching is not reported.
+    if (distance < PhysicsWorld::START_TOLERANCE) return m_closestHitFraction;
+    if (!hits_.Wants(proxy, fraction)) return m_closestHitFraction;
+    m_collisionObject = result.m_collisionObject;
+    m_closestHitFraction = hits_.Add(
+        proxy, fraction,
+        RawHit{from_ + span_ * fraction,
+               WorldNormal(*result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace),
+               distance});
+    return m_closestHitFraction;
+  }
+
+  glm::vec3 from_;
+  glm::vec3 span_;  // to - from
   float length_;
-  glm::vec3 direction_;
   std::uint32_t mask_;
   const TriggerQuery& triggers_;
   Hits& hits_;
@@ -313,14 +359,25 @@ bool UsableDirection(glm::vec3 direction) {
   return glm::dot(direction, direction) > 1e-12f;
 }
 
+// A ray's vectors come in memory (glm's are not trivially copyable with GLM_FORCE_CTOR_INIT),
+// written by the caller just before the call in pieces of its own choosing. They are read one
+// float at a time: a wider load across two of those writes (the vectorizer likes y and z
+// together) waits until both reach the cache, some 4% of a short ray's time. The volatile reads
+// keep the compiler from merging them and cost nothing else.
+inline glm::vec3 ReadApart(const glm::vec3& v) {
+  const volatile glm::vec3& pieces = v;
+  return {pieces.x, pieces.y, pieces.z};
+}
+
 // Runs the ray; the hits are left in `out`.
 template <class Hits>
-bool Ray(WorldImpl& impl, glm::vec3 origin, glm::vec3 direction, float maxDistance,
-         std::uint32_t mask, const TriggerQuery& triggers, Hits& out) {
+bool Ray(WorldImpl& impl, const glm::vec3& callerOrigin, const glm::vec3& callerDirection,
+         float maxDistance, std::uint32_t mask, const TriggerQuery& triggers, Hits& out) {
+  const glm::vec3 origin = ReadApart(callerOrigin), direction = ReadApart(callerDirection);
   const float reach = Reach(maxDistance);
   if (!UsableDirection(direction) || !(reach > 0)) return false;
   impl.Sync(false);
-  const glm::vec3 to = origin + glm::normalize(direction) * reach;
+  const glm::vec3 to = origin + Normalized(direction) * reach;
   RayCollector collector(origin, to, mask, triggers, out);
   if (impl.queryObserver) impl.queryObserver->Ray(ToBt(origin), ToBt(to), Hits::EVERY_HIT);
   impl.world->rayTest(ToBt(origin), ToBt(to), collector);
