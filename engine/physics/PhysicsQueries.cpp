@@ -80,8 +80,14 @@ inline float SquareRoot(float x) {
 inline float Length(glm::vec3 v) {
   return SquareRoot(glm::dot(v, v));
 }
+// A vector of unit length as it stands (an axis: the motor's ground probes go straight down) is
+// its own normalised form, the square root and the division giving exactly one. Skipping them
+// shortens the chain that holds up the start of Bullet's query, some 2-3% of a short ray's time.
 inline glm::vec3 Normalized(glm::vec3 v) {
-  return v * (1.0f / Length(v));
+  const float squared = glm::dot(v, v);
+  if (squared != 1.0f) [[likely]]
+    return v * (1.0f / SquareRoot(squared));
+  return v;
 }
 
 // What a hit needs until the query ends; the full hit record (with its body look-up) is made
@@ -391,7 +397,7 @@ bool Sweep(WorldImpl& impl, const btConvexShape& shape, glm::vec3 origin, glm::q
   const float reach = Reach(maxDistance);
   if (!UsableDirection(direction) || !(reach > 0)) return false;
   impl.Sync(false);
-  const glm::vec3 unit = glm::normalize(direction);
+  const glm::vec3 unit = Normalized(direction);
   const btTransform from(ToBt(rotation), ToBt(origin));
   const btTransform to(ToBt(rotation), ToBt(origin + unit * reach));
   SweepCollector collector(unit, reach, mask, triggers, out);

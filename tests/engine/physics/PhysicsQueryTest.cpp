@@ -62,6 +62,34 @@ TEST_F(PhysicsQueryTest, MaxDistanceCutsTheRayShort) {
   EXPECT_NEAR(sweep->distance, 4.0f, 1e-2);
 }
 
+// A unit direction is taken as it stands and any other is normalised: the two must agree to
+// the bit. A length of 4 normalises exactly, so both give the same ray.
+TEST_F(PhysicsQueryTest, AUnitDirectionAndOneFourTimesAsLongGiveTheSameHitsToTheBit) {
+  const glm::vec3 origin{0.3f, -0.2f, 0.1f};
+  const auto unit = world().Raycast(origin, {0, 0, 1}, 100);
+  const auto longer = world().Raycast(origin, {0, 0, 4}, 100);
+  ASSERT_TRUE(unit && longer);
+  EXPECT_EQ(unit->point, longer->point);
+  EXPECT_EQ(unit->normal, longer->normal);
+  EXPECT_EQ(unit->distance, longer->distance);
+  EXPECT_EQ(unit->collider, longer->collider);
+
+  const auto unitAll = world().RaycastMany(origin, {0, 0, 1}, 100);
+  const auto longerAll = world().RaycastMany(origin, {0, 0, 4}, 100);
+  ASSERT_EQ(unitAll.size(), 3u);
+  ASSERT_EQ(longerAll.size(), unitAll.size());
+  for (std::size_t i = 0; i < unitAll.size(); ++i) {
+    EXPECT_EQ(unitAll[i].point, longerAll[i].point) << i;
+    EXPECT_EQ(unitAll[i].distance, longerAll[i].distance) << i;
+  }
+
+  const auto unitSweep = world().SweepSphere(origin, 0.25f, {0, 0, 1}, 100);
+  const auto longerSweep = world().SweepSphere(origin, 0.25f, {0, 0, 4}, 100);
+  ASSERT_TRUE(unitSweep && longerSweep);
+  EXPECT_EQ(unitSweep->point, longerSweep->point);
+  EXPECT_EQ(unitSweep->distance, longerSweep->distance);
+}
+
 TEST_F(PhysicsQueryTest, ManyHitsComeNearestFirstWhateverTheCreationOrder) {
   // Two more walls made after the others but nearer, one of them farther than all.
   SceneObject& near = engine.CreateObject("Near");
