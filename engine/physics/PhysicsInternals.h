@@ -147,6 +147,18 @@ struct BodyProxy {
   // One collider centred on the body: its shape is the body's own, with no compound around it.
   bool direct = false;
   KinematicVelocity kinematicVelocity;
+  int childMoves = 0;  // colliders moved within the compound, one count per move
+  // What a kinematic body's bounds were last worked out from: its pose, its shape (which
+  // compound, with which children, moved how often) and its broadphase handle. While all of
+  // them hold, the handle's bounds are what working them out again would give.
+  struct HeldBounds {
+    bool known = false;
+    btTransform pose;
+    const btCollisionShape* shape = nullptr;
+    int shapeRevision = 0;
+    int childMoves = 0;
+    const btBroadphaseProxy* handle = nullptr;
+  } heldBounds;
 
   bool dynamic() const { return !applied.kinematic; }
 };

@@ -111,8 +111,32 @@ btTransform ColliderProxy::WorldTransform() const {
 // ---------------------------------------------------------------- world set-up
 
 namespace {
+// Word by word and inline: called for every kinematic body every step, where a call to memcmp
+// cost more than the compare.
 bool SameBits(const btTransform& a, const btTransform& b) {
-  return std::memcmp(&a, &b, sizeof(btTransform)) == 0;
+  constexpr std::size_t WORDS = sizeof(btTransform) / sizeof(std::uint64_t);
+  std::uint64_t wa[WORDS];
+  std::uint64_t wb[WORDS];
+  std::memcpy(wa, &a, sizeof(wa));
+  std::memcpy(wb, &b, sizeof(wb));
+  std::uint64_t differ = 0;
+  for (std::size_t i = 0; i < WORDS; ++i)
+    differ |= wa[i] ^ wb[i];
+  return differ == 0;
+}
+
+int ShapeRevision(const btCollisionShape* shape) {
+  return shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getUpdateRevision() : 0;
+}
+
+// A kinematic body's bounds come from its pose and shape alone (Bullet widens only a moving
+// dynamic body's by its last pose).
+bool HeldBoundsStand(const btCollisionObject& object, const BodyProxy& body) {
+  const BodyProxy::HeldBounds& held = body.heldBounds;
+  return held.known && object.isStaticOrKinematicObject() &&
+         held.handle == object.getBroadphaseHandle() && held.shape == object.getCollisionShape() &&
+         held.shapeRevision == ShapeRevision(object.getCollisionShape()) &&
+         held.childMoves == body.childMoves && SameBits(held.pose, object.getWorldTransform());
 }
 }  // namespace
 
@@ -126,9 +150,14 @@ void DynamicsWorld::updateAabbs() {
     auto* collider = object->getUserIndex() == OBJECT_COLLIDER
                          ? static_cast<ColliderProxy*>(object->getUserPointer())
                          : nullptr;
+    auto* body = object->getUserIndex() == OBJECT_BODY
+                     ? static_cast<BodyProxy*>(object->getUserPointer())
+                     : nullptr;
     btBroadphaseProxy* handle = object->getBroadphaseHandle();
-    if (collider && collider->boundsRevision == object->getUpdateRevisionInternal() &&
-        collider->boundsHandle == handle) {
+    const bool held = collider ? collider->boundsRevision == object->getUpdateRevisionInternal() &&
+                                     collider->boundsHandle == handle
+                               : body && HeldBoundsStand(*object, *body);
+    if (held) {
       const btVector3 low = handle->m_aabbMin;  // copies: the call writes them
       const btVector3 high = handle->m_aabbMax;
       m_broadphasePairCache->setAabb(handle, low, high, m_dispatcher1);
@@ -137,9 +166,17 @@ void DynamicsWorld::updateAabbs() {
     updateSingleAabb(object);
     // Bounds too large take the object out of the simulation instead: those are worked out
     // again every time, as Bullet does.
-    if (collider && object->getActivationState() != DISABLE_SIMULATION) {
+    if (object->getActivationState() == DISABLE_SIMULATION) continue;
+    if (collider) {
       collider->boundsRevision = object->getUpdateRevisionInternal();
       collider->boundsHandle = handle;
+    } else if (body && object->isStaticOrKinematicObject()) {
+      body->heldBounds = {true,
+                          object->getWorldTransform(),
+                          object->getCollisionShape(),
+                          ShapeRevision(object->getCollisionShape()),
+                          body->childMoves,
+                          handle};
     }
   }
 }
@@ -541,6 +578,7 @@ void WorldImpl::RefilterBody(BodyProxy& proxy) {
 }
 
 void WorldImpl::ReaddBody(BodyProxy& proxy) {
+  proxy.heldBounds.known = false;  // a new handle or shape may reuse the old one's address
   if (proxy.inWorld) world->removeRigidBody(proxy.rigid.get());
   btRigidBody& rigid = *proxy.rigid;
   // Every body takes its own gravity (the world's times its scale), never the world's own.
@@ -551,6 +589,7 @@ void WorldImpl::ReaddBody(BodyProxy& proxy) {
 }
 
 void WorldImpl::RebuildCompound(BodyProxy& proxy) {
+  proxy.heldBounds.known = false;  // a new handle or shape may reuse the old one's address
   const bool wasInWorld = proxy.inWorld;
   if (wasInWorld) world->removeRigidBody(proxy.rigid.get());
   proxy.inWorld = false;
@@ -614,6 +653,7 @@ float WorldImpl::AutoCcdRadius(const BodyProxy& proxy) const {
 }
 
 void WorldImpl::ApplyBodySettings(BodyProxy& proxy, bool force) {
+  proxy.heldBounds.known = false;
   const RigidBody& body = *proxy.body;
   BodySettings wanted;
   wanted.mass = body.mass;
@@ -755,6 +795,7 @@ void WorldImpl::SyncBody(BodyProxy& proxy, bool beforeStep) {
     proxy.compound->updateChildTransform(
         static_cast<int>(i), BodyTransformFromObject(proxy).inverse() * child.WorldTransform(),
         true);
+    ++proxy.childMoves;
     childMoved = true;
   }
   if ((moved || childMoved) && proxy.inWorld) world->updateSingleAabb(&rigid);
