@@ -14,6 +14,7 @@ void Elevator::VisitFields(FieldVisitor& v) {
 }
 
 void Elevator::OnCreate() {
+  inPlay_.Set();
   myTransform = &object();
   pointA = transform().position();
   StartRoutine(Move(), "Move");

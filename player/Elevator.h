@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "common/GameCommon.h"
+#include "player/MovingPlatform.h"
 
 namespace qm::engine {
 struct Contact;
@@ -29,6 +30,7 @@ class Elevator : public Component {
 
  private:
   Routine Move();
+  MovingFloorMark inPlay_;
 };
 
 }  // namespace qm::game

@@ -27,6 +27,7 @@ void MovingPlatform::VisitFields(FieldVisitor& v) {
 }
 
 void MovingPlatform::OnCreate() {
+  inPlay_.Set();
   myTransform = &object();
   StartRoutine(Move(), "Move");
 }

@@ -11,6 +11,30 @@ struct Contact;
 
 namespace qm::game {
 
+// The moving floors (platforms and elevators) in play in this process: created in a scene and
+// not yet destroyed. While there are none, nothing the player touches is one or hangs under
+// one, so the motor does not climb a touched object's parents to look for one. Each floor owns
+// a mark and sets it at creation; the mark leaves the count with the floor.
+class MovingFloorMark {
+ public:
+  MovingFloorMark() = default;
+  MovingFloorMark(const MovingFloorMark&) = delete;
+  MovingFloorMark& operator=(const MovingFloorMark&) = delete;
+  ~MovingFloorMark() {
+    if (counted_) --inPlay_;
+  }
+  void Set() {
+    if (counted_) return;
+    counted_ = true;
+    ++inPlay_;
+  }
+  static bool AnyInPlay() { return inPlay_ > 0; }
+
+ private:
+  static inline int inPlay_ = 0;
+  bool counted_ = false;
+};
+
 class MovingPlatform : public Component {
   QM_COMPONENT(MovingPlatform, Component)
  public:
@@ -28,6 +52,7 @@ class MovingPlatform : public Component {
 
  private:
   Routine Move();
+  MovingFloorMark inPlay_;
 };
 
 // Both moving floors return shell casings (layer 12, with a ShellEjector) that land on them to

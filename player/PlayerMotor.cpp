@@ -57,6 +57,7 @@ float SlopeAngle(glm::vec3 normal) {
 
 // The moving floor (platform or elevator) an object belongs to, if any.
 SceneObject* MovingFloorOf(SceneObject* object) {
+  if (!MovingFloorMark::AnyInPlay()) return nullptr;
   for (Transform* t = object ? &object->transform() : nullptr; t; t = t->parent()) {
     if (t->object().Get<MovingPlatform>() || t->object().Get<Elevator>()) return &t->object();
   }
