@@ -167,6 +167,30 @@ TEST_F(ZoneTest, StandingOnAMovingFloorParentsThePlayerAndSteppingOffReturnsIt) 
   }
 }
 
+// The motor looks for a moving floor only while one is in play: each kind must count itself,
+// and the one gone must not take the other's count with it.
+class MovingFloorTest : public MotorRig {
+ protected:
+  void OnlyFloorLeftCarriesThePlayer(const char* gone, const char* left) {
+    engine.Destroy(engine.FindByName(gone));
+    engine.StepFrame();
+    ASSERT_EQ(engine.FindByName(gone), nullptr);
+    SceneObject* floor = engine.FindByName(left);
+    ASSERT_NE(floor, nullptr);
+    Place(floor->transform().position() + glm::vec3(0, 0.3f, 0), 90, 0.5);
+    ASSERT_NE(player->transform().parent(), nullptr);
+    EXPECT_EQ(&player->transform().parent()->object(), floor);
+  }
+};
+
+TEST_F(MovingFloorTest, ALiftAloneInPlayCarriesThePlayer) {
+  OnlyFloorLeftCarriesThePlayer("Platform", "Lift");
+}
+
+TEST_F(MovingFloorTest, APlatformAloneInPlayCarriesThePlayer) {
+  OnlyFloorLeftCarriesThePlayer("Lift", "Platform");
+}
+
 }  // namespace
 }  // namespace qm::game::testing
 
