@@ -181,8 +181,14 @@ void Transform::SetLocalPose(glm::vec3 p, glm::quat r) {
 
 void Transform::WorkOutWorld() const {
   if (parent_) parent_->UpdateWorld();
-  const glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) *
-                          glm::toMat4(localRotation_) * glm::scale(glm::mat4(1), localScale_);
+  // Most transforms worked out again are children of one that moved: their own pose, and so
+  // the product of its three parts, is the one they had.
+  if (localMatrixStale_) {
+    localMatrix_ = glm::translate(glm::mat4(1), localPosition_) * glm::toMat4(localRotation_) *
+                   glm::scale(glm::mat4(1), localScale_);
+    localMatrixStale_ = false;
+  }
+  const glm::mat4& local = localMatrix_;
   if (parent_) {
     worldMatrix_ = parent_->worldMatrix_ * local;
     worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
@@ -310,6 +316,7 @@ void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
 
 void Transform::MarkChanged() {
   changeStamp_ = ++changeCounter_;
+  localMatrixStale_ = true;
   if (watches_ != 0) ++watchedChangeCounter_;
   InvalidateWorld();
 }

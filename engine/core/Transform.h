@@ -152,6 +152,10 @@ class Transform {
   mutable std::uint64_t worldStamp_ = 0;  // the newest changeStamp_ here and above
   mutable bool worldStale_ = true;
   mutable bool inverseStale_ = true;
+  // The local pose as a matrix, made on the first world update after a change of it (every
+  // change of the local pose goes through MarkChanged).
+  mutable glm::mat4 localMatrix_{1};
+  mutable bool localMatrixStale_ = true;
 
   // Euler angles last read back, and the rotation they were read from: gameplay code reads a
   // camera's or a weapon's angles every frame while they seldom turn, and the decomposition

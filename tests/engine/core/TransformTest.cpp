@@ -110,6 +110,16 @@ INSTANTIATE_TEST_SUITE_P(
                            [](Chain& c) {
                              c.root.SetLocalScale({1, 3, 1});
                            }},
+                      Edit{"MiddleScaled",
+                           [](Chain& c) {
+                             c.middle.SetLocalScale({1, 0.5f, 3});
+                           }},
+                      Edit{"MiddleMovedTwiceWithAReadBetween",
+                           [](Chain& c) {
+                             c.middle.SetLocalPose({4, 0, 0}, EulerToQuat({0, 0, 30}));
+                             (void)c.leaf.position();
+                             c.middle.SetLocalPosition({0, -2, 1});
+                           }},
                       Edit{"MiddleMovedLocally",
                            [](Chain& c) {
                              c.middle.SetLocalPosition({2, 2, 2});
