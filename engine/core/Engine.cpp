@@ -428,11 +428,12 @@ void Engine::ForEachService(const std::function<void(EngineService&)>& visit) {
     visit(*service);
 }
 
-void Engine::ServiceHook(void (EngineService::*hook)()) {
+void Engine::ServiceHook(void (EngineService::*hook)(), FrameHook which) {
   // The services as the hook begins: one added by a hook joins from the next.
   auto run = [&](const std::vector<EngineService*>& order) {
     PhaseSpans spans(timings_);
     for (EngineService* service : order) {
+      if (service->LeavesEmpty(which)) continue;
       if (timings_) spans.Enter(service->timedAs());
       (service->*hook)();
     }
@@ -477,7 +478,7 @@ void Engine::Frame(double realSeconds) {
 void Engine::RunFrame(std::int64_t realTicks) {
   inFrame_ = true;
   clock_.BeginFrame(realTicks);
-  ServiceHook(&EngineService::FrameBegin);
+  ServiceHook(&EngineService::FrameBegin, FrameHook::FrameBegin);
   {
     const PhaseTimer timer(timings_, FramePhase::Components);
     StartPass();
@@ -489,12 +490,12 @@ void Engine::RunFrame(std::int64_t realTicks) {
     calls_->RunDue();
     routines_->ResumeFrame();
   }
-  ServiceHook(&EngineService::Frame);
+  ServiceHook(&EngineService::Frame, FrameHook::Frame);
   {
     const PhaseTimer timer(timings_, FramePhase::Components);
     RunPass(lateList_, &Component::OnLateFrame);
   }
-  ServiceHook(&EngineService::LateFrame);
+  ServiceHook(&EngineService::LateFrame, FrameHook::LateFrame);
   {
     const PhaseTimer timer(timings_, FramePhase::Components);
     RunPass(guiList_, &Component::OnImmediateGui);
@@ -574,7 +575,7 @@ void Engine::PhysicsSteps() {
       const PhaseTimer timer(timings_, FramePhase::Components);
       RunPass(physicsList_, &Component::OnPhysicsStep);
     }
-    ServiceHook(&EngineService::PhysicsStep);
+    ServiceHook(&EngineService::PhysicsStep, FrameHook::PhysicsStep);
     {
       const PhaseTimer timer(timings_, FramePhase::Components);
       routines_->ResumePhysicsStep();
@@ -587,7 +588,7 @@ void Engine::EndOfFrame() {
   ProcessDestroys(false);
   routines_->Compact();
   scenes_->ApplyPending();
-  ServiceHook(&EngineService::FrameEnd);
+  ServiceHook(&EngineService::FrameEnd, FrameHook::FrameEnd);
 }
 
 // ---------------------------------------------------------------- application events

@@ -171,7 +171,7 @@ class Engine {
   void RefreshShown(SceneObject& object);
   void DestroyComponentNow(Component& component);
   void RemoveObject(SceneObject& object);
-  void ServiceHook(void (EngineService::*hook)());
+  void ServiceHook(void (EngineService::*hook)(), FrameHook which);
 
   EngineConfig config_;
   Engine* previous_ = nullptr;

@@ -1,5 +1,6 @@
 // The engine's services hear each frame hook in their order, as the order stood when the hook
-// began: a service added by another's hook hears that hook from the next frame on.
+// began: a service added by another's hook hears that hook from the next frame on. A hook a
+// service leaves empty is not called again once it has run.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,6 +49,27 @@ TEST(ServiceHookTest, AServiceAddedDuringAHookHearsTheNextHookAndThenEveryHookIn
   engine.StepFrame();
   EXPECT_EQ(Heard(), (std::vector<std::string>{"LateJoiner Frame", "Inviter Frame",
                                                "LateJoiner LateFrame", "Inviter LateFrame"}));
+}
+
+class Counter : public EngineService {
+ public:
+  explicit Counter(Engine&) {}
+  void FrameBegin() override { ++begins; }
+  void FrameEnd() override { ++ends; }
+  int begins = 0;
+  int ends = 0;
+};
+
+TEST(ServiceHookTest, TheHooksAServiceUsesRunEveryFrameAndOnlyTheEmptyOnesAreLeftOut) {
+  Engine engine;
+  Counter& counter = engine.Service<Counter>();
+  engine.StepFrames(3);
+  EXPECT_EQ(counter.begins, 3);
+  EXPECT_EQ(counter.ends, 3);
+  EXPECT_FALSE(counter.LeavesEmpty(FrameHook::FrameBegin));
+  EXPECT_FALSE(counter.LeavesEmpty(FrameHook::FrameEnd));
+  EXPECT_TRUE(counter.LeavesEmpty(FrameHook::Frame));
+  EXPECT_TRUE(counter.LeavesEmpty(FrameHook::LateFrame));
 }
 
 }  // namespace
