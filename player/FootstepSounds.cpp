@@ -1,5 +1,7 @@
 #include "player/FootstepSounds.h"
 
+#include <string_view>
+
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Clock.h"
 #include "engine/terrain/Terrain.h"
@@ -9,6 +11,8 @@
 #include "player/PlayerMotor.h"
 
 namespace qm::game {
+
+using namespace std::string_view_literals;
 
 void FootstepSounds::VisitFields(FieldVisitor& v) {
   Component::VisitFields(v);
@@ -107,10 +111,13 @@ int FootstepSounds::GetTerrainTextureIndex(glm::vec3 WorldPos) {
 }
 
 const std::string& FootstepSounds::LandingClipFor(const std::string& tag) const {
-  if (tag == "Water") return waterLand;
-  if (tag == "Wood") return woodLand;
-  if (tag == "Metal") return metalLand;
-  if (tag == "Stone") return stoneLand;
+  // The motor asks every physics step: as views, a tag of another length is told apart by its
+  // length alone.
+  const std::string_view surface = tag;
+  if (surface == "Water"sv) return waterLand;
+  if (surface == "Wood"sv) return woodLand;
+  if (surface == "Metal"sv) return metalLand;
+  if (surface == "Stone"sv) return stoneLand;
   return dirtLand;
 }
 

@@ -55,6 +55,16 @@ float SlopeAngle(glm::vec3 normal) {
   return engine::Angle(normal, UP);
 }
 
+// The tag of what a cast met (empty for nothing), copied into the string kept for it without
+// a fresh string between: the casts run every physics step.
+void AssignTag(std::string& kept, const SceneObject* met) {
+  if (met) {
+    kept = met->tag;
+  } else {
+    kept.clear();
+  }
+}
+
 // The moving floor (platform or elevator) an object belongs to, if any.
 SceneObject* MovingFloorOf(SceneObject* object) {
   if (!MovingFloorMark::AnyInPlay()) return nullptr;
@@ -606,7 +616,7 @@ void PlayerMotor::GroundTest(glm::vec3 centre) {
   if (hit) {
     grounded = true;
     groundHitY_ = centre.y - hit->distance - r;
-    groundTag = hit->object ? hit->object->tag : std::string();
+    AssignTag(groundTag, hit->object);
     if (FootstepsComponent) landfx = FootstepsComponent->LandingClipFor(groundTag);
   } else if (climbing || swimming) {
     grounded = true;
@@ -635,7 +645,7 @@ void PlayerMotor::SlopeTest(glm::vec3 centre) {
     if (terrain && hit->object == &terrain->object()) {
       FootstepsComponent->onTerrain = true;
     } else {
-      FootstepsComponent->materialType = hit->object ? hit->object->tag : std::string();
+      AssignTag(FootstepsComponent->materialType, hit->object);
       FootstepsComponent->onTerrain = false;
     }
   }
