@@ -519,6 +519,9 @@ void Animator::SampleCurves() {
     const AnimLayerDef& def = controller_->layers()[i];
     const LayerState& live = layers_[i];
     const AnimStateDef& source = def.states[live.current.state];
+    // Most states drive no field (an NPC's whole controller): nothing to sample.
+    if (source.curves.empty() && (!live.fading || def.states[live.next.state].curves.empty()))
+      continue;
     const float sourceAt = CurvePosition(def, live.current);
     if (!live.fading) {
       for (const AnimCurve& curve : source.curves) {
