@@ -151,6 +151,7 @@ void RoutineScheduler::Finish(RoutineState& state) {
   state.outer = {};
   state.current = {};
   state.stopped = true;
+  ++finishedSinceCompact_;
   if (Component* owner = state.owner.get()) owner->routineCount_--;
   outer.destroy();  // destroys nested routines and every local with it
 }
@@ -257,8 +258,10 @@ void RoutineScheduler::ResumePhysicsStep() {
 }
 
 void RoutineScheduler::Compact() {
-  if (depth_ != 0) return;
+  // Runs twice a frame; most frames no routine has ended since the last time.
+  if (depth_ != 0 || finishedSinceCompact_ == 0) return;
   std::erase_if(states_, [](const std::unique_ptr<RoutineState>& s) { return !s->outer; });
+  finishedSinceCompact_ = 0;
 }
 
 }  // namespace qm::engine

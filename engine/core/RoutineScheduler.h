@@ -41,7 +41,8 @@ class RoutineScheduler {
   std::vector<std::unique_ptr<detail::RoutineState>> states_;
   std::uint64_t nextId_ = 1;
   std::int64_t physicsSteps_ = 0;
-  int depth_ = 0;  // nesting of resumes; compaction waits for the outermost
+  int depth_ = 0;                         // nesting of resumes; compaction waits for the outermost
+  std::size_t finishedSinceCompact_ = 0;  // entries Compact would drop
 };
 
 }  // namespace qm::engine
