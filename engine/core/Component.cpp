@@ -49,9 +49,6 @@ const ComponentType& Component::Type() const {
   return base;
 }
 
-Transform& Component::transform() const {
-  return object_->transform();
-}
 Engine& Component::engine() const {
   return object_->engine();
 }

@@ -81,7 +81,9 @@ class Component : public Tracked {
   SceneObject& object() const { return *object_; }
   // False only for the instances that describe a component type, which belong to no object.
   bool attached() const { return object_ != nullptr; }
-  Transform& transform() const;
+  // Inline, from a pointer of its own: gameplay code asks for it many times a frame, across
+  // the library boundary.
+  Transform& transform() const { return *transform_; }
   Engine& engine() const;
   Clock& clock() const;
 
@@ -163,8 +165,9 @@ class Component : public Tracked {
   friend ComponentType detail::BuildType();
 
   SceneObject* object_ = nullptr;
-  std::uint64_t sequence_ = 0;  // creation order: file order for loaded scenes
-  unsigned listedIn_ = 0;       // CallbackBit lists this component has an entry in
+  Transform* transform_ = nullptr;  // the object's, set with object_
+  std::uint64_t sequence_ = 0;      // creation order: file order for loaded scenes
+  unsigned listedIn_ = 0;           // CallbackBit lists this component has an entry in
   int routineCount_ = 0;
   bool enabled_ = true;
   bool created_ = false;
