@@ -110,6 +110,8 @@ class Transform {
   void AddWatch() { AddWatches(1); }
   void RemoveWatch() { AddWatches(-1); }
   static std::uint64_t LatestWatchedChangeStamp() { return watchedChangeCounter_; }
+  // The watches on this transform and on every transform below it.
+  int watchesHereAndBelow() const { return watches_; }
 
  private:
   friend class SceneObject;

@@ -349,7 +349,9 @@ class WorldImpl {
   void SyncBody(BodyProxy& proxy, bool force);
   void Step();
   void ApplyJoints(float dt);
-  void WriteBack();
+  // Writes the moved dynamic bodies' poses to their objects; true when none of them carries
+  // a watched transform other than its own and its colliders'.
+  bool WriteBack();
   void ArmContinuousCollision(BodyProxy& proxy, float dt);
   void ClampContinuousCollision(BodyProxy& proxy);
   void CollectPairs();

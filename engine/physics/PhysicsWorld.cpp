@@ -865,7 +865,15 @@ void WorldImpl::Step() {
   if (stepCount % 256 == 0) ForgetGonePairs();
   for (auto& owned : bodies)
     ClampContinuousCollision(*owned);
-  WriteBack();
+  // Everything Bullet holds was in step with the scene before the write-back when nothing
+  // watched has moved since the sync the step began with.
+  const bool inStep =
+      !dirty && !partlySynced && Transform::LatestWatchedChangeStamp() == lastWatchedStamp;
+  // The write-back moves the bodies it writes and counts them as pushed. When none of them
+  // carries a watched transform of its own below it (a trigger riding it, another body), no
+  // watched pose is left for the next sync to push: the first query after a step would look
+  // at every collider and body only to find them all where Bullet has them.
+  if (WriteBack() && inStep) lastWatchedStamp = Transform::LatestWatchedChangeStamp();
   ++stepCount;
   CollectPairs();
   DispatchEvents();
@@ -952,7 +960,8 @@ void WorldImpl::ClampContinuousCollision(BodyProxy& proxy) {
   world->updateSingleAabb(&rigid);
 }
 
-void WorldImpl::WriteBack() {
+bool WorldImpl::WriteBack() {
+  bool onlyTheirOwn = true;
   for (auto& owned : bodies) {
     BodyProxy& proxy = *owned;
     if (!proxy.dynamic() || !proxy.inWorld || !proxy.rigid->isActive()) continue;
@@ -969,7 +978,11 @@ void WorldImpl::WriteBack() {
     const glm::vec3 offset = rotation * (proxy.applied.centerOfMass * t.worldScale());
     t.SetPose(ToGlm(pose.getOrigin()) - offset, rotation);
     proxy.syncedStamp = t.WorldChangeStamp();
+    // The body's own watch and its colliders' (those move within it): anything more rides it.
+    if (t.watchesHereAndBelow() != 1 + static_cast<int>(proxy.children.size()))
+      onlyTheirOwn = false;
   }
+  return onlyTheirOwn;
 }
 
 void WorldImpl::GatherTouches() {

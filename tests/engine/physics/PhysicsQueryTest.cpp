@@ -218,6 +218,33 @@ TEST_F(PhysicsQueryTest, AQuerySeesAColliderMovedEarlierInTheSameFrame) {
   EXPECT_EQ(world().Raycast({0, 0, 0}, {0, 0, 1}, 100)->object->name, "Wall1");
 }
 
+// A step's write-back moves the falling bodies; a trigger riding one moves with it and must be
+// pushed before the next query, while a body that carries nothing needs no push at all. Each
+// ray passes just inside the bottom of where the shape is now and below where it was a step
+// before.
+TEST_F(PhysicsQueryTest, AQueryAfterAStepSeesATriggerRidingAFallingBody) {
+  SceneObject& crate = MakeBoxBody(engine, "Crate", {0, 40, -10});
+  crate.Get<RigidBody>()->SetVelocity({0, -12, 0});  // 0.2 m a frame and more
+  SceneObject& sensor = engine.CreateObject("Sensor", &crate);
+  sensor.transform().SetLocalPosition({0, 2, 0});
+  AddSphere(sensor, 0.5f, true);
+  SceneObject& ball = MakeBoxBody(engine, "Ball", {0, 40, -14});
+  ball.Get<RigidBody>()->SetVelocity({0, -12, 0});
+  for (int frame = 0; frame < 30; ++frame) {
+    SCOPED_TRACE(frame);
+    engine.StepFrame();
+    const float sensorLow = sensor.transform().position().y - 0.45f;
+    const auto rider =
+        world().Raycast({-5, sensorLow, -10}, {1, 0, 0}, 10, ALL_LAYERS, TriggerQuery::All());
+    ASSERT_TRUE(rider);
+    EXPECT_EQ(rider->object->name, "Sensor");
+    const float ballLow = ball.transform().position().y - 0.45f;
+    const auto hit = world().Raycast({-5, ballLow, -14}, {1, 0, 0}, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object->name, "Ball");
+  }
+}
+
 // Queries skip the push of moved transforms while no collider's or body's transform, nor any
 // transform above one, has moved: every way a collider can be moved must still be seen, with
 // unrelated objects moving in between.
