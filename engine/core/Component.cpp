@@ -52,9 +52,6 @@ const ComponentType& Component::Type() const {
 Engine& Component::engine() const {
   return object_->engine();
 }
-Clock& Component::clock() const {
-  return object_->engine().clock();
-}
 
 void Component::SetEnabled(bool enabled) {
   if (!object_) {

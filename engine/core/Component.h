@@ -81,11 +81,11 @@ class Component : public Tracked {
   SceneObject& object() const { return *object_; }
   // False only for the instances that describe a component type, which belong to no object.
   bool attached() const { return object_ != nullptr; }
-  // Inline, from a pointer of its own: gameplay code asks for it many times a frame, across
+  // Inline, from pointers of its own: gameplay code asks for them many times a frame, across
   // the library boundary.
   Transform& transform() const { return *transform_; }
   Engine& engine() const;
-  Clock& clock() const;
+  Clock& clock() const { return *clock_; }
 
   bool enabled() const { return enabled_; }
   // On an active object this runs OnEnabled or OnDisabled at once.
@@ -166,6 +166,7 @@ class Component : public Tracked {
 
   SceneObject* object_ = nullptr;
   Transform* transform_ = nullptr;  // the object's, set with object_
+  Clock* clock_ = nullptr;          // the object's engine's, set with object_
   std::uint64_t sequence_ = 0;      // creation order: file order for loaded scenes
   unsigned listedIn_ = 0;           // CallbackBit lists this component has an entry in
   int routineCount_ = 0;

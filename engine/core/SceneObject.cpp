@@ -58,6 +58,7 @@ Component* SceneObject::Add(const ComponentType& type) {
 void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
   component->object_ = this;
   component->transform_ = &transform_;
+  component->clock_ = &engine_->clock();
   components_.push_back(std::move(component));
 }
 
