@@ -17,19 +17,6 @@ std::int64_t Clock::DelayTicks(double seconds) {
   return std::llround(std::min(seconds, MAX_DELAY_SECONDS) * 1e6) * TICKS_PER_MICROSECOND;
 }
 
-float Clock::frameTime() const {
-  if (inPhysicsStep_) return physicsStep_;
-  return static_cast<float>(ToSeconds(frameTicks_));
-}
-
-float Clock::smoothFrameTime() const {
-  if (timeScale_ <= 0 || recentCount_ == 0) return 0;
-  std::int64_t sum = 0;
-  for (int i = 0; i < recentCount_; ++i)
-    sum += recentFrames_[i];
-  return static_cast<float>(ToSeconds(sum) / recentCount_);
-}
-
 void Clock::SetTimeScale(float scale) {
   timeScale_ = std::max(0.0f, scale);
 }
@@ -47,6 +34,8 @@ void Clock::BeginFrame(std::int64_t realTicks) {
       static_cast<std::int64_t>(std::llround(static_cast<double>(realTicks) * timeScale_));
   timeTicks_ += frameTicks_;
   physicsAccumulator_ += frameTicks_;
+  // A slot not yet filled holds 0.
+  recentSum_ += frameTicks_ - recentFrames_[recentNext_];
   recentFrames_[recentNext_] = frameTicks_;
   recentNext_ = (recentNext_ + 1) % SMOOTHING_FRAMES;
   recentCount_ = std::min(recentCount_ + 1, SMOOTHING_FRAMES);

@@ -25,10 +25,17 @@ class Clock {
 
   // Scaled time since start (stops while paused), seconds.
   double time() const { return ToSeconds(timeTicks_); }
-  // Scaled time of this frame, seconds; inside a physics step it is the physics step.
-  float frameTime() const;
+  // Scaled time of this frame, seconds; inside a physics step it is the physics step. Inline,
+  // as smoothFrameTime: components read them every frame, across the library boundary.
+  float frameTime() const {
+    if (inPhysicsStep_) return physicsStep_;
+    return static_cast<float>(ToSeconds(frameTicks_));
+  }
   // Moving average of frameTime over the last frames; 0 at time scale 0.
-  float smoothFrameTime() const;
+  float smoothFrameTime() const {
+    if (timeScale_ <= 0 || recentCount_ == 0) return 0;
+    return static_cast<float>(ToSeconds(recentSum_) / recentCount_);
+  }
   // Real, unscaled time: it runs on while paused.
   float realFrameTime() const { return static_cast<float>(ToSeconds(realFrameTicks_)); }
   double realTime() const { return ToSeconds(realTicks_); }
@@ -70,6 +77,7 @@ class Clock {
   std::array<std::int64_t, SMOOTHING_FRAMES> recentFrames_{};
   int recentCount_ = 0;
   int recentNext_ = 0;
+  std::int64_t recentSum_ = 0;  // of recentFrames_, kept with it
 };
 
 }  // namespace qm::engine
