@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -159,6 +158,8 @@ struct BodyProxy {
     int childMoves = 0;
     const btBroadphaseProxy* handle = nullptr;
   } heldBounds;
+  // A new handle or shape may reuse the old one's address: their bounds are worked out again.
+  void ForgetBounds() { heldBounds.known = false; }
 
   bool dynamic() const { return !applied.kinematic; }
 };

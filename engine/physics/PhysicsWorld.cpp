@@ -111,8 +111,8 @@ btTransform ColliderProxy::WorldTransform() const {
 // ---------------------------------------------------------------- world set-up
 
 namespace {
-// Word by word and inline: called for every kinematic body every step, where a call to memcmp
-// cost more than the compare.
+// Word by word: called for every kinematic body twice a step, where memcmp's call and size
+// dispatch cost more than the compare.
 bool SameBits(const btTransform& a, const btTransform& b) {
   constexpr std::size_t WORDS = sizeof(btTransform) / sizeof(std::uint64_t);
   std::uint64_t wa[WORDS];
@@ -578,7 +578,7 @@ void WorldImpl::RefilterBody(BodyProxy& proxy) {
 }
 
 void WorldImpl::ReaddBody(BodyProxy& proxy) {
-  proxy.heldBounds.known = false;  // a new handle or shape may reuse the old one's address
+  proxy.ForgetBounds();
   if (proxy.inWorld) world->removeRigidBody(proxy.rigid.get());
   btRigidBody& rigid = *proxy.rigid;
   // Every body takes its own gravity (the world's times its scale), never the world's own.
@@ -589,7 +589,7 @@ void WorldImpl::ReaddBody(BodyProxy& proxy) {
 }
 
 void WorldImpl::RebuildCompound(BodyProxy& proxy) {
-  proxy.heldBounds.known = false;  // a new handle or shape may reuse the old one's address
+  proxy.ForgetBounds();
   const bool wasInWorld = proxy.inWorld;
   if (wasInWorld) world->removeRigidBody(proxy.rigid.get());
   proxy.inWorld = false;
@@ -653,7 +653,7 @@ float WorldImpl::AutoCcdRadius(const BodyProxy& proxy) const {
 }
 
 void WorldImpl::ApplyBodySettings(BodyProxy& proxy, bool force) {
-  proxy.heldBounds.known = false;
+  proxy.ForgetBounds();  // a body made dynamic has bounds Bullet widened by its last pose
   const RigidBody& body = *proxy.body;
   BodySettings wanted;
   wanted.mass = body.mass;
