@@ -8,6 +8,8 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/nav/NavCrowdStep.h"
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -44,6 +46,10 @@ class SurfaceImpl {
   // The largest agent radius a crowd asked for maxAgentRadius is made with.
   static float CrowdRadius(float maxAgentRadius) { return std::max(0.05f, maxAgentRadius); }
   dtCrowd* crowd() const { return crowd_; }
+  // One step of the crowd, if there is one.
+  void StepCrowd(float dt) {
+    if (crowd_ && query) crowdStep_.Run(*crowd_, *query, dt);
+  }
 
   std::optional<SnappedPoint> Snap(glm::vec3 meshPoint, glm::vec3 halfExtents) const;
 
@@ -58,6 +64,7 @@ class SurfaceImpl {
 
  private:
   dtCrowd* crowd_ = nullptr;
+  CrowdStep crowdStep_;
 };
 
 }  // namespace qm::engine::nav_detail

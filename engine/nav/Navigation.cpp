@@ -93,7 +93,7 @@ void Navigation::Frame() {
   for (NavAgent* agent : frameAgents_)
     agent->BeforeCrowdUpdate(active, dt);
   if (!active || dt <= 0) return;
-  if (dtCrowd* crowd = active->impl()->crowd()) crowd->update(dt, nullptr);
+  active->impl()->StepCrowd(dt);
   for (NavAgent* agent : frameAgents_)
     agent->AfterCrowdUpdate(dt);
 }

@@ -1,0 +1,126 @@
+#include "engine/nav/NavCrowdStep.h"
+
+#include <recastnavigation/DetourCommon.h>
+
+namespace qm::engine::nav_detail {
+
+namespace {
+
+// Detour treats an agent within 1 cm of a wall segment as touching it, and then samples a
+// velocity away from the wall. Ten times that keeps well clear of the test.
+constexpr float WALL_CLEARANCE = 0.1f;
+// Others are neighbours within the agent's query range; this much more is kept clear of it.
+constexpr float NEIGHBOUR_CLEARANCE = 0.25f;
+// The boundary is gathered again once the agent is a quarter of its query range from where it
+// was last gathered (new walls, unknown here): only agents well inside that distance count.
+constexpr float BOUNDARY_SHARE = 0.25f * 0.9f;
+
+constexpr auto AVOIDS = static_cast<unsigned char>(DT_CROWD_OBSTACLE_AVOIDANCE);
+
+bool Walking(const dtCrowdAgent& agent) {
+  return agent.active && agent.state == DT_CROWDAGENT_STATE_WALKING;
+}
+
+bool IsZero(const float* v) {
+  return v[0] == 0 && v[1] == 0 && v[2] == 0;
+}
+
+// The speed the step samples velocities within: kept from the last step with no target, the
+// wanted velocity's length with a velocity target, the agent's top speed otherwise.
+bool NoSpeedThisStep(const dtCrowdAgent& agent) {
+  switch (agent.targetState) {
+    case DT_CROWDAGENT_TARGET_NONE:
+      return agent.desiredSpeed == 0;
+    case DT_CROWDAGENT_TARGET_VELOCITY:
+      return IsZero(agent.targetPos);
+    default:
+      return agent.params.maxSpeed == 0;
+  }
+}
+
+float Distance2DSquared(const float* a, const float* b) {
+  const float dx = b[0] - a[0];
+  const float dz = b[2] - a[2];
+  return dx * dx + dz * dz;
+}
+
+// Whether the step keeps the agent's wall segments, and none of them is near enough to count
+// as touched.
+bool ClearOfWalls(dtCrowdAgent& agent, dtNavMeshQuery& query, const dtQueryFilter& filter) {
+  dtLocalBoundary& boundary = agent.boundary;
+  const float keepWithin = agent.params.collisionQueryRange * BOUNDARY_SHARE;
+  if (Distance2DSquared(agent.npos, boundary.getCenter()) > keepWithin * keepWithin) return false;
+  if (!boundary.isValid(&query, &filter)) return false;
+  for (int i = 0; i < boundary.getSegmentCount(); ++i) {
+    const float* segment = boundary.getSegment(i);
+    float along;
+    if (dtDistancePtSegSqr2D(agent.npos, segment, segment + 3, along) <
+        WALL_CLEARANCE * WALL_CLEARANCE)
+      return false;
+  }
+  return true;
+}
+
+bool Alone(dtCrowd& crowd, int index) {
+  const dtCrowdAgent& agent = *crowd.getAgent(index);
+  const float clear = agent.params.collisionQueryRange + NEIGHBOUR_CLEARANCE;
+  for (int j = 0; j < crowd.getAgentCount(); ++j) {
+    const dtCrowdAgent& other = *crowd.getAgent(j);
+    if (j == index || !other.active) continue;
+    if (Distance2DSquared(agent.npos, other.npos) <= clear * clear) return false;
+  }
+  return true;
+}
+
+// Whether no walking agent is off a valid polygon: the step moves such an agent before anyone's
+// neighbours and walls are found, so then they are not known in advance.
+bool AllPlaced(dtCrowd& crowd, dtNavMeshQuery& query) {
+  for (int i = 0; i < crowd.getAgentCount(); ++i) {
+    const dtCrowdAgent& agent = *crowd.getAgent(i);
+    if (!Walking(agent)) continue;
+    const dtQueryFilter& filter = *crowd.getFilter(agent.params.queryFilterType);
+    if (!query.isValidPolyRef(agent.corridor.getFirstPoly(), &filter)) return false;
+  }
+  return true;
+}
+
+// A still agent with no target and nobody and no wall near: every velocity but zero costs it
+// more (it strays from the wanted and the current velocity) and none avoids anything.
+bool RestsAlone(dtCrowd& crowd, dtNavMeshQuery& query, int index) {
+  dtCrowdAgent& agent = *crowd.getEditableAgent(index);
+  if (agent.targetState != DT_CROWDAGENT_TARGET_NONE || !IsZero(agent.dvel) || !IsZero(agent.vel))
+    return false;
+  const dtQueryFilter& filter = *crowd.getFilter(agent.params.queryFilterType);
+  return ClearOfWalls(agent, query, filter) && Alone(crowd, index);
+}
+
+}  // namespace
+
+void CrowdStep::Run(dtCrowd& crowd, dtNavMeshQuery& query, float dt) {
+  resting_.clear();
+  int placedKnown = -1;  // AllPlaced, asked once and only if needed
+  for (int i = 0; i < crowd.getAgentCount(); ++i) {
+    const dtCrowdAgent& agent = *crowd.getAgent(i);
+    if (!Walking(agent) || !(agent.params.updateFlags & AVOIDS)) continue;
+    // With no speed every sample is the same zero velocity, whatever is near.
+    if (NoSpeedThisStep(agent)) {
+      resting_.push_back(i);
+      continue;
+    }
+    if (placedKnown < 0) placedKnown = AllPlaced(crowd, query) ? 1 : 0;
+    if (placedKnown == 1 && RestsAlone(crowd, query, i)) resting_.push_back(i);
+  }
+  for (int i : resting_)
+    crowd.getEditableAgent(i)->params.updateFlags &= static_cast<unsigned char>(~AVOIDS);
+  crowd.update(dt, nullptr);
+  for (int i : resting_) {
+    dtCrowdAgent& agent = *crowd.getEditableAgent(i);
+    agent.params.updateFlags |= AVOIDS;
+    // The sampling's answer. An agent the step took off the mesh was not sampled at all. (An
+    // agent can also leave and rejoin the walking state within a step over an off-mesh link;
+    // the meshes here have none.)
+    if (agent.state == DT_CROWDAGENT_STATE_WALKING) dtVset(agent.nvel, 0, 0, 0);
+  }
+}
+
+}  // namespace qm::engine::nav_detail

@@ -1,0 +1,26 @@
+#pragma once
+// Private to engine/nav: one step of a surface's crowd. Detour samples an avoiding velocity for
+// every walking agent each frame, about 5,000 instructions an agent, even where the answer is
+// known before it starts: an agent that may not move this step (no speed), and one standing
+// alone with nowhere to go, are both given a zero velocity. Such agents skip the sampling for
+// the step and are given that velocity; everything else Detour does for them is left as it is.
+#include <recastnavigation/DetourCrowd.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+
+#include <vector>
+
+namespace qm::engine::nav_detail {
+
+class CrowdStep {
+ public:
+  // Steps `crowd` by `dt` seconds. `query` is any query on the crowd's mesh (the checks only
+  // ask whether polygons are still valid).
+  void Run(dtCrowd& crowd, dtNavMeshQuery& query, float dt);
+  // How many agents skipped the sampling in the last step.
+  int restedLastStep() const { return static_cast<int>(resting_.size()); }
+
+ private:
+  std::vector<int> resting_;  // kept to spare an allocation a frame
+};
+
+}  // namespace qm::engine::nav_detail
