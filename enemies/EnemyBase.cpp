@@ -105,8 +105,11 @@ void EnemyBase::TurnTowardTarget(float dt) {
   glm::vec3 direction = target->transform().position() - transform().position();
   if (!isAboveGround) direction.y = 0;
   if (glm::dot(direction, direction) < 1e-8f) return;
-  const glm::quat facing = engine::RotationFacing(glm::normalize(direction));
-  transform().SetRotation(engine::Slerp(transform().rotation(), facing, TURN_RATE * dt));
+  const float rate = TURN_RATE * dt;
+  turn_.Turn(transform(), direction, rate, [&](glm::quat from) {
+    const glm::quat facing = engine::RotationFacing(glm::normalize(direction));
+    return engine::Slerp(from, facing, rate);
+  });
 }
 
 glm::vec3 EnemyBase::StepToward(glm::vec3 from, glm::vec3 to, float maxStep) {

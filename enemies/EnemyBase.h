@@ -15,6 +15,7 @@
 
 #include "common/Damage.h"
 #include "common/GameCommon.h"
+#include "enemies/KeptTurn.h"
 #include "engine/physics/Collider.h"
 
 namespace qm::engine {
@@ -112,6 +113,8 @@ class EnemyBase : public Component, public DamageReceiver {
   void ShowShot();
   void FallAsRagdoll(SceneObject* hitOnObj, glm::vec3 direction);
   void ReportDeath();
+
+  KeptTurn turn_;  // toward the target
 };
 
 }  // namespace qm::game

@@ -870,10 +870,11 @@ Routine NpcAI::RotateTowards(glm::vec3 position, float rotationSpeed, float turn
     direction.y = 0;
     // Facing it already (a target straight above or below): nothing to turn to.
     if (glm::length(direction) < TURN_DONE) break;
-    glm::quat look = engine::RotationFacing(glm::normalize(direction), {0, 1, 0});
-    glm::quat turned =
-        engine::Slerp(transform().rotation(), look, rotationSpeed * clock().frameTime());
-    transform().SetRotation(Upright(turned));
+    const float rate = rotationSpeed * clock().frameTime();
+    turn_.Turn(transform(), direction, rate, [&](glm::quat from) {
+      glm::quat look = engine::RotationFacing(glm::normalize(direction), {0, 1, 0});
+      return Upright(engine::Slerp(from, look, rate));
+    });
     co_await NextFrame();
   }
   cancelRotate = false;

@@ -19,6 +19,7 @@
 
 #include "common/GameCommon.h"
 #include "common/Layers.h"
+#include "enemies/KeptTurn.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Material.h"
 
@@ -232,6 +233,7 @@ class NpcAI : public Component {
   glm::quat uprightOf_{1, 0, 0, 0};
   glm::quat upright_{1, 0, 0, 0};
   bool uprightKnown_ = false;
+  KeptTurn turn_;  // the steps of RotateTowards
 };
 
 }  // namespace qm::game
