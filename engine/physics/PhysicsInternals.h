@@ -213,6 +213,12 @@ class QueryObserver {
   virtual void Overlap(const btCollisionObject& query) = 0;
 };
 
+// What the broadphase's setAabb does when handed the bounds a proxy already holds and its tree
+// leaf already contains (the same proxy lists, the same count of calls, an untouched tree and
+// no search for pairs), done without the call's sums. False, with nothing done, in any other
+// case: the proxy needs the broadphase's own call.
+bool RestageUnchangedBounds(btDbvtBroadphase& broadphase, btBroadphaseProxy& handle);
+
 // Bullet's world with one step of its own: the velocity of a kinematic body that has not moved
 // is the one worked out last time, not worked out again (a rotation's angle and axis from two
 // matrices, for every kinematic body every step).

@@ -140,6 +140,32 @@ bool HeldBoundsStand(const btCollisionObject& object, const BodyProxy& body) {
 }
 }  // namespace
 
+bool RestageUnchangedBounds(btDbvtBroadphase& broadphase, btBroadphaseProxy& handle) {
+  auto& proxy = static_cast<btDbvtProxy&>(handle);
+  // A proxy in the resting tree moves to the other one: that is the broadphase's own work.
+  if (proxy.stage == btDbvtBroadphase::STAGECOUNT) return false;
+  const btDbvtVolume bounds = btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax);
+  const btDbvtVolume& leaf = proxy.leaf->volume;
+  // Bounds outside their leaf's (only ever after a move) change the tree and look for pairs.
+  if (!Intersect(leaf, bounds) || !leaf.Contain(bounds)) return false;
+  ++broadphase.m_updates_call;
+  // Out of its stage's list and in at the head of the current one.
+  btDbvtProxy*& from = broadphase.m_stageRoots[proxy.stage];
+  if (proxy.links[0]) {
+    proxy.links[0]->links[1] = proxy.links[1];
+  } else {
+    from = proxy.links[1];
+  }
+  if (proxy.links[1]) proxy.links[1]->links[0] = proxy.links[0];
+  btDbvtProxy*& to = broadphase.m_stageRoots[broadphase.m_stageCurrent];
+  proxy.stage = broadphase.m_stageCurrent;
+  proxy.links[0] = nullptr;
+  proxy.links[1] = to;
+  if (to) to->links[0] = &proxy;
+  to = &proxy;
+  return true;
+}
+
 void DynamicsWorld::updateAabbs() {
   // The same walk as Bullet's, in the same order, with the same calls to the broadphase: a
   // collider object whose pose and shape have not changed since its bounds were last worked out
@@ -158,6 +184,8 @@ void DynamicsWorld::updateAabbs() {
                                      collider->boundsHandle == handle
                                : body && HeldBoundsStand(*object, *body);
     if (held) {
+      if (RestageUnchangedBounds(*static_cast<btDbvtBroadphase*>(m_broadphasePairCache), *handle))
+        continue;
       const btVector3 low = handle->m_aabbMin;  // copies: the call writes them
       const btVector3 high = handle->m_aabbMax;
       m_broadphasePairCache->setAabb(handle, low, high, m_dispatcher1);
