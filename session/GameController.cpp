@@ -30,6 +30,7 @@
 #include "session/GamePrefs.h"
 #include "session/GameplayUI.h"
 #include "session/Globals.h"
+#include "session/HudNumbers.h"
 #include "session/LevelController.h"
 #include "session/LootBoxScreen.h"
 #include "session/MysteryChest.h"
@@ -259,7 +260,7 @@ void GameController::OnFrame() {
   updateAmmoInfo();
   if (ui) ui->updateGrenadeCounter(GamePrefs::GetIntegerGameKeyValue(GamePrefs::grenadeAmo));
   if (!IsZombieScene() && ui && ui->enemyCount && level)
-    ui->enemyCount->SetText(std::to_string(level->totalEnemiesCount - level->enemiesKilled));
+    ShowNumber(ui->enemyCount, level->totalEnemiesCount - level->enemiesKilled);
   if (_fpsPlayer) playerHP = static_cast<int>(_fpsPlayer->hitPoints);
   if (ui) ui->updateHealth(playerHP);
 }

@@ -24,6 +24,7 @@
 #include "session/GameController.h"
 #include "session/GamePrefs.h"
 #include "session/Globals.h"
+#include "session/HudNumbers.h"
 #include "session/LevelController.h"
 #include "session/ObjectiveCompletePanel.h"
 #include "session/UnlockSecurityButton.h"
@@ -399,27 +400,27 @@ void GameplayUI::restartLevel() {
 }
 
 void GameplayUI::updateAmmoInfo(int bulletsLeft, int totalBullets, int amo, int maxAmo) {
-  Write(ammoText, std::to_string(bulletsLeft) + "/" + std::to_string(totalBullets));
+  ShowNumberPair(ammoText, bulletsLeft, totalBullets);
   if (engine::UiImage* fill = ammoFillImage.get()) {
     // An empty magazine size reads as an empty bar, not a division by zero.
     fill->SetFillAmount(totalBullets > 0
                             ? static_cast<float>(bulletsLeft) / static_cast<float>(totalBullets)
                             : 0.0f);
   }
-  Write(amoLeftText, std::to_string(amo));
-  Write(totalAmo, std::to_string(maxAmo));
+  ShowNumber(amoLeftText, amo);
+  ShowNumber(totalAmo, maxAmo);
 }
 
 void GameplayUI::updateHealth(int health) {
-  Write(HPText, std::to_string(health));
+  ShowNumber(HPText, health);
 }
 
 void GameplayUI::updateFlashCounter(int val) {
-  Write(flashbangCountText, std::to_string(val));
+  ShowNumber(flashbangCountText, val);
 }
 
 void GameplayUI::updateGrenadeCounter(int val) {
-  Write(grenadeCountText, std::to_string(val));
+  ShowNumber(grenadeCountText, val);
 }
 
 void GameplayUI::showBombBtn() {
