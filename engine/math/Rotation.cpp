@@ -25,7 +25,9 @@ constexpr float PARALLEL_EPSILON = 1e-12f;
 // An angle in degrees wrapped into [0, 360) as a float: rounding to float can turn 359.99999999
 // into 360, which must read 0.
 float WrapDegrees(double degrees) {
-  double wrapped = std::fmod(degrees, 360.0);
+  // fmod is exact and leaves an angle inside the open circle as it is: the test skips the call
+  // for the angles an arc tangent gives, which all are.
+  double wrapped = degrees > -360.0 && degrees < 360.0 ? degrees : std::fmod(degrees, 360.0);
   if (wrapped < 0.0) wrapped += 360.0;
   float result = static_cast<float>(wrapped);
   if (result >= 360.0f || result < 0.0f) result = 0.0f;
