@@ -4,6 +4,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <glm/common.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -69,6 +70,10 @@ struct ColliderProxy {
   WorldImpl* world = nullptr;
   std::size_t slot = 0;  // index in the world's list
   ShapeKey built;
+  // The world change stamp of the collider's transform when its scale last matched the built
+  // key's: the scale comes from the same poses as the stamp, so while it stands so does the match.
+  static constexpr std::uint64_t NO_STAMP = ~0ull;
+  std::uint64_t scaleHeldAt = NO_STAMP;
   PhysicsMaterial material;
   std::unique_ptr<btCollisionShape> shape;  // null: the collider has nothing to collide with
   std::unique_ptr<btTriangleIndexVertexArray> meshArray;
@@ -375,8 +380,28 @@ class WorldImpl {
 // fields describe nothing that can collide).
 std::unique_ptr<btCollisionShape> BuildShape(const Collider& collider, ColliderProxy& proxy);
 ShapeKey CurrentShapeKey(const Collider& collider);
-// CurrentShapeKey(collider) == built, without making the key: every step asks it of every
-// collider.
-bool ShapeKeyHolds(const Collider& collider, const ShapeKey& built);
+
+// CurrentShapeKey(collider) == proxy.built, without making the key: every step asks it of every
+// collider (inline, as the step's loop is all it does for most of them).
+inline bool ShapeKeyHolds(const Collider& collider, ColliderProxy& proxy) {
+  const ShapeKey& built = proxy.built;
+  // A height field's key comes partly from its terrain: the full key, as it is made.
+  if (collider.shape == ColliderShape::HeightField || built.shape == ColliderShape::HeightField)
+    return CurrentShapeKey(collider) == built;
+  // The key's own comparison, field by field, cheapest and likeliest to differ first.
+  if (!(collider.shape == built.shape && collider.center == built.center &&
+        collider.size == built.size && collider.radius == built.radius &&
+        collider.height == built.height && collider.axis == built.axis &&
+        collider.isTrigger == built.isTrigger && collider.meshVersion() == built.meshVersion &&
+        collider.vertices.size() == built.vertexCount &&
+        collider.indices.size() == built.indexCount))
+    return false;
+  const Transform& transform = collider.transform();
+  const std::uint64_t stamp = transform.WorldChangeStamp();
+  if (stamp == proxy.scaleHeldAt) return true;
+  if (!(glm::abs(transform.worldScale()) == built.scale)) return false;
+  proxy.scaleHeldAt = stamp;
+  return true;
+}
 
 }  // namespace qm::engine::physics_detail

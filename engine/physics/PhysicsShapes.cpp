@@ -12,20 +12,6 @@
 
 namespace qm::engine::physics_detail {
 
-bool ShapeKeyHolds(const Collider& collider, const ShapeKey& built) {
-  // A height field's key comes partly from its terrain: the full key, as it is made.
-  if (collider.shape == ColliderShape::HeightField || built.shape == ColliderShape::HeightField)
-    return CurrentShapeKey(collider) == built;
-  // The key's own comparison, field by field, cheapest and likeliest to differ first.
-  return collider.shape == built.shape && collider.center == built.center &&
-         collider.size == built.size && collider.radius == built.radius &&
-         collider.height == built.height && collider.axis == built.axis &&
-         collider.isTrigger == built.isTrigger && collider.meshVersion() == built.meshVersion &&
-         collider.vertices.size() == built.vertexCount &&
-         collider.indices.size() == built.indexCount &&
-         glm::abs(collider.transform().worldScale()) == built.scale;
-}
-
 ShapeKey CurrentShapeKey(const Collider& collider) {
   ShapeKey key;
   key.shape = collider.shape;

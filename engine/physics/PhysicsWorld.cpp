@@ -495,6 +495,7 @@ void WorldImpl::RebuildCollider(ColliderProxy& proxy) {
   proxy.shape.reset();
   proxy.meshArray.reset();
   proxy.built = CurrentShapeKey(collider);
+  proxy.scaleHeldAt = ColliderProxy::NO_STAMP;
   proxy.material = collider.material;
   proxy.shape = BuildShape(collider, proxy);
   if (proxy.shape) proxy.shape->setUserPointer(&proxy);
@@ -749,7 +750,7 @@ void WorldImpl::CheckFields() {
   for (std::size_t i = 0; i < colliders.size(); ++i) {
     ColliderProxy& proxy = *colliders[i];
     const Collider& collider = *proxy.collider;
-    if (!ShapeKeyHolds(collider, proxy.built)) {
+    if (!ShapeKeyHolds(collider, proxy)) {
       RebuildCollider(proxy);
     } else if (!(collider.material == proxy.material)) {
       RefreshMaterial(proxy);

@@ -331,6 +331,37 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](SceneObject&, Collider& c) { c.isTrigger = true; }, 9.5f}),
     [](const ::testing::TestParamInfo<DirectEdit>& info) { return std::string(info.param.name); });
 
+// A collider's size follows its world scale, which its parents' scales change without touching
+// the collider's own transform: each step must still see every change, back and forth.
+TEST_F(PhysicsQueryTest, ScalingAParentReshapesTheCollidersBelowItAtTheNextStep) {
+  SceneObject& top = engine.CreateObject("Top");
+  SceneObject& middle = engine.CreateObject("Middle", &top);
+  SceneObject& wall = engine.CreateObject("Near", &middle);
+  wall.transform().SetPosition({0, 0, 2});
+  AddBox(wall, {1, 1, 1});
+  engine.StepFrame();
+  // The box is 1 m deep at z = 2 below both: scaled by s along Z, it is s deep at z = 2 s.
+  const struct {
+    Transform* scaled;
+    glm::vec3 scale;
+    float distance;  // to its near face along +Z from the origin: 1.5 s
+  } steps[] = {
+      {&top.transform(), {1, 1, 2}, 3.0f},
+      {&middle.transform(), {1, 1, 0.5f}, 1.5f},
+      {&top.transform(), {1, 1, 1}, 0.75f},
+      {&middle.transform(), {1, 1, 1}, 1.5f},
+  };
+  for (const auto& step : steps) {
+    step.scaled->SetLocalScale(step.scale);
+    engine.Service<PhysicsWorld>().PhysicsStep();
+    engine.Service<PhysicsWorld>().PhysicsStep();  // a step that finds nothing new keeps it
+    const auto hit = world().Raycast({0, 0, 0}, {0, 0, 1}, 100);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &wall);
+    EXPECT_NEAR(hit->distance, step.distance, 1e-3) << step.scaled->object().name;
+  }
+}
+
 TEST_F(PhysicsQueryTest, ChildCollidersOfABodyAreHitWithTheirOwnLayerAndReportTheBody) {
   SceneObject& npc = engine.CreateObject("Npc");
   npc.SetLayer(13);
