@@ -196,8 +196,10 @@ void GameController::selectMainGun() {
 }
 
 bool GameController::IsZombieScene() const {
-  return GamePrefs::GetStringGameKeyValue(GamePrefs::gameModeKey) == "Zombies" &&
-         engine().scenes().activeName() == "GamePlayZombies";
+  // The scene's name first: it is at hand, while the mode is looked up in the store, and the
+  // campaign asks every frame.
+  return engine().scenes().activeName() == "GamePlayZombies" &&
+         GamePrefs::GetStringGameKeyValue(GamePrefs::gameModeKey) == "Zombies";
 }
 
 // ---- set-up ------------------------------------------------------------------------------

@@ -20,7 +20,7 @@ struct NumberChars {
 
 void Replace(const Ref<engine::UiText>& text, std::string_view value) {
   engine::UiText* target = text.get();
-  if (target && target->text != value) target->SetText(std::string(value));
+  if (target && std::string_view(target->text) != value) target->SetText(std::string(value));
 }
 
 }  // namespace
