@@ -55,8 +55,14 @@ int AnimLayerDef::FindState(std::string_view stateName) const {
 }
 
 int AnimGraph::FindParameter(std::string_view name) const {
-  auto it = parameterIndex_.find(name);
-  return it == parameterIndex_.end() ? -1 : it->second;
+  // A controller holds a handful of parameters and game code names them every frame: a walk
+  // that compares the lengths first costs less than a tree of string compares.
+  for (std::size_t i = 0; i < parameters_.size(); ++i) {
+    const std::string& candidate = parameters_[i].name;
+    if (candidate.size() == name.size() && std::string_view(candidate) == name)
+      return static_cast<int>(i);
+  }
+  return -1;
 }
 
 int AnimGraph::FindLayer(std::string_view name) const {
@@ -201,8 +207,7 @@ class AnimGraphReader {
     } else {
       Fail(named, fmt::format("unknown type \"{}\" (float, int, bool or trigger)", type));
     }
-    if (out_.parameterIndex_.contains(def.name)) Fail(named, "is defined twice");
-    out_.parameterIndex_[def.name] = static_cast<int>(out_.parameters_.size());
+    if (out_.FindParameter(def.name) >= 0) Fail(named, "is defined twice");
     out_.parameters_.push_back(std::move(def));
   }
 

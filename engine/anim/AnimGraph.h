@@ -8,7 +8,6 @@
 #include <glm/vec3.hpp>
 
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -129,7 +128,6 @@ class AnimGraph {
 
   std::string source_;
   std::vector<AnimParameterDef> parameters_;
-  std::map<std::string, int, std::less<>> parameterIndex_;
   std::vector<AnimLayerDef> layers_;
   int curveCount_ = 0;
 };

@@ -76,6 +76,7 @@ void Animator::Load(std::string name) {
     }
   }
   controller_ = std::move(next);
+  std::fill(std::begin(nameHints_), std::end(nameHints_), NameHint{});
   parameters_ = std::move(values);
   ++parametersVersion_;
   reported_.clear();
@@ -105,7 +106,7 @@ int Animator::ParameterIndex(std::string_view name, AnimParameterType type) cons
                        object().Path(), loadedName_, name));
     return -1;
   }
-  const int index = controller_->FindParameter(name);
+  const int index = FindParameter(name);
   if (index < 0) {
     Report(name, fmt::format("{}: controller \"{}\" has no parameter \"{}\"", object().Path(),
                              loadedName_, name));
@@ -117,6 +118,22 @@ int Animator::ParameterIndex(std::string_view name, AnimParameterType type) cons
                              object().Path(), name, loadedName_, AnimParameterTypeName(actual),
                              AnimParameterTypeName(type)));
     return -1;
+  }
+  return index;
+}
+
+int Animator::FindParameter(std::string_view name) const {
+  const std::vector<AnimParameterDef>& parameters = controller_->parameters();
+  for (const NameHint& hint : nameHints_) {
+    if (hint.index < 0 || hint.text != name.data()) continue;
+    const std::string& known = parameters[hint.index].name;
+    if (known.size() == name.size() && std::memcmp(known.data(), name.data(), name.size()) == 0)
+      return hint.index;
+  }
+  const int index = controller_->FindParameter(name);
+  if (index >= 0) {
+    nameHints_[nextNameHint_] = {name.data(), index};
+    nextNameHint_ = (nextNameHint_ + 1) % NAME_HINTS;
   }
   return index;
 }

@@ -10,6 +10,7 @@
 // name) and nothing else. An animator without a usable controller does nothing.
 #include <glm/vec3.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -140,6 +141,7 @@ class Animator : public Component {
   void Load(std::string name);
   const AnimLayerDef* Layer(int layer) const;
   int ParameterIndex(std::string_view name, AnimParameterType type) const;
+  int FindParameter(std::string_view name) const;  // the loaded controller's, -1 when absent
   void Report(std::string_view key, const std::string& line) const;
   // The state's index in the layer, or −1 after one debug line.
   int StateIndex(const AnimLayerDef& def, int layer, std::string_view state) const;
@@ -170,6 +172,17 @@ class Animator : public Component {
   std::vector<CurveBinding> bindings_;                   // by AnimCurve::index
   std::vector<const AnimEvent*> pendingEvents_;          // fired once the step is done
   mutable std::set<std::string, std::less<>> reported_;  // names already logged
+  // The last names looked up, by where their text was: game code names the same parameters
+  // from the same string constants every frame. Only a hint: an index is used once the
+  // parameter's own name compares equal to the text, so a buffer written over with another
+  // name finds that one. Cleared with each controller load.
+  struct NameHint {
+    const char* text = nullptr;
+    int index = -1;
+  };
+  static constexpr std::size_t NAME_HINTS = 4;
+  mutable NameHint nameHints_[NAME_HINTS];
+  mutable std::size_t nextNameHint_ = 0;
 };
 
 }  // namespace qm::engine

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/Animators.h"
@@ -297,6 +299,31 @@ TEST_F(AnimatorTest, UndefinedNamesAreOneDebugLineEach) {
   EXPECT_TRUE(engine.log().Contains("has no layer 5"));
   engine.StepFrames(5);
   EXPECT_TRUE(animator.IsInState("Idle"));
+}
+
+// Names are remembered by where their text lies; the text there, and the controller, may change.
+TEST_F(AnimatorTest, ANameIsReadFromItsTextEveryTime) {
+  Animator& animator = Make("soldier");
+  char name[16] = "Fire";
+  const std::string_view text(name, 4);
+  animator.SetTrigger(text);
+  EXPECT_TRUE(animator.GetTrigger(text));
+  std::memcpy(name, "Fira", 4);  // the same place and length, another name: not a parameter
+  EXPECT_FALSE(animator.GetTrigger(text));
+  EXPECT_TRUE(engine.log().Contains("has no parameter \"Fira\""));
+  std::memcpy(name, "Fire", 4);
+  EXPECT_TRUE(animator.GetTrigger(text));
+
+  std::memcpy(name, "AnimState", 9);
+  const std::string_view state(name, 9);
+  animator.SetInt(state, 3);
+  EXPECT_EQ(animator.GetInt(state), 3);
+  // The sniper lists AnimState first, the soldier second: the name must find the new place.
+  animator.SetController(DATA + "/animation/sniper.json");
+  animator.SetInt(state, 5);
+  EXPECT_EQ(animator.GetInt("AnimState"), 5);
+  EXPECT_EQ(animator.GetInt(state), 5);
+  EXPECT_EQ(animator.GetInt("Vertical"), 4);
 }
 
 TEST_F(AnimatorTest, BrokenControllerFileIsOneLineAndTheAnimatorDoesNothing) {
