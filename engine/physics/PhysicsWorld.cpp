@@ -6,6 +6,10 @@
 
 #include <glm/geometric.hpp>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <exception>
@@ -111,17 +115,20 @@ btTransform ColliderProxy::WorldTransform() const {
 // ---------------------------------------------------------------- world set-up
 
 namespace {
-// Word by word: called for every kinematic body twice a step, where memcmp's call and size
-// dispatch cost more than the compare.
+// Word by word, straight from the two transforms: called for every kinematic body three times a
+// step, where memcmp's call and size dispatch cost more than the compare.
 bool SameBits(const btTransform& a, const btTransform& b) {
   constexpr std::size_t WORDS = sizeof(btTransform) / sizeof(std::uint64_t);
-  std::uint64_t wa[WORDS];
-  std::uint64_t wb[WORDS];
-  std::memcpy(wa, &a, sizeof(wa));
-  std::memcpy(wb, &b, sizeof(wb));
+  const auto* bytesA = reinterpret_cast<const unsigned char*>(&a);
+  const auto* bytesB = reinterpret_cast<const unsigned char*>(&b);
   std::uint64_t differ = 0;
-  for (std::size_t i = 0; i < WORDS; ++i)
-    differ |= wa[i] ^ wb[i];
+  for (std::size_t i = 0; i < WORDS; ++i) {
+    std::uint64_t wa;
+    std::uint64_t wb;
+    std::memcpy(&wa, bytesA + i * sizeof(wa), sizeof(wa));
+    std::memcpy(&wb, bytesB + i * sizeof(wb), sizeof(wb));
+    differ |= wa ^ wb;
+  }
   return differ == 0;
 }
 
@@ -140,14 +147,34 @@ bool HeldBoundsStand(const btCollisionObject& object, const BodyProxy& body) {
 }
 }  // namespace
 
+namespace {
+// Bullet's two tests of a leaf against bounds handed to setAabb: that they intersect and that
+// the leaf contains them. Every comparison is false with a NaN, as Bullet's are; x, y and z only.
+bool LeafHolds(const btDbvtVolume& leaf, const btVector3& low, const btVector3& high) {
+#if defined(__SSE2__)
+  // Four at once, the fourth lane ignored: the same comparisons without a branch each.
+  const __m128 leafLow = _mm_loadu_ps(leaf.Mins().m_floats);
+  const __m128 leafHigh = _mm_loadu_ps(leaf.Maxs().m_floats);
+  const __m128 boundsLow = _mm_loadu_ps(low.m_floats);
+  const __m128 boundsHigh = _mm_loadu_ps(high.m_floats);
+  const __m128 contained =
+      _mm_and_ps(_mm_cmple_ps(leafLow, boundsLow), _mm_cmpge_ps(leafHigh, boundsHigh));
+  const __m128 overlapping =
+      _mm_and_ps(_mm_cmpge_ps(boundsHigh, leafLow), _mm_cmpge_ps(leafHigh, boundsLow));
+  return (_mm_movemask_ps(_mm_and_ps(contained, overlapping)) & 7) == 7;
+#else
+  const btDbvtVolume bounds = btDbvtVolume::FromMM(low, high);
+  return Intersect(leaf, bounds) && leaf.Contain(bounds);
+#endif
+}
+}  // namespace
+
 bool RestageUnchangedBounds(btDbvtBroadphase& broadphase, btBroadphaseProxy& handle) {
   auto& proxy = static_cast<btDbvtProxy&>(handle);
   // A proxy in the resting tree moves to the other one: that is the broadphase's own work.
   if (proxy.stage == btDbvtBroadphase::STAGECOUNT) return false;
-  const btDbvtVolume bounds = btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax);
-  const btDbvtVolume& leaf = proxy.leaf->volume;
   // Bounds outside their leaf's (only ever after a move) change the tree and look for pairs.
-  if (!Intersect(leaf, bounds) || !leaf.Contain(bounds)) return false;
+  if (!LeafHolds(proxy.leaf->volume, proxy.m_aabbMin, proxy.m_aabbMax)) return false;
   ++broadphase.m_updates_call;
   // Out of its stage's list and in at the head of the current one.
   btDbvtProxy*& from = broadphase.m_stageRoots[proxy.stage];
