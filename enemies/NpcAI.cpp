@@ -28,6 +28,12 @@ namespace qm::game {
 
 namespace {
 
+// Bit for bit: -0 for 0 is another input (it can lead elsewhere through a division).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 constexpr float AGENT_ACCELERATION = 60;  // metres per second²
 constexpr float VOICE_MAX_DISTANCE = 10;  // metres
 constexpr float SPAWN_DELAY = 1;          // seconds from enable to "innn"
@@ -608,8 +614,7 @@ Routine NpcAI::UpdateModelYaw() {
     SceneObject* model = objectWithAnims.get();
     if (model && model != &object()) {
       float goal = stepInterval > 0 ? movingYaw : idleYaw;
-      yawAmt = engine::StepTowardsDegrees(yawAmt, goal, YAW_SPEED * clock().frameTime());
-      model->transform().SetLocalRotation(engine::RotationAbout(yawAmt, {0, 1, 0}));
+      model->transform().SetLocalRotation(StepModelYaw(goal, YAW_SPEED * clock().frameTime()));
     }
     co_await NextFrame();
   }
@@ -879,6 +884,18 @@ Routine NpcAI::RotateTowards(glm::vec3 position, float rotationSpeed, float turn
   }
   cancelRotate = false;
   turning = false;
+}
+
+glm::quat NpcAI::StepModelYaw(float goal, float maxStep) {
+  ModelYawStep& last = modelYawStep_;
+  if (!last.known || !SameBits(yawAmt, last.from) || !SameBits(goal, last.goal) ||
+      !SameBits(maxStep, last.maxStep)) {
+    const float from = yawAmt;
+    const float yaw = engine::StepTowardsDegrees(from, goal, maxStep);
+    last = {from, goal, maxStep, yaw, engine::RotationAbout(yaw, {0, 1, 0}), true};
+  }
+  yawAmt = last.yaw;
+  return last.rotation;
 }
 
 glm::quat NpcAI::Upright(glm::quat turned) {

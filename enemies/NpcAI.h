@@ -234,6 +234,19 @@ class NpcAI : public Component {
   glm::quat upright_{1, 0, 0, 0};
   bool uprightKnown_ = false;
   KeptTurn turn_;  // the steps of RotateTowards
+  // One frame's step of the model's yaw toward goal, and the model's rotation for it. An NPC
+  // that stands or walks on holds its yaw for many frames, and the rotation takes a sine and
+  // a cosine: the last step is kept with its inputs' bits.
+  glm::quat StepModelYaw(float goal, float maxStep);
+  struct ModelYawStep {
+    float from = 0;
+    float goal = 0;
+    float maxStep = 0;
+    float yaw = 0;
+    glm::quat rotation{1, 0, 0, 0};
+    bool known = false;
+  };
+  ModelYawStep modelYawStep_;
 };
 
 }  // namespace qm::game
