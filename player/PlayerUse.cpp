@@ -114,7 +114,7 @@ void PlayerUse::Update(PlayerCharacter& player) {
           OverUsable(player, *hit->collider);
         } else {
           lookedAtPack_.Reset();
-          OverOther(player, struck);
+          OverOther(player, struck, npc);
         }
       }
     }
@@ -200,10 +200,10 @@ void PlayerUse::ChooseIcon(PlayerCharacter& player, SceneObject& usable) {
   player.pickupTex = player.pickupReticle;
 }
 
-void PlayerUse::OverOther(PlayerCharacter& player, SceneObject& struck) {
+void PlayerUse::OverOther(PlayerCharacter& player, SceneObject& struck,
+                          const EnemyLink::NpcUnderSights& npc) {
   player.objToPickup.Reset();
   if (struck.layer() == layer::CHARACTERS) {
-    const EnemyLink::NpcUnderSights npc = EnemyLink::Npc(struck);
     if (npc.found && npc.faction == 1 && npc.followOnUse && npc.brainEnabled) {
       player.pickupTex = player.pickupReticle;
       player.UpdateReticle(false);

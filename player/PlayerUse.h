@@ -8,6 +8,7 @@
 // reach, a fresh press on the ground ahead sends the followers there (at most every 0.5 s).
 // It also tells whether a melee weapon faces an unaware NPC's back (canBackstab). In the zombie
 // mode a health pack is taken by looking at it, once per look. Times are scaled seconds.
+#include "common/EnemyLink.h"
 #include "common/GameCommon.h"
 
 namespace qm::engine {
@@ -36,7 +37,10 @@ class PlayerUse {
   void NothingInReach(PlayerCharacter& player, glm::vec3 from, glm::vec3 direction);
   void OverUsable(PlayerCharacter& player, engine::Collider& collider);
   void ChooseIcon(PlayerCharacter& player, SceneObject& usable);
-  void OverOther(PlayerCharacter& player, SceneObject& struck);
+  // npc: what the use ray's reading found of an NPC on struck (nothing off the characters'
+  // layer), read once for the frame.
+  void OverOther(PlayerCharacter& player, SceneObject& struck,
+                 const EnemyLink::NpcUnderSights& npc);
   void AimingReticleBack(PlayerCharacter& player);
 
   Ref<engine::Collider> lastHit_;  // what the use ray met last frame
