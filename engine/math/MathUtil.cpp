@@ -55,7 +55,10 @@ bool Approximately(float a, float b) {
 
 float DeltaAngle(float current, float target) {
   // In double so that large angles (a yaw accumulated over many turns) keep their fraction.
-  double difference = std::fmod(static_cast<double>(target) - static_cast<double>(current), 360.0);
+  // fmod is exact and gives a difference inside the open circle back as it is, which most are:
+  // the test skips the call for them.
+  const double turn = static_cast<double>(target) - static_cast<double>(current);
+  double difference = turn > -360.0 && turn < 360.0 ? turn : std::fmod(turn, 360.0);
   if (difference <= -180.0) difference += 360.0;
   if (difference > 180.0) difference -= 360.0;
   return static_cast<float>(difference);
