@@ -273,6 +273,9 @@ class WorldImpl {
   std::size_t eventCursor = 0;
   bool dispatching = false;
   std::vector<Ref<Component>> targetsA_, targetsB_;  // reused by Deliver
+  // The contact Deliver hands each side (never two calls at once: delivery does not nest),
+  // kept so that its points reuse one buffer instead of a new one per side and step.
+  Contact contact_;
   glm::vec3 gravity{0, -9.81f, 0};
   std::uint64_t lastGlobalStamp = ~0ull;
   std::uint64_t lastWatchedStamp = ~0ull;

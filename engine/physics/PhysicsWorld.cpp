@@ -1202,7 +1202,16 @@ void WorldImpl::Deliver(const PairEvent& event) {
       for (const auto& component : selfBody->object().components())
         targets.emplace_back(component.get());
     }
-    Contact contact;
+    // Every field set afresh for each side, as a new contact would have it; the points are
+    // copied into the buffer the last call left.
+    Contact& contact = contact_;
+    contact.thisCollider = nullptr;
+    contact.collider = nullptr;
+    contact.body = nullptr;
+    contact.object = nullptr;
+    contact.normal = glm::vec3(0);
+    contact.relativeVelocity = glm::vec3(0);
+    contact.points.clear();
     if (!event.record.trigger) {
       contact.thisCollider = &self;
       contact.collider = &other;
@@ -1214,7 +1223,7 @@ void WorldImpl::Deliver(const PairEvent& event) {
         contact.normal = length > 1e-6f ? sum / length : glm::vec3(0);
         contact.relativeVelocity =
             side == 0 ? event.record.relativeVelocityOfA : -event.record.relativeVelocityOfA;
-        contact.points = event.record.points;  // each side gets its own copy
+        contact.points.assign(event.record.points.begin(), event.record.points.end());
       }
     }
     for (const Ref<Component>& ref : targets) {
