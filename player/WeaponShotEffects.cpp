@@ -38,6 +38,19 @@ void ShowRenderer(engine::MeshView* renderer, bool shown) {
   if (renderer) renderer->object().SetShown(shown);
 }
 
+// The shade's colour property, written as Material::SetColor writes it (the first property of
+// the name, or a new one), here in the loop over the weapon's meshes that writes it every frame.
+void WriteShadeColor(engine::Material& material, engine::Color value) {
+  constexpr std::string_view PROPERTY = "_Color";
+  for (engine::MaterialColor& property : material.colors) {
+    if (property.name == PROPERTY) {
+      property.value = value;
+      return;
+    }
+  }
+  material.SetColor(PROPERTY, value);
+}
+
 }  // namespace
 
 float WeaponShotEffects::FlashReduction(const WeaponBehaviour& weapon) {
@@ -187,7 +200,7 @@ void WeaponShotEffects::ApplyShade(float smoothFrameTime, engine::Color target, 
     const engine::Color own = ownColors_[i];
     engine::Material& material = view->material();
     material.color = {own.r * c.r, own.g * c.g, own.b * c.b, own.a};
-    material.SetColor("_Color", c);
+    WriteShadeColor(material, c);
   }
 }
 
