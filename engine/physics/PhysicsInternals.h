@@ -108,8 +108,7 @@ struct BodySettings {
   float mass = -1;
   float gravityScale = 1;
   bool kinematic = false;
-  glm::vec3 linearFactor{1};
-  glm::vec3 angularFactor{1};
+  LockedAxes locked;  // Bullet's linear and angular factors: 0 on a locked axis, else 1
   glm::vec3 centerOfMass{0};
   bool continuousCollision = false;
   float ccdRadius = 0;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
@@ -715,9 +716,7 @@ void WorldImpl::ApplyBodySettings(BodyProxy& proxy, bool force) {
   wanted.mass = body.mass;
   wanted.gravityScale = body.gravityScale;
   wanted.kinematic = body.kinematic;
-  const LockedAxes& locked = body.lockedAxes;
-  wanted.linearFactor = {locked.moveX ? 0 : 1, locked.moveY ? 0 : 1, locked.moveZ ? 0 : 1};
-  wanted.angularFactor = {locked.turnX ? 0 : 1, locked.turnY ? 0 : 1, locked.turnZ ? 0 : 1};
+  wanted.locked = body.lockedAxes;
   wanted.centerOfMass = body.centerOfMass;
   wanted.continuousCollision = body.continuousCollision;
   wanted.ccdRadius = body.ccdRadius;
@@ -731,8 +730,11 @@ void WorldImpl::ApplyBodySettings(BodyProxy& proxy, bool force) {
     rigid.setInterpolationWorldTransform(pose);
     RebuildCompound(proxy);
   }
-  rigid.setLinearFactor(ToBt(wanted.linearFactor));
-  rigid.setAngularFactor(ToBt(wanted.angularFactor));
+  const LockedAxes& locked = wanted.locked;
+  rigid.setLinearFactor(
+      ToBt(glm::vec3{locked.moveX ? 0 : 1, locked.moveY ? 0 : 1, locked.moveZ ? 0 : 1}));
+  rigid.setAngularFactor(
+      ToBt(glm::vec3{locked.turnX ? 0 : 1, locked.turnY ? 0 : 1, locked.turnZ ? 0 : 1}));
   ApplyMass(proxy);
   if (wanted.kinematic) {
     rigid.setLinearVelocity(btVector3(0, 0, 0));
@@ -756,20 +758,43 @@ void WorldImpl::ApplyBodySettings(BodyProxy& proxy, bool force) {
 namespace {
 // BodySettings built from the body's fields == applied, without building them: every step asks
 // it of every body.
-static_assert(sizeof(BodySettings) == 56, "a new setting needs its compare in SettingsHold");
+static_assert(sizeof(BodySettings) == 36, "a new setting needs its compare in SettingsHold");
 bool SettingsHold(const RigidBody& body, const BodySettings& applied) {
-  const LockedAxes& locked = body.lockedAxes;
   return body.mass == applied.mass && body.gravityScale == applied.gravityScale &&
-         body.kinematic == applied.kinematic &&
-         (locked.moveX ? 0.0f : 1.0f) == applied.linearFactor.x &&
-         (locked.moveY ? 0.0f : 1.0f) == applied.linearFactor.y &&
-         (locked.moveZ ? 0.0f : 1.0f) == applied.linearFactor.z &&
-         (locked.turnX ? 0.0f : 1.0f) == applied.angularFactor.x &&
-         (locked.turnY ? 0.0f : 1.0f) == applied.angularFactor.y &&
-         (locked.turnZ ? 0.0f : 1.0f) == applied.angularFactor.z &&
+         body.kinematic == applied.kinematic && body.lockedAxes == applied.locked &&
          body.centerOfMass == applied.centerOfMass &&
          body.continuousCollision == applied.continuousCollision &&
          body.ccdRadius == applied.ccdRadius;
+}
+
+// The same answer as ==, without memcmp's call for the short names materials have: two loads
+// that may overlap cover any length from 4 to 16 bytes.
+bool SameText(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size();
+  if (n != b.size()) return false;
+  const char* p = a.data();
+  const char* q = b.data();
+  auto same = [&](std::size_t at, auto word) {
+    decltype(word) x;
+    decltype(word) y;
+    std::memcpy(&x, p + at, sizeof(x));
+    std::memcpy(&y, q + at, sizeof(y));
+    return x == y;
+  };
+  if (n > 16) return std::memcmp(p, q, n) == 0;
+  if (n >= 8) return same(0, std::uint64_t{}) && same(n - 8, std::uint64_t{});
+  if (n >= 4) return same(0, std::uint32_t{}) && same(n - 4, std::uint32_t{});
+  for (std::size_t i = 0; i < n; ++i)
+    if (p[i] != q[i]) return false;
+  return true;
+}
+
+// PhysicsMaterial's ==, field by field.
+static_assert(sizeof(PhysicsMaterial) == sizeof(std::string) + 16,
+              "a new material field needs its compare in SameMaterial");
+bool SameMaterial(const PhysicsMaterial& a, const PhysicsMaterial& b) {
+  return SameText(a.name, b.name) && a.friction == b.friction && a.bounciness == b.bounciness &&
+         a.frictionMix == b.frictionMix && a.bounceMix == b.bounceMix;
 }
 }  // namespace
 
@@ -779,7 +804,7 @@ void WorldImpl::CheckFields() {
     const Collider& collider = *proxy.collider;
     if (!ShapeKeyHolds(collider, proxy)) {
       RebuildCollider(proxy);
-    } else if (!(collider.material == proxy.material)) {
+    } else if (!SameMaterial(collider.material, proxy.material)) {
       RefreshMaterial(proxy);
     }
   }

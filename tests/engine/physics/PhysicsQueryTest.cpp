@@ -5,6 +5,7 @@
 #include <string>
 
 #include "PhysicsTestScene.h"
+#include "engine/physics/PhysicsInternals.h"
 
 namespace qm::engine::testing {
 namespace {
@@ -359,6 +360,36 @@ TEST_F(PhysicsQueryTest, ScalingAParentReshapesTheCollidersBelowItAtTheNextStep)
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object, &wall);
     EXPECT_NEAR(hit->distance, step.distance, 1e-3) << step.scaled->object().name;
+  }
+}
+
+// The step compares material names itself, in words of the name's length: a name written
+// directly must reach the world's copy whatever its length and wherever it differs.
+TEST_F(PhysicsQueryTest, AMaterialNameWrittenDirectlyReachesTheWorldAtTheNextStep) {
+  Collider& collider = *engine.FindByName("Wall0")->Get<Collider>();
+  // Lengths 0 to 17, each name after the first differing from the one before in its first or
+  // its last letter, or in its length.
+  const std::string names[] = {"",
+                               "I",
+                               "Ice",
+                               "Iced",
+                               "Icy Mud",
+                               "Icy Mug",
+                               "Jcy Mud",
+                               "Slippery",
+                               "Slipperz",
+                               "Slippery Ice",
+                               "Slippery Icf",
+                               "Tlippery Ice",
+                               "Sixteen letters.",
+                               "Sixteen letters!",
+                               "Seventeen letters",
+                               "Seventeen letterz",
+                               "Default"};
+  for (const std::string& name : names) {
+    collider.material.name = name;
+    engine.Service<PhysicsWorld>().PhysicsStep();
+    EXPECT_EQ(collider.proxy()->material.name, name);
   }
 }
 
