@@ -373,7 +373,8 @@ void Animator::Advance(float seconds) {
     }
     EvaluateTransitions(static_cast<int>(i));
   }
-  SampleCurves();
+  // Most controllers drive no field at all (an NPC's): nothing to sample.
+  if (controller_->curveCount() > 0) SampleCurves();
   if (pendingEvents_.empty()) return;
   // Events run last and may swap the controller: hold this one, which the pending events
   // point into, until they are done.
@@ -388,9 +389,15 @@ void Animator::AdvancePlayhead(const AnimLayerDef& layer, Playhead& head, double
   const AnimStateDef& state = layer.states[head.state];
   const double step = seconds * state.speed;
   if (!(step > 0)) return;
-  const double before = head.time / state.length;
   double endTime = head.time + step;
   if (!state.loop) endTime = std::min(endTime, static_cast<double>(state.length));
+  // Most states have no events: the marks passed need not be worked out.
+  if (state.events.empty()) {
+    head.time = endTime;
+    head.fresh = false;
+    return;
+  }
+  const double before = head.time / state.length;
   const double after = endTime / state.length;
   // An event fires when the playhead passes its mark: from just after the previous position
   // up to and including the new one, and also at the very position a state was entered at.
