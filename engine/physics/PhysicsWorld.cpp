@@ -14,6 +14,7 @@
 #include <cstring>
 #include <exception>
 #include <string_view>
+#include <tuple>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
@@ -1068,6 +1069,13 @@ bool WorldImpl::WriteBack() {
 
 void WorldImpl::GatherTouches() {
   touches.clear();
+  // A manifold's points mostly share their two colliders: the pair's filter and key are worked
+  // out once for a run of points between the same two.
+  const ColliderProxy* lastA = nullptr;
+  const ColliderProxy* lastB = nullptr;
+  bool lastAllowed = false;
+  PairKey lastKey;
+  bool lastAFirst = false;
   const int count = dispatcher->getNumManifolds();
   for (int i = 0; i < count; ++i) {
     const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
@@ -1081,17 +1089,26 @@ void WorldImpl::GatherTouches() {
       const bool trigger = ca->isTrigger() || cb->isTrigger();
       // Triggers report overlap only; solid contacts are kept while Bullet keeps the point.
       if (trigger && point.getDistance() > 0) continue;
-      if (!Allowed(*ca, *cb)) continue;
-      PairKey key = KeyOf(*ca->collider, *cb->collider);
-      key.trigger = trigger;
-      const bool aFirst = Pack(ca->collider->handle()) == key.a;
-      touches.push_back({key, aFirst ? ca : cb, aFirst ? cb : ca, &point, touches.size(), aFirst});
+      if (ca != lastA || cb != lastB) {
+        lastA = ca;
+        lastB = cb;
+        lastAllowed = Allowed(*ca, *cb);
+        lastKey = KeyOf(*ca->collider, *cb->collider);
+        lastKey.trigger = trigger;
+        lastAFirst = Pack(ca->collider->handle()) == lastKey.a;
+      }
+      if (!lastAllowed) continue;
+      const bool aFirst = lastAFirst;
+      touches.push_back(
+          {lastKey, aFirst ? ca : cb, aFirst ? cb : ca, &point, touches.size(), aFirst});
     }
   }
   // A pair's points keep Bullet's order, so its sums come out the same every time (a sort in
   // place: a stable one would ask for a buffer each step).
+  // Key, then order: one lexicographic compare instead of the key's two.
   std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
-    return x.key < y.key || (x.key == y.key && x.order < y.order);
+    return std::tie(x.key.a, x.key.b, x.key.trigger, x.order) <
+           std::tie(y.key.a, y.key.b, y.key.trigger, y.order);
   });
 }
 
