@@ -112,7 +112,7 @@ void WeaponControl::OnLateFrame() {
   targetRotation.x = world.x;
   targetRotation.y = removesRoot ? world.y : look.localEulerAngles().y;
   CameraControl* camera = CameraControlComponent.get();
-  zAxis1 = camera ? camera->transform().localEulerAngles().z : 0.0f;
+  zAxis1 = camera ? cameraRoll_.Of(camera->transform()) : 0.0f;
   zAxis2 = look.localEulerAngles().z;
   targetRotation.z = engine::StepTowardsDegrees(zAxis1, zAxis2, dt * 0.0625f);
   // 5. The lag, held for a moment after the view was moved by a teleport or a scripted turn.

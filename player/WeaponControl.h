@@ -11,6 +11,7 @@
 #include <glm/vec3.hpp>
 
 #include "common/GameCommon.h"
+#include "player/LocalAngle.h"
 
 namespace qm::game {
 
@@ -69,6 +70,7 @@ class WeaponControl : public Component {
 
  private:
   void FindCompanions();
+  LocalAngle cameraRoll_{engine::EulerAxis::Roll};  // the main camera's, every frame
 };
 
 }  // namespace qm::game

@@ -332,9 +332,9 @@ void WeaponPivot::OnFrame() {
   // 2. Free aim on or off.
   FreeAimState(thirdPerson);
   // 3. How far the pivot and its child are turned from neutral.
-  const float pivotYaw = Signed(transform().localEulerAngles().y);
+  const float pivotYaw = Signed(pivotYaw_.Of(transform()));
   SceneObject* child = childTransform.get();
-  const float childPitch = child ? Signed(child->transform().localEulerAngles().x) : 0.0f;
+  const float childPitch = child ? Signed(childPitch_.Of(child->transform())) : 0.0f;
   rotateAmtNeutral.y = -pivotYaw;
   rotateAmtNeutral.x = -childPitch;
   cameraParentYaw = childPitch;

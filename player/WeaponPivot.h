@@ -12,6 +12,7 @@
 #include <glm/vec3.hpp>
 
 #include "common/GameCommon.h"
+#include "player/LocalAngle.h"
 
 namespace qm::engine {
 class Animator;
@@ -107,6 +108,9 @@ class WeaponPivot : public Component {
   void Recentre(float smoothDt);
   glm::vec3 restPosition_{0, 0, 0};  // the pivot's local position without the animations' offset
   Ref<CameraControl> cameraAbove_;
+  // How far the pivot and its child are turned, read every frame.
+  LocalAngle pivotYaw_{engine::EulerAxis::Yaw};
+  LocalAngle childPitch_{engine::EulerAxis::Pitch};
 };
 
 }  // namespace qm::game

@@ -168,7 +168,7 @@ void WeaponShotEffects::Roll(WeaponBehaviour& weapon, const RollView& view) {
   glm::vec3 through =
       weapon.muzzleFlash ? weapon.muzzleFlash->transform().position() : t.position();
   if (!weapon.muzzleFlash && weapon.shotOrigin) through = weapon.shotOrigin->transform().position();
-  weapon.rollNeutralAngle = engine::DeltaAngle(t.localEulerAngles().z, weapon.rollRot);
+  weapon.rollNeutralAngle = engine::DeltaAngle(meshRoll_.Of(t), weapon.rollRot);
   TurnAbout(t, through, t.forward(), weapon.rollNeutralAngle);
 }
 

@@ -14,6 +14,7 @@
 
 #include "common/GameCommon.h"
 #include "engine/math/Color.h"
+#include "player/LocalAngle.h"
 
 namespace qm::engine {
 class MeshView;
@@ -103,6 +104,7 @@ class WeaponShotEffects {
   std::vector<Ref<engine::MeshView>> shaded_;
   std::vector<engine::Color> ownColors_;
   Ref<SceneObject> mesh_;
+  LocalAngle meshRoll_{engine::EulerAxis::Roll};  // read by the roll every frame
 };
 
 }  // namespace qm::game

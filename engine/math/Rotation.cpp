@@ -57,15 +57,39 @@ glm::quat EulerToQuat(glm::vec3 degrees) {
   return glm::quat(qy * qx * qz);
 }
 
-glm::vec3 QuatToEuler(glm::quat q) {
+namespace {
+
+// The part of the decomposition every angle needs: the rotation normalised in double, and the
+// lengths u and v of its two half-angle pairs (see QuatToEuler). False for a quaternion with
+// no direction (zero or not finite), whose angles all read 0.
+struct EulerTerms {
+  double w, x, y, z;
+  double u, v;
+};
+
+bool TermsOf(glm::quat q, EulerTerms& t) {
   double w = q.w, x = q.x, y = q.y, z = q.z;
   double length = std::sqrt(w * w + x * x + y * y + z * z);
-  if (!(length > 0.0) || !std::isfinite(length)) return {0, 0, 0};
+  if (!(length > 0.0) || !std::isfinite(length)) return false;
   w /= length;
   x /= length;
   y /= length;
   z /= length;
+  t = {w, x, y, z, std::hypot(w + x, y - z), std::hypot(w - x, y + z)};
+  return true;
+}
 
+double HalfDifference(const EulerTerms& t) {  // (yaw - roll) / 2
+  return std::atan2(t.y - t.z, t.w + t.x);
+}
+
+double HalfSum(const EulerTerms& t) {  // (yaw + roll) / 2
+  return std::atan2(t.y + t.z, t.w - t.x);
+}
+
+}  // namespace
+
+glm::vec3 QuatToEuler(glm::quat q) {
   // Expanding qY(b) * qX(a) * qZ(c) with half angles gives, for pitch a in [-90, 90]:
   //   w + x = cos((b - c) / 2) * u,   y - z = sin((b - c) / 2) * u,   u = cos(a/2) + sin(a/2)
   //   w - x = cos((b + c) / 2) * v,   y + z = sin((b + c) / 2) * v,   v = cos(a/2) - sin(a/2)
@@ -73,28 +97,50 @@ glm::vec3 QuatToEuler(glm::quat q) {
   // loss of precision that asin has near the poles, and the pitch follows from u and v:
   // u = sqrt2 cos(45 - a/2), v = sqrt2 sin(45 - a/2). A quaternion's sign (q and -q) shifts
   // both half sums by 180 degrees, which leaves yaw and roll the same modulo 360.
-  double u = std::hypot(w + x, y - z);
-  double v = std::hypot(w - x, y + z);
-  double halfDifference = std::atan2(y - z, w + x);  // (yaw - roll) / 2
-  double halfSum = std::atan2(y + z, w - x);         // (yaw + roll) / 2
+  EulerTerms t;
+  if (!TermsOf(q, t)) return {0, 0, 0};
+  double halfDifference = HalfDifference(t);
+  double halfSum = HalfSum(t);
 
   double pitch, yaw, roll;
-  if (v < GIMBAL_EPSILON) {
+  if (t.v < GIMBAL_EPSILON) {
     // Looking straight down: only yaw - roll is defined. Put it all into yaw.
     pitch = PI_D / 2;
     yaw = 2.0 * halfDifference;
     roll = 0.0;
-  } else if (u < GIMBAL_EPSILON) {
+  } else if (t.u < GIMBAL_EPSILON) {
     // Looking straight up: only yaw + roll is defined.
     pitch = -PI_D / 2;
     yaw = 2.0 * halfSum;
     roll = 0.0;
   } else {
-    pitch = PI_D / 2 - 2.0 * std::atan2(v, u);
+    pitch = PI_D / 2 - 2.0 * std::atan2(t.v, t.u);
     yaw = halfSum + halfDifference;
     roll = halfSum - halfDifference;
   }
   return {WrapDegrees(pitch / DEG), WrapDegrees(yaw / DEG), WrapDegrees(roll / DEG)};
+}
+
+float EulerAngleOf(glm::quat q, EulerAxis axis) {
+  EulerTerms t;
+  if (!TermsOf(q, t)) return 0;
+  const bool down = t.v < GIMBAL_EPSILON;
+  const bool up = !down && t.u < GIMBAL_EPSILON;
+  double radians = 0;
+  switch (axis) {
+    case EulerAxis::Pitch:
+      radians = down ? PI_D / 2 : up ? -PI_D / 2 : PI_D / 2 - 2.0 * std::atan2(t.v, t.u);
+      break;
+    case EulerAxis::Yaw:
+      radians = down ? 2.0 * HalfDifference(t)
+                : up ? 2.0 * HalfSum(t)
+                     : HalfSum(t) + HalfDifference(t);
+      break;
+    case EulerAxis::Roll:
+      radians = down || up ? 0.0 : HalfSum(t) - HalfDifference(t);
+      break;
+  }
+  return WrapDegrees(radians / DEG);
 }
 
 glm::quat RotationAbout(float degrees, glm::vec3 axis) {

@@ -29,6 +29,11 @@ glm::quat EulerToQuat(glm::vec3 degrees);
 // yaw (y) and roll (z) reads 0, so EulerToQuat of the result is the same rotation.
 glm::vec3 QuatToEuler(glm::quat q);
 
+// One of QuatToEuler's angles, to the bit, without the arc tangents only the others take: the
+// pitch takes one and the yaw or the roll two, where the three angles together take three.
+enum class EulerAxis { Pitch, Yaw, Roll };
+float EulerAngleOf(glm::quat q, EulerAxis axis);
+
 // Rotation of `degrees` about `axis` (need not be unit length; a zero axis gives identity).
 glm::quat RotationAbout(float degrees, glm::vec3 axis);
 

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/math/MathUtil.h"
 #include "engine/math/Random.h"
@@ -178,6 +181,35 @@ TEST(EulerConversion, ReadsTheSameFromEitherSignOrAnUnnormalisedQuaternion) {
       EXPECT_TRUE(SameAngle(out[i], expected[i]));
   }
   EXPECT_EQ(QuatToEuler(glm::quat(0, 0, 0, 0)), glm::vec3(0));
+}
+
+TEST(EulerConversion, OneAngleReadsAsTheThreeReadItToTheBit) {
+  auto sameBits = [](float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0; };
+  const float inf = std::numeric_limits<float>::infinity();
+  std::vector<glm::quat> rotations = {
+      glm::quat(1, 0, 0, 0),
+      glm::quat(-1, 0, 0, 0),
+      glm::quat(1, -0.0f, 0, -0.0f),
+      EulerToQuat({90, 30, 40}),       // straight down: all of the turn in the yaw
+      EulerToQuat({-90, 200, -50}),    // straight up
+      EulerToQuat({89.9999f, 10, 5}),  // about the poles' margin
+      EulerToQuat({-89.9999f, 10, 5}),
+      EulerToQuat({25, 130, 300}) * 3.0f,
+      -EulerToQuat({25, 130, 300}),
+      glm::quat(1e-30f, 1e-30f, 0, 0),
+      glm::quat(0, 0, 0, 0),
+      glm::quat(inf, 0, 0, 0),
+      glm::quat(std::nanf(""), 0, 0, 0),
+  };
+  Random random(7);
+  for (int i = 0; i < 2000; ++i)
+    rotations.push_back(random.RandomRotation());
+  for (glm::quat q : rotations) {
+    const glm::vec3 all = QuatToEuler(q);
+    EXPECT_TRUE(sameBits(EulerAngleOf(q, EulerAxis::Pitch), all.x)) << Str(all);
+    EXPECT_TRUE(sameBits(EulerAngleOf(q, EulerAxis::Yaw), all.y)) << Str(all);
+    EXPECT_TRUE(sameBits(EulerAngleOf(q, EulerAxis::Roll), all.z)) << Str(all);
+  }
 }
 
 // ---- Building rotations ----------------------------------------------------------------------
