@@ -817,18 +817,28 @@ void WorldImpl::CheckFields() {
 
 void WorldImpl::SyncMoved(bool force) {
   const std::uint64_t watchedBefore = Transform::LatestWatchedChangeStamp();
+  // After a full sync with nothing watched moved since (the step's own sync, most often, right
+  // after the write-back), every stamp is as the sync left it: only a body's pending pose has
+  // anything to push, and once one is applied the bodies after it are looked at as ever.
+  bool unmoved = !dirty && !partlySynced && watchedBefore == lastWatchedStamp;
   partlySynced = false;
-  for (auto& owned : colliders) {
-    ColliderProxy& proxy = *owned;
-    if (!proxy.object) continue;
-    const std::uint64_t stamp = proxy.collider->transform().WorldChangeStamp();
-    if (stamp == proxy.syncedStamp) continue;
-    proxy.syncedStamp = stamp;
-    proxy.object->setWorldTransform(proxy.WorldTransform());
-    world->updateSingleAabb(proxy.object.get());
+  if (!unmoved) {
+    for (auto& owned : colliders) {
+      ColliderProxy& proxy = *owned;
+      if (!proxy.object) continue;
+      const std::uint64_t stamp = proxy.collider->transform().WorldChangeStamp();
+      if (stamp == proxy.syncedStamp) continue;
+      proxy.syncedStamp = stamp;
+      proxy.object->setWorldTransform(proxy.WorldTransform());
+      world->updateSingleAabb(proxy.object.get());
+    }
   }
-  for (auto& owned : bodies)
+  for (auto& owned : bodies) {
+    const RigidBody& body = *owned->body;
+    if (unmoved && !(force && (body.pendingPosition || body.pendingRotation))) continue;
+    unmoved = false;
     SyncBody(*owned, force);
+  }
   lastGlobalStamp = Transform::LatestChangeStamp();
   lastWatchedStamp = Transform::LatestWatchedChangeStamp();
   // A pose the sync moved itself (a body's pending pose) may sit above a collider it had

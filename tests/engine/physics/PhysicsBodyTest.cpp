@@ -251,6 +251,49 @@ TEST_F(PhysicsBodyTest, ADynamicBodyParentedUnderAMovedObjectRidesAlong) {
   EXPECT_NEAR(box.Get<Collider>()->bounds().Center().x, 10, 1e-3);
 }
 
+// A step after a write-back that left everything where Bullet has it skips the look at every
+// stamp: what moves between two such steps must still reach Bullet in that step, whether moved
+// by code or by a pending pose on a body above another. A query right after the step sees what
+// the step pushed.
+TEST_F(PhysicsBodyTest, WhatMovesBetweenTwoQuietStepsIsWhereTheNextStepFindsIt) {
+  auto step = [&] {
+    const int steps = world().stepCount();
+    while (world().stepCount() == steps)
+      engine.StepFrame();
+  };
+  // A box resting on a floor, so that every step writes a pose back.
+  SceneObject& floor = MakeFloor(engine);
+  SceneObject& resting = MakeBoxBody(engine, "Resting", {0, 0.5f, 0});
+  // A kinematic carrier, and above it a floating box with a body of its own, after it in the
+  // world's list.
+  SceneObject& carrier = engine.CreateObject("Carrier");
+  carrier.transform().SetPosition({100, 5, 0});
+  AddBox(carrier, {1, 1, 1});
+  RigidBody& carrierBody = carrier.Add<RigidBody>();
+  carrierBody.SetKinematic(true);
+  SceneObject& carried = MakeBoxBody(engine, "Carried", {100, 7, 0});
+  carried.transform().Reparent(&carrier.transform());
+  carried.Get<RigidBody>()->gravityScale = 0;
+  engine.StepSeconds(1);
+  step();
+  floor.transform().SetPosition({0, -5.5f, 0});  // by code, nothing else moving
+  step();
+  const auto down = world().Raycast({5, 10, 5}, {0, -1, 0}, 100);
+  ASSERT_TRUE(down);
+  EXPECT_EQ(down->object, &floor);
+  EXPECT_NEAR(down->distance, 15, 1e-3);
+  step();
+  carrierBody.SetTargetPosition({110, 5, 0});  // a pending pose, nothing else moving
+  step();
+  const auto across = world().Raycast({105, 7, 0}, {1, 0, 0}, 10);
+  ASSERT_TRUE(across);
+  EXPECT_EQ(across->object, &carried);
+  EXPECT_NEAR(across->distance, 4.5f, 1e-3);
+  engine.StepSeconds(0.5f);
+  EXPECT_LT(resting.transform().position().y, 0) << "the floor it rested on went away";
+  EXPECT_NEAR(carried.transform().position().x, 110, 1e-3);
+}
+
 TEST_F(PhysicsBodyTest, ASpringLinkCarriesABodyAfterAMovingHand) {
   SceneObject& hand = engine.CreateObject("Hand");
   hand.transform().SetPosition({0, 2, 0});
