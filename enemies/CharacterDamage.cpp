@@ -257,6 +257,8 @@ Routine CharacterDamage::ApplyForce(Ref<engine::RigidBody> hitBody, float /*forc
 // turn physical and the gun drops as a pickup.
 void CharacterDamage::OnFrame() {
   if (bodies.size() < 2) return;
+  // Animated and standing, as nearly every frame: nothing to switch.
+  if (ragdollState && !ragdollActive) return;
   NpcAI* brain = AIComponent.get();
   engine::Animator* animator = brain ? brain->AnimatorComponent.get() : nullptr;
   if (!ragdollActive && !ragdollState) {
