@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <exception>
 #include <map>
@@ -423,6 +424,8 @@ EngineService& Engine::AddService(std::type_index type, std::unique_ptr<EngineSe
   serviceOrder_.push_back(&added);
   std::stable_sort(serviceOrder_.begin(), serviceOrder_.end(),
                    [](EngineService* a, EngineService* b) { return a->order() < b->order(); });
+  for (HookList& list : hookLists_)
+    list.stale = true;
   return added;
 }
 
@@ -451,8 +454,27 @@ void Engine::ServiceHook(void (EngineService::*hook)(), FrameHook which) {
     explicit Running(bool& f) : flag(f) { flag = true; }
     ~Running() { flag = false; }
   } running(inServiceHook_);
-  hookOrder_.assign(serviceOrder_.begin(), serviceOrder_.end());
-  run(hookOrder_);
+  // The services that leave this hook empty are left out beforehand, as they would be at their
+  // turn: a service's hook becomes empty only by running once, and never becomes full again.
+  // The list is made again after a service joins (it joins from the next hook, as above) or
+  // turns out to leave the hook empty.
+  HookList& list = hookLists_[std::countr_zero(static_cast<unsigned>(which))];
+  if (list.stale) {
+    list.services.clear();
+    for (EngineService* service : serviceOrder_)
+      if (!service->LeavesEmpty(which)) list.services.push_back(service);
+    list.stale = false;
+  }
+  PhaseSpans spans(timings_);
+  for (EngineService* service : list.services) {
+    if (service->LeavesEmpty(which)) {
+      list.stale = true;
+      continue;
+    }
+    if (timings_) spans.Enter(service->timedAs());
+    (service->*hook)();
+    if (service->LeavesEmpty(which)) list.stale = true;
+  }
 }
 
 // ---------------------------------------------------------------- the loop

@@ -188,9 +188,14 @@ class Engine {
   std::vector<EngineService*> servicesBySlot_;  // null where the type has no service yet
   std::vector<std::unique_ptr<EngineService>> services_;
   std::vector<EngineService*> serviceOrder_;
-  // ServiceHook's copy of the order, kept between frames so that a hook costs no allocation;
-  // a hook run from inside another (none is, today) takes a copy of its own.
-  std::vector<EngineService*> hookOrder_;
+  // For each frame hook, the services of the order that do not leave it empty, kept between
+  // frames so that a hook costs no allocation and walks only the services that use it; a hook
+  // run from inside another (none is, today) takes a copy of the whole order.
+  struct HookList {
+    std::vector<EngineService*> services;
+    bool stale = true;
+  };
+  HookList hookLists_[5];  // by the FrameHook's bit
   bool inServiceHook_ = false;
   std::vector<Handle> startQueue_;
   FrameList frameList_{FRAME, {}};
