@@ -97,6 +97,7 @@ bool RestsAlone(dtCrowd& crowd, dtNavMeshQuery& query, int index) {
 }  // namespace
 
 void CrowdStep::Run(dtCrowd& crowd, dtNavMeshQuery& query, float dt) {
+  held_.Hold(crowd, dt);
   resting_.clear();
   int placedKnown = -1;  // AllPlaced, asked once and only if needed
   for (int i = 0; i < crowd.getAgentCount(); ++i) {
@@ -121,6 +122,7 @@ void CrowdStep::Run(dtCrowd& crowd, dtNavMeshQuery& query, float dt) {
     // the meshes here have none.)
     if (agent.state == DT_CROWDAGENT_STATE_WALKING) dtVset(agent.nvel, 0, 0, 0);
   }
+  held_.Release(crowd, dt);
 }
 
 }  // namespace qm::engine::nav_detail

@@ -4,10 +4,13 @@
 // known before it starts: an agent that may not move this step (no speed), and one standing
 // alone with nowhere to go, are both given a zero velocity. Such agents skip the sampling for
 // the step and are given that velocity; everything else Detour does for them is left as it is.
+// Agents whose step would change nothing are held out of it altogether (NavHeldAgents.h).
 #include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
 #include <vector>
+
+#include "engine/nav/NavHeldAgents.h"
 
 namespace qm::engine::nav_detail {
 
@@ -18,9 +21,12 @@ class CrowdStep {
   void Run(dtCrowd& crowd, dtNavMeshQuery& query, float dt);
   // How many agents skipped the sampling in the last step.
   int restedLastStep() const { return static_cast<int>(resting_.size()); }
+  // How many agents were held out of the last step.
+  int heldLastStep() const { return held_.heldLastStep(); }
 
  private:
   std::vector<int> resting_;  // kept to spare an allocation a frame
+  HeldAgents held_;
 };
 
 }  // namespace qm::engine::nav_detail

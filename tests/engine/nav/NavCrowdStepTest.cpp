@@ -1,11 +1,12 @@
-// The crowd step that spares resting agents the avoidance sampling gives every agent the same
-// position and velocities, bit for bit, as Detour's own step, frame after frame: two crowds on
-// twin meshes, one stepped each way, through resting, stopping, arriving and walking past.
+// The crowd step that spares resting agents the avoidance sampling, and holds out of the step
+// agents whose step would change nothing, leaves every agent as Detour's own step does, bit for
+// bit, frame after frame: two crowds on twin meshes, one stepped each way, through resting,
+// stopping, arriving and walking past.
 #include <gtest/gtest.h>
 
 #include <recastnavigation/DetourCommon.h>
 
-#include <array>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -94,22 +95,33 @@ struct Side {
 };
 
 std::string Difference(const dtCrowdAgent& a, const dtCrowdAgent& b) {
-  const std::array<std::pair<const char*, std::pair<const float*, const float*>>, 5> fields{{
-      {"position", {a.npos, b.npos}},
-      {"velocity", {a.vel, b.vel}},
-      {"desired velocity", {a.dvel, b.dvel}},
-      {"avoiding velocity", {a.nvel, b.nvel}},
-      {"desired speed", {&a.desiredSpeed, &b.desiredSpeed}},
-  }};
-  for (const auto& [name, values] : fields) {
-    const std::size_t count = std::string(name) == "desired speed" ? 1 : 3;
-    if (std::memcmp(values.first, values.second, count * sizeof(float)) != 0) return name;
-  }
+  const auto same = [](const auto& x, const auto& y, std::size_t bytes) {
+    return std::memcmp(&x, &y, bytes) == 0;
+  };
+  if (!same(a.npos, b.npos, sizeof a.npos)) return "position";
+  if (!same(a.vel, b.vel, sizeof a.vel)) return "velocity";
+  if (!same(a.dvel, b.dvel, sizeof a.dvel)) return "desired velocity";
+  if (!same(a.nvel, b.nvel, sizeof a.nvel)) return "avoiding velocity";
+  if (!same(a.desiredSpeed, b.desiredSpeed, sizeof(float))) return "desired speed";
+  if (!same(a.topologyOptTime, b.topologyOptTime, sizeof(float))) return "corridor clock";
+  if (!same(a.targetReplanTime, b.targetReplanTime, sizeof(float))) return "replan clock";
   if (a.state != b.state || a.targetState != b.targetState) return "state";
+  if (a.ncorners != b.ncorners || !same(a.cornerVerts, b.cornerVerts, sizeof a.cornerVerts))
+    return "corners";
+  if (a.nneis != b.nneis) return "neighbours";
+  const dtPathCorridor& ca = a.corridor;
+  const dtPathCorridor& cb = b.corridor;
+  if (ca.getPathCount() != cb.getPathCount() ||
+      !std::equal(ca.getPath(), ca.getPath() + ca.getPathCount(), cb.getPath()) ||
+      !same(*ca.getPos(), *cb.getPos(), 3 * sizeof(float)))
+    return "corridor";
+  if (a.boundary.getSegmentCount() != b.boundary.getSegmentCount() ||
+      !same(*a.boundary.getCenter(), *b.boundary.getCenter(), 3 * sizeof(float)))
+    return "walls";
   return {};
 }
 
-TEST(NavCrowdStepTest, RestingAgentsMoveExactlyAsWithDetoursOwnStep) {
+TEST(NavCrowdStepTest, RestingAndHeldAgentsMoveExactlyAsWithDetoursOwnStep) {
   const std::vector<unsigned char> tile = Tile();
   ASSERT_FALSE(tile.empty());
   Side spared(tile), plain(tile);
@@ -122,11 +134,11 @@ TEST(NavCrowdStepTest, RestingAgentsMoveExactlyAsWithDetoursOwnStep) {
   };
   // 0: stands where it started; 1: walks a few metres and stands, and 5 then walks straight at
   // it; 2: walks to the wall's face, stands, and is then set 5 mm from the wall's edge (as an
-  // agent that follows its object is); 3, 4: walk side by side and are stopped, 3 walks on
-  // later; 6: never may move.
+  // agent that follows its object is); 3, 4: walk side by side and are stopped, 7 walks past
+  // them, 4 is set aside by half a metre and 3 walks on later; 6: never may move.
   const std::vector<Start> starts{{{-7, 0, -7}, 3.5f}, {{7, 0, 7}, 3.5f},  {{0, 0, -4}, 3.5f},
                                   {{-6, 0, 5}, 3.5f},  {{-6, 0, 6}, 3.5f}, {{9, 0, -7}, 3.5f},
-                                  {{5, 0, 3}, 0}};
+                                  {{5, 0, 3}, 0},      {{9, 0, 9}, 3.5f}};
   std::vector<int> agents;
   for (const Start& start : starts) {
     const int a = spared.Add(start.at, start.maxSpeed);
@@ -139,6 +151,7 @@ TEST(NavCrowdStepTest, RestingAgentsMoveExactlyAsWithDetoursOwnStep) {
   };
 
   int rested = 0;
+  int held = 0;
   for (int frame = 0; frame < 900; ++frame) {
     if (frame == 10) {
       both([&](Side& s) { s.MoveTo(agents[1], {9, 0, 0}); });
@@ -152,6 +165,8 @@ TEST(NavCrowdStepTest, RestingAgentsMoveExactlyAsWithDetoursOwnStep) {
     }
     if (frame == 200) both([&](Side& s) { s.MoveTo(agents[5], {9, 0, 8}); });
     if (frame == 300) both([&](Side& s) { s.SlideTo(agents[2], {0, 0, -0.805f}); });
+    if (frame == 400) both([&](Side& s) { s.MoveTo(agents[7], {-8, 0, 5.5f}); });
+    if (frame == 700) both([&](Side& s) { s.SlideTo(agents[4], {6.5f, 0, 6}); });
     if (frame == 600) both([&](Side& s) { s.SetMaxSpeed(agents[3], 3.5f); });
     both([&](Side& s) {
       for (int a : agents)
@@ -160,13 +175,15 @@ TEST(NavCrowdStepTest, RestingAgentsMoveExactlyAsWithDetoursOwnStep) {
     step.Run(*spared.crowd, *spared.surface.query, DT);
     plain.crowd->update(DT, nullptr);
     rested += step.restedLastStep();
+    held += step.heldLastStep();
     for (int a : agents) {
       const std::string differs = Difference(*spared.crowd->getAgent(a), *plain.crowd->getAgent(a));
       ASSERT_EQ(differs, "") << "agent " << a << " at frame " << frame;
     }
   }
-  // Both ways of resting were taken, often.
-  EXPECT_GT(rested, 900 * 3);
+  // Resting and holding were both taken, often.
+  EXPECT_GT(rested, 900);
+  EXPECT_GT(held, 900 * 2);
 }
 
 }  // namespace

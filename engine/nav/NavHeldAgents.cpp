@@ -1,0 +1,155 @@
+#include "engine/nav/NavHeldAgents.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace qm::engine::nav_detail {
+
+namespace {
+
+// Detour gathers an agent's walls again once it is a quarter of its query range from where it
+// last gathered them; a held agent keeps well inside that.
+constexpr float BOUNDARY_SHARE = 0.25f * 0.9f;
+// Detour looks for a shorter corridor every half second of an agent's walking; the agent takes
+// that step itself.
+constexpr float TOPOLOGY_PERIOD = 0.5f;
+// Kept clear around a held agent beyond the longer of the two query ranges.
+constexpr float NEIGHBOUR_CLEARANCE = 0.25f;
+
+float Distance2DSquared(const float* a, const float* b) {
+  const float dx = b[0] - a[0];
+  const float dz = b[2] - a[2];
+  return dx * dx + dz * dz;
+}
+
+void Copy3(float* to, const float* from) {
+  std::memcpy(to, from, 3 * sizeof(float));
+}
+
+// An agent that may not move this step: a stopped one has no top speed, one with no target
+// keeps the speed it last had. Only these are noted.
+bool Notable(const dtCrowdAgent& agent) {
+  if (!agent.active || agent.state != DT_CROWDAGENT_STATE_WALKING) return false;
+  if (agent.corridor.getPathCount() > HeldAgents::MAX_PATH) return false;
+  switch (agent.targetState) {
+    case DT_CROWDAGENT_TARGET_VALID:
+      return agent.params.maxSpeed == 0;
+    case DT_CROWDAGENT_TARGET_NONE:
+      return agent.desiredSpeed == 0;
+    default:
+      return false;
+  }
+}
+
+void Take(const dtCrowdAgent& agent, HeldAgents::Note& note) {
+  std::memset(&note, 0, sizeof note);  // padding too: notes compare as bytes
+  note.state = agent.state;
+  note.targetState = agent.targetState;
+  note.partial = agent.partial;
+  note.targetReplan = agent.targetReplan;
+  note.nneis = agent.nneis;
+  note.ncorners = agent.ncorners;
+  note.pathCount = agent.corridor.getPathCount();
+  note.segmentCount = agent.boundary.getSegmentCount();
+  note.targetRef = agent.targetRef;
+  note.targetPathqRef = agent.targetPathqRef;
+  note.desiredSpeed = agent.desiredSpeed;
+  Copy3(note.npos, agent.npos);
+  Copy3(note.disp, agent.disp);
+  Copy3(note.dvel, agent.dvel);
+  Copy3(note.nvel, agent.nvel);
+  Copy3(note.vel, agent.vel);
+  Copy3(note.targetPos, agent.targetPos);
+  Copy3(note.corridorPos, agent.corridor.getPos());
+  Copy3(note.corridorTarget, agent.corridor.getTarget());
+  Copy3(note.boundaryCenter, agent.boundary.getCenter());
+  std::memcpy(note.cornerVerts, agent.cornerVerts, sizeof note.cornerVerts);
+  std::memcpy(note.cornerFlags, agent.cornerFlags, sizeof note.cornerFlags);
+  std::memcpy(note.cornerPolys, agent.cornerPolys, sizeof note.cornerPolys);
+  note.params = agent.params;
+  std::copy_n(agent.corridor.getPath(), note.pathCount, note.path);
+}
+
+bool Same(const HeldAgents::Note& a, const HeldAgents::Note& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool FindsShorterCorridor(const dtCrowdAgent& agent) {
+  return agent.targetState == DT_CROWDAGENT_TARGET_VALID &&
+         (agent.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO);
+}
+
+// Nothing the step does on its own timers, walls or target would change the agent this time.
+bool Quiet(const dtCrowdAgent& agent, float dt) {
+  if (agent.nneis != 0) return false;
+  if (agent.targetState == DT_CROWDAGENT_TARGET_VALID) {
+    // A corridor that stops short of the target is planned again after a while.
+    if (agent.targetReplan || agent.corridor.getLastPoly() != agent.targetRef) return false;
+  }
+  if (FindsShorterCorridor(agent) && !(agent.topologyOptTime + dt < TOPOLOGY_PERIOD)) return false;
+  const float keepWithin = agent.params.collisionQueryRange * BOUNDARY_SHARE;
+  return Distance2DSquared(agent.npos, agent.boundary.getCenter()) <= keepWithin * keepWithin;
+}
+
+// No other agent near enough that either would count the other as a neighbour.
+bool Alone(dtCrowd& crowd, int index) {
+  const dtCrowdAgent& agent = *crowd.getAgent(index);
+  for (int j = 0; j < crowd.getAgentCount(); ++j) {
+    const dtCrowdAgent& other = *crowd.getAgent(j);
+    if (j == index || !other.active) continue;
+    const float clear =
+        std::max(agent.params.collisionQueryRange, other.params.collisionQueryRange) +
+        NEIGHBOUR_CLEARANCE;
+    if (Distance2DSquared(agent.npos, other.npos) <= clear * clear) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void HeldAgents::Hold(dtCrowd& crowd, float dt) {
+  ++step_;
+  held_.clear();
+  const auto slots = static_cast<std::size_t>(crowd.getAgentCount());
+  if (before_.size() != slots) {
+    before_.assign(slots, Note{});
+    after_.assign(slots, Note{});
+    beforeStep_.assign(slots, 0);
+    afterStep_.assign(slots, 0);
+  }
+  Note now;
+  for (int i = 0; i < crowd.getAgentCount(); ++i) {
+    const dtCrowdAgent& agent = *crowd.getAgent(i);
+    if (!Notable(agent)) continue;
+    Take(agent, now);
+    // Held only when the last step began and ended on what the agent holds now: the step
+    // then works out from the same inputs what it worked out then.
+    const bool unchanged = beforeStep_[i] == step_ - 1 && afterStep_[i] == step_ - 1 &&
+                           Same(before_[i], after_[i]) && Same(now, after_[i]);
+    before_[i] = now;
+    beforeStep_[i] = step_;
+    if (unchanged && Quiet(agent, dt) && Alone(crowd, i)) held_.push_back(i);
+  }
+  // The step passes over agents that are not walking; it still lists them for others' searches,
+  // which find none of them (they are alone).
+  for (int i : held_)
+    crowd.getEditableAgent(i)->state = DT_CROWDAGENT_STATE_INVALID;
+}
+
+void HeldAgents::Release(dtCrowd& crowd, float dt) {
+  for (int i : held_) {
+    dtCrowdAgent& agent = *crowd.getEditableAgent(i);
+    agent.state = DT_CROWDAGENT_STATE_WALKING;
+    agent.targetReplanTime += dt;
+    if (FindsShorterCorridor(agent)) agent.topologyOptTime += dt;
+  }
+  for (int i = 0; i < crowd.getAgentCount(); ++i) {
+    if (beforeStep_[i] != step_) continue;
+    const dtCrowdAgent& agent = *crowd.getAgent(i);
+    if (!Notable(agent)) continue;
+    Take(agent, after_[i]);
+    afterStep_[i] = step_;
+  }
+}
+
+}  // namespace qm::engine::nav_detail
