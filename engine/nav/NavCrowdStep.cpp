@@ -9,11 +9,6 @@ namespace {
 // Detour treats an agent within 1 cm of a wall segment as touching it, and then samples a
 // velocity away from the wall. Ten times that keeps well clear of the test.
 constexpr float WALL_CLEARANCE = 0.1f;
-// Others are neighbours within the agent's query range; this much more is kept clear of it.
-constexpr float NEIGHBOUR_CLEARANCE = 0.25f;
-// The boundary is gathered again once the agent is a quarter of its query range from where it
-// was last gathered (new walls, unknown here): only agents well inside that distance count.
-constexpr float BOUNDARY_SHARE = 0.25f * 0.9f;
 
 constexpr auto AVOIDS = static_cast<unsigned char>(DT_CROWD_OBSTACLE_AVOIDANCE);
 
@@ -38,18 +33,11 @@ bool NoSpeedThisStep(const dtCrowdAgent& agent) {
   }
 }
 
-float Distance2DSquared(const float* a, const float* b) {
-  const float dx = b[0] - a[0];
-  const float dz = b[2] - a[2];
-  return dx * dx + dz * dz;
-}
-
 // Whether the step keeps the agent's wall segments, and none of them is near enough to count
 // as touched.
 bool ClearOfWalls(dtCrowdAgent& agent, dtNavMeshQuery& query, const dtQueryFilter& filter) {
   dtLocalBoundary& boundary = agent.boundary;
-  const float keepWithin = agent.params.collisionQueryRange * BOUNDARY_SHARE;
-  if (Distance2DSquared(agent.npos, boundary.getCenter()) > keepWithin * keepWithin) return false;
+  if (!WallsStayNear(agent)) return false;
   if (!boundary.isValid(&query, &filter)) return false;
   for (int i = 0; i < boundary.getSegmentCount(); ++i) {
     const float* segment = boundary.getSegment(i);
@@ -61,22 +49,11 @@ bool ClearOfWalls(dtCrowdAgent& agent, dtNavMeshQuery& query, const dtQueryFilte
   return true;
 }
 
-bool Alone(dtCrowd& crowd, int index) {
-  const dtCrowdAgent& agent = *crowd.getAgent(index);
-  const float clear = agent.params.collisionQueryRange + NEIGHBOUR_CLEARANCE;
-  for (int j = 0; j < crowd.getAgentCount(); ++j) {
-    const dtCrowdAgent& other = *crowd.getAgent(j);
-    if (j == index || !other.active) continue;
-    if (Distance2DSquared(agent.npos, other.npos) <= clear * clear) return false;
-  }
-  return true;
-}
-
 // Whether no walking agent is off a valid polygon: the step moves such an agent before anyone's
 // neighbours and walls are found, so then they are not known in advance.
-bool AllPlaced(dtCrowd& crowd, dtNavMeshQuery& query) {
-  for (int i = 0; i < crowd.getAgentCount(); ++i) {
-    const dtCrowdAgent& agent = *crowd.getAgent(i);
+bool AllPlaced(dtCrowd& crowd, const CrowdAgents& agents, dtNavMeshQuery& query) {
+  for (const dtCrowdAgent* walker : agents.active) {
+    const dtCrowdAgent& agent = *walker;
     if (!Walking(agent)) continue;
     const dtQueryFilter& filter = *crowd.getFilter(agent.params.queryFilterType);
     if (!query.isValidPolyRef(agent.corridor.getFirstPoly(), &filter)) return false;
@@ -86,43 +63,45 @@ bool AllPlaced(dtCrowd& crowd, dtNavMeshQuery& query) {
 
 // A still agent with no target and nobody and no wall near: every velocity but zero costs it
 // more (it strays from the wanted and the current velocity) and none avoids anything.
-bool RestsAlone(dtCrowd& crowd, dtNavMeshQuery& query, int index) {
-  dtCrowdAgent& agent = *crowd.getEditableAgent(index);
+bool RestsAlone(dtCrowd& crowd, const CrowdAgents& agents, dtNavMeshQuery& query,
+                dtCrowdAgent& agent) {
   if (agent.targetState != DT_CROWDAGENT_TARGET_NONE || !IsZero(agent.dvel) || !IsZero(agent.vel))
     return false;
   const dtQueryFilter& filter = *crowd.getFilter(agent.params.queryFilterType);
-  return ClearOfWalls(agent, query, filter) && Alone(crowd, index);
+  return ClearOfWalls(agent, query, filter) && agents.Alone(agent);
 }
 
 }  // namespace
 
 void CrowdStep::Run(dtCrowd& crowd, dtNavMeshQuery& query, float dt) {
-  held_.Hold(crowd, dt);
+  agents_.Gather(crowd);
+  held_.Hold(agents_, dt);
   resting_.clear();
   int placedKnown = -1;  // AllPlaced, asked once and only if needed
-  for (int i = 0; i < crowd.getAgentCount(); ++i) {
-    const dtCrowdAgent& agent = *crowd.getAgent(i);
+  for (int i = 0; i < static_cast<int>(agents_.slots.size()); ++i) {
+    dtCrowdAgent& agent = *agents_.slots[static_cast<std::size_t>(i)];
     if (!Walking(agent) || !(agent.params.updateFlags & AVOIDS)) continue;
     // With no speed every sample is the same zero velocity, whatever is near.
     if (NoSpeedThisStep(agent)) {
       resting_.push_back(i);
       continue;
     }
-    if (placedKnown < 0) placedKnown = AllPlaced(crowd, query) ? 1 : 0;
-    if (placedKnown == 1 && RestsAlone(crowd, query, i)) resting_.push_back(i);
+    if (placedKnown < 0) placedKnown = AllPlaced(crowd, agents_, query) ? 1 : 0;
+    if (placedKnown == 1 && RestsAlone(crowd, agents_, query, agent)) resting_.push_back(i);
   }
   for (int i : resting_)
-    crowd.getEditableAgent(i)->params.updateFlags &= static_cast<unsigned char>(~AVOIDS);
+    agents_.slots[static_cast<std::size_t>(i)]->params.updateFlags &=
+        static_cast<unsigned char>(~AVOIDS);
   crowd.update(dt, nullptr);
   for (int i : resting_) {
-    dtCrowdAgent& agent = *crowd.getEditableAgent(i);
+    dtCrowdAgent& agent = *agents_.slots[static_cast<std::size_t>(i)];
     agent.params.updateFlags |= AVOIDS;
     // The sampling's answer. An agent the step took off the mesh was not sampled at all. (An
     // agent can also leave and rejoin the walking state within a step over an off-mesh link;
     // the meshes here have none.)
     if (agent.state == DT_CROWDAGENT_STATE_WALKING) dtVset(agent.nvel, 0, 0, 0);
   }
-  held_.Release(crowd, dt);
+  held_.Release(agents_, dt);
 }
 
 }  // namespace qm::engine::nav_detail

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "engine/nav/NavCrowdAgents.h"
 #include "engine/nav/NavHeldAgents.h"
 
 namespace qm::engine::nav_detail {
@@ -25,6 +26,7 @@ class CrowdStep {
   int heldLastStep() const { return held_.heldLastStep(); }
 
  private:
+  CrowdAgents agents_;        // gathered afresh each step
   std::vector<int> resting_;  // kept to spare an allocation a frame
   HeldAgents held_;
 };

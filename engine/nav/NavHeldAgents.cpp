@@ -7,20 +7,9 @@ namespace qm::engine::nav_detail {
 
 namespace {
 
-// Detour gathers an agent's walls again once it is a quarter of its query range from where it
-// last gathered them; a held agent keeps well inside that.
-constexpr float BOUNDARY_SHARE = 0.25f * 0.9f;
 // Detour looks for a shorter corridor every half second of an agent's walking; the agent takes
 // that step itself.
 constexpr float TOPOLOGY_PERIOD = 0.5f;
-// Kept clear around a held agent beyond the longer of the two query ranges.
-constexpr float NEIGHBOUR_CLEARANCE = 0.25f;
-
-float Distance2DSquared(const float* a, const float* b) {
-  const float dx = b[0] - a[0];
-  const float dz = b[2] - a[2];
-  return dx * dx + dz * dz;
-}
 
 void Copy3(float* to, const float* from) {
   std::memcpy(to, from, 3 * sizeof(float));
@@ -87,30 +76,15 @@ bool Quiet(const dtCrowdAgent& agent, float dt) {
     if (agent.targetReplan || agent.corridor.getLastPoly() != agent.targetRef) return false;
   }
   if (FindsShorterCorridor(agent) && !(agent.topologyOptTime + dt < TOPOLOGY_PERIOD)) return false;
-  const float keepWithin = agent.params.collisionQueryRange * BOUNDARY_SHARE;
-  return Distance2DSquared(agent.npos, agent.boundary.getCenter()) <= keepWithin * keepWithin;
-}
-
-// No other agent near enough that either would count the other as a neighbour.
-bool Alone(dtCrowd& crowd, int index) {
-  const dtCrowdAgent& agent = *crowd.getAgent(index);
-  for (int j = 0; j < crowd.getAgentCount(); ++j) {
-    const dtCrowdAgent& other = *crowd.getAgent(j);
-    if (j == index || !other.active) continue;
-    const float clear =
-        std::max(agent.params.collisionQueryRange, other.params.collisionQueryRange) +
-        NEIGHBOUR_CLEARANCE;
-    if (Distance2DSquared(agent.npos, other.npos) <= clear * clear) return false;
-  }
-  return true;
+  return WallsStayNear(agent);
 }
 
 }  // namespace
 
-void HeldAgents::Hold(dtCrowd& crowd, float dt) {
+void HeldAgents::Hold(const CrowdAgents& agents, float dt) {
   ++step_;
   held_.clear();
-  const auto slots = static_cast<std::size_t>(crowd.getAgentCount());
+  const std::size_t slots = agents.slots.size();
   if (before_.size() != slots) {
     before_.assign(slots, Note{});
     after_.assign(slots, Note{});
@@ -118,8 +92,8 @@ void HeldAgents::Hold(dtCrowd& crowd, float dt) {
     afterStep_.assign(slots, 0);
   }
   Note now;
-  for (int i = 0; i < crowd.getAgentCount(); ++i) {
-    const dtCrowdAgent& agent = *crowd.getAgent(i);
+  for (std::size_t i = 0; i < slots; ++i) {
+    const dtCrowdAgent& agent = *agents.slots[i];
     if (!Notable(agent)) continue;
     Take(agent, now);
     // Held only when the last step began and ended on what the agent holds now: the step
@@ -128,24 +102,24 @@ void HeldAgents::Hold(dtCrowd& crowd, float dt) {
                            Same(before_[i], after_[i]) && Same(now, after_[i]);
     before_[i] = now;
     beforeStep_[i] = step_;
-    if (unchanged && Quiet(agent, dt) && Alone(crowd, i)) held_.push_back(i);
+    if (unchanged && Quiet(agent, dt) && agents.Alone(agent)) held_.push_back(i);
   }
   // The step passes over agents that are not walking; it still lists them for others' searches,
   // which find none of them (they are alone).
-  for (int i : held_)
-    crowd.getEditableAgent(i)->state = DT_CROWDAGENT_STATE_INVALID;
+  for (std::size_t i : held_)
+    agents.slots[i]->state = DT_CROWDAGENT_STATE_INVALID;
 }
 
-void HeldAgents::Release(dtCrowd& crowd, float dt) {
-  for (int i : held_) {
-    dtCrowdAgent& agent = *crowd.getEditableAgent(i);
+void HeldAgents::Release(const CrowdAgents& agents, float dt) {
+  for (std::size_t i : held_) {
+    dtCrowdAgent& agent = *agents.slots[i];
     agent.state = DT_CROWDAGENT_STATE_WALKING;
     agent.targetReplanTime += dt;
     if (FindsShorterCorridor(agent)) agent.topologyOptTime += dt;
   }
-  for (int i = 0; i < crowd.getAgentCount(); ++i) {
+  for (std::size_t i = 0; i < agents.slots.size(); ++i) {
     if (beforeStep_[i] != step_) continue;
-    const dtCrowdAgent& agent = *crowd.getAgent(i);
+    const dtCrowdAgent& agent = *agents.slots[i];
     if (!Notable(agent)) continue;
     Take(agent, after_[i]);
     afterStep_[i] = step_;

@@ -10,15 +10,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/nav/NavCrowdAgents.h"
+
 namespace qm::engine::nav_detail {
 
 class HeldAgents {
  public:
   // Before the step: notes what each agent that may not move holds, and takes out of the step
   // those that qualify.
-  void Hold(dtCrowd& crowd, float dt);
+  void Hold(const CrowdAgents& agents, float dt);
   // After the step: puts the held agents back and notes what every noted agent holds now.
-  void Release(dtCrowd& crowd, float dt);
+  void Release(const CrowdAgents& agents, float dt);
   int heldLastStep() const { return static_cast<int>(held_.size()); }
 
   // Longest corridor (polygons) an agent may have to be held; longer ones are not noted.
@@ -45,7 +47,7 @@ class HeldAgents {
  private:
   std::vector<Note> before_, after_;  // by crowd slot
   std::vector<std::uint64_t> beforeStep_, afterStep_;
-  std::vector<int> held_;
+  std::vector<std::size_t> held_;
   std::uint64_t step_ = 0;
 };
 
