@@ -90,17 +90,15 @@ void HeldAgents::Hold(const CrowdAgents& agents, float dt) {
     after_.assign(slots, Note{});
     beforeStep_.assign(slots, 0);
     afterStep_.assign(slots, 0);
+    steady_.assign(slots, 0);
   }
-  Note now;
   for (std::size_t i = 0; i < slots; ++i) {
     const dtCrowdAgent& agent = *agents.slots[i];
-    if (!Notable(agent)) continue;
-    Take(agent, now);
+    if (!agent.active || !Notable(agent)) continue;
+    Take(agent, before_[i]);
     // Held only when the last step began and ended on what the agent holds now: the step
     // then works out from the same inputs what it worked out then.
-    const bool unchanged = beforeStep_[i] == step_ - 1 && afterStep_[i] == step_ - 1 &&
-                           Same(before_[i], after_[i]) && Same(now, after_[i]);
-    before_[i] = now;
+    const bool unchanged = afterStep_[i] == step_ - 1 && steady_[i] && Same(before_[i], after_[i]);
     beforeStep_[i] = step_;
     if (unchanged && Quiet(agent, dt) && agents.Alone(agent)) held_.push_back(i);
   }
@@ -116,13 +114,18 @@ void HeldAgents::Release(const CrowdAgents& agents, float dt) {
     agent.state = DT_CROWDAGENT_STATE_WALKING;
     agent.targetReplanTime += dt;
     if (FindsShorterCorridor(agent)) agent.topologyOptTime += dt;
+    // The step did not touch it: it ends on what it began with.
+    after_[i] = before_[i];
+    afterStep_[i] = step_;
+    steady_[i] = 1;
   }
   for (std::size_t i = 0; i < agents.slots.size(); ++i) {
-    if (beforeStep_[i] != step_) continue;
+    if (beforeStep_[i] != step_ || afterStep_[i] == step_) continue;
     const dtCrowdAgent& agent = *agents.slots[i];
-    if (!Notable(agent)) continue;
+    if (!agent.active || !Notable(agent)) continue;
     Take(agent, after_[i]);
     afterStep_[i] = step_;
+    steady_[i] = Same(before_[i], after_[i]) ? 1 : 0;
   }
 }
 

@@ -47,6 +47,7 @@ class HeldAgents {
  private:
   std::vector<Note> before_, after_;  // by crowd slot
   std::vector<std::uint64_t> beforeStep_, afterStep_;
+  std::vector<char> steady_;  // the slot's last step ended on what it began with
   std::vector<std::size_t> held_;
   std::uint64_t step_ = 0;
 };
