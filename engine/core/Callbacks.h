@@ -42,6 +42,13 @@ enum CallbackBit : unsigned {
   LATE_FRAME = 1u << 2,
   PHYSICS_STEP = 1u << 3,
   IMMEDIATE_GUI = 1u << 4,
+  // The physics events (the world calls these only on components whose class handles them).
+  CONTACT_BEGIN = 1u << 5,
+  CONTACT_ONGOING = 1u << 6,
+  CONTACT_END = 1u << 7,
+  TRIGGER_BEGIN = 1u << 8,
+  TRIGGER_ONGOING = 1u << 9,
+  TRIGGER_END = 1u << 10,
 };
 
 }  // namespace qm::engine

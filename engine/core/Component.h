@@ -204,6 +204,20 @@ ComponentType BuildType() {
   if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), Plain>) type.callbacks |= PHYSICS_STEP;
   if constexpr (!std::is_same_v<decltype(&T::OnImmediateGui), Plain>)
     type.callbacks |= IMMEDIATE_GUI;
+  using OnContact = void (Component::*)(const Contact&);
+  using OnTrigger = void (Component::*)(Collider&);
+  if constexpr (!std::is_same_v<decltype(&T::OnContactBegin), OnContact>)
+    type.callbacks |= CONTACT_BEGIN;
+  if constexpr (!std::is_same_v<decltype(&T::OnContactOngoing), OnContact>)
+    type.callbacks |= CONTACT_ONGOING;
+  if constexpr (!std::is_same_v<decltype(&T::OnContactEnd), OnContact>)
+    type.callbacks |= CONTACT_END;
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerBegin), OnTrigger>)
+    type.callbacks |= TRIGGER_BEGIN;
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerOngoing), OnTrigger>)
+    type.callbacks |= TRIGGER_ONGOING;
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnd), OnTrigger>)
+    type.callbacks |= TRIGGER_END;
   if (type.base) type.methods.Inherit(type.base->methods);
   if (&T::DescribeMethods != &Base::DescribeMethods) T::DescribeMethods(type.methods);
   return type;

@@ -1237,6 +1237,22 @@ void WorldImpl::DispatchEvents() {
   dispatching = false;
 }
 
+namespace {
+
+unsigned HandlerBit(const PairEvent& event) {
+  switch (event.phase) {
+    case EventPhase::Begin:
+      return event.record.trigger ? TRIGGER_BEGIN : CONTACT_BEGIN;
+    case EventPhase::Ongoing:
+      return event.record.trigger ? TRIGGER_ONGOING : CONTACT_ONGOING;
+    case EventPhase::End:
+      return event.record.trigger ? TRIGGER_END : CONTACT_END;
+  }
+  return 0;
+}
+
+}  // namespace
+
 void WorldImpl::Deliver(const PairEvent& event) {
   Collider* a = event.record.a.get();
   Collider* b = event.record.b.get();
@@ -1248,12 +1264,15 @@ void WorldImpl::Deliver(const PairEvent& event) {
     RigidBody* otherBody = (side == 0 ? event.record.bodyB : event.record.bodyA).get();
     std::vector<Ref<Component>>& targets = side == 0 ? targetsA_ : targetsB_;
     targets.clear();
+    // Only components whose class handles the event: the others' handlers do nothing.
+    const unsigned handles = HandlerBit(event);
     for (const auto& component : self.object().components())
-      targets.emplace_back(component.get());
+      if (component->Type().callbacks & handles) targets.emplace_back(component.get());
     if (selfBody && &selfBody->object() != &self.object()) {
       for (const auto& component : selfBody->object().components())
-        targets.emplace_back(component.get());
+        if (component->Type().callbacks & handles) targets.emplace_back(component.get());
     }
+    if (targets.empty()) continue;
     // Every field set afresh for each side, as a new contact would have it; the points are
     // copied into the buffer the last call left.
     Contact& contact = contact_;

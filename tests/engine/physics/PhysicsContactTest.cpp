@@ -79,6 +79,33 @@ TEST_F(PhysicsContactTest, TriggerSeesEnterStayAndLeaveAndADisabledColliderEndsA
   EXPECT_EQ(zoneLog.Folded().back(), "TriggerEnd Ball");
 }
 
+// The world calls only the components whose class handles an event: a handler inherited from
+// a base class counts, whatever the class adds of its own.
+class InheritedLog : public PhysicsLog {
+  QM_COMPONENT(InheritedLog, PhysicsLog)
+};
+
+TEST_F(PhysicsContactTest, HandlersInheritedFromABaseClassStillHearTheirEvents) {
+  EXPECT_EQ(TypeOf<InheritedLog>().callbacks & (TRIGGER_BEGIN | CONTACT_END),
+            TRIGGER_BEGIN | CONTACT_END);
+  SceneObject& zone = engine.CreateObject("Zone");
+  AddBox(zone, {2, 2, 2}, true);
+  InheritedLog& zoneLog = zone.Add<InheritedLog>();
+  SceneObject& ball = engine.CreateObject("Ball");
+  ball.transform().SetPosition({-3, 0, 0});
+  AddSphere(ball, 0.25f);
+  RigidBody& body = ball.Add<RigidBody>();
+  body.gravityScale = 0;
+  InheritedLog& ballLog = ball.Add<InheritedLog>();
+  engine.StepFrame();
+  body.SetVelocity({5, 0, 0});
+  engine.StepSeconds(2);
+  EXPECT_EQ(zoneLog.Folded(),
+            (Lines{"TriggerBegin Ball", "TriggerOngoing Ball", "TriggerEnd Ball"}));
+  EXPECT_EQ(ballLog.Folded(),
+            (Lines{"TriggerBegin Zone", "TriggerOngoing Zone", "TriggerEnd Zone"}));
+}
+
 TEST_F(PhysicsContactTest, ATriggerSeesStaticAndKinematicCollidersThatEnterIt) {
   SceneObject& zone = engine.CreateObject("Zone");
   AddBox(zone, {2, 2, 2}, true);
