@@ -73,9 +73,34 @@ bool RestsAlone(dtCrowd& crowd, const CrowdAgents& agents, dtNavMeshQuery& query
 
 }  // namespace
 
+void CrowdStep::NotePlanning() {
+  for (const dtCrowdAgent* agent : agents_.active) {
+    switch (agent->targetState) {
+      case DT_CROWDAGENT_TARGET_REQUESTING:
+      case DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE:
+      case DT_CROWDAGENT_TARGET_WAITING_FOR_PATH:
+        lastPlanningStep_ = step_;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
 void CrowdStep::Run(dtCrowd& crowd, dtNavMeshQuery& query, float dt) {
   agents_.Gather(crowd);
+  ++step_;
+  NotePlanning();
+  const bool planning = step_ - lastPlanningStep_ <= PLANNING_SETTLES;
   held_.Hold(agents_, dt);
+  // With every agent held, the step has nothing left to do but work on path searches, and
+  // none has been asked for in a long while.
+  if (!planning && held_.heldLastStep() == static_cast<int>(agents_.active.size())) {
+    resting_.clear();
+    held_.Release(agents_, dt);
+    ++stepsPassedOver_;
+    return;
+  }
   resting_.clear();
   int placedKnown = -1;  // AllPlaced, asked once and only if needed
   for (int i = 0; i < static_cast<int>(agents_.slots.size()); ++i) {
@@ -102,6 +127,9 @@ void CrowdStep::Run(dtCrowd& crowd, dtNavMeshQuery& query, float dt) {
     if (agent.state == DT_CROWDAGENT_STATE_WALKING) dtVset(agent.nvel, 0, 0, 0);
   }
   held_.Release(agents_, dt);
+  // An agent that leaves or drops its target while waiting for a path leaves its search with
+  // the crowd, which finishes it over the next steps: looked for at the end of the step too.
+  NotePlanning();
 }
 
 }  // namespace qm::engine::nav_detail

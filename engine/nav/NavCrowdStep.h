@@ -8,6 +8,7 @@
 #include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/nav/NavCrowdAgents.h"
@@ -24,11 +25,25 @@ class CrowdStep {
   int restedLastStep() const { return static_cast<int>(resting_.size()); }
   // How many agents were held out of the last step.
   int heldLastStep() const { return held_.heldLastStep(); }
+  // How many steps found every agent held and left Detour's step out.
+  int stepsPassedOver() const { return stepsPassedOver_; }
 
  private:
+  // Steps after the last request for a path within which the crowd's own step always runs: a
+  // search left behind by an agent that stopped waiting is finished and let go well inside it.
+  // Detour works 100 search steps a frame on a node pool of 4,096, for a queue of 8 requests:
+  // 330 frames at the very most.
+  static constexpr std::uint64_t PLANNING_SETTLES = 600;
+
+  // Notes this step as one in which an agent asks for a path or waits for one, if any does.
+  void NotePlanning();
+
   CrowdAgents agents_;        // gathered afresh each step
   std::vector<int> resting_;  // kept to spare an allocation a frame
   HeldAgents held_;
+  std::uint64_t step_ = 0;
+  std::uint64_t lastPlanningStep_ = 0;
+  int stepsPassedOver_ = 0;
 };
 
 }  // namespace qm::engine::nav_detail

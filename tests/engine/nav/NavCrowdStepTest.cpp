@@ -186,5 +186,54 @@ TEST(NavCrowdStepTest, RestingAndHeldAgentsMoveExactlyAsWithDetoursOwnStep) {
   EXPECT_GT(held, 900 * 2);
 }
 
+// Every agent held for long enough and Detour's step is left out altogether; a search left
+// behind by an agent that stopped waiting for it keeps the step running until long after, and
+// the first agent to walk again walks as it would have.
+TEST(NavCrowdStepTest, AStepWithEveryAgentHeldIsLeftOutAsLongAsNoSearchIsUnderWay) {
+  const std::vector<unsigned char> tile = Tile();
+  ASSERT_FALSE(tile.empty());
+  Side spared(tile), plain(tile);
+  CrowdStep step;
+  std::vector<int> agents;
+  for (glm::vec3 at : {glm::vec3{-7, 0, -7}, glm::vec3{7, 0, 7}, glm::vec3{-7, 0, 7}}) {
+    const int a = spared.Add(at, 3.5f);
+    ASSERT_EQ(plain.Add(at, 3.5f), a);
+    agents.push_back(a);
+  }
+  const auto both = [&](auto&& call) {
+    call(spared);
+    call(plain);
+  };
+  int passedOverBefore = -1;
+  for (int frame = 0; frame < 2400; ++frame) {
+    if (frame == 1) {
+      both([&](Side& s) { s.MoveTo(agents[0], {-6, 0, -6}); });
+      both([&](Side& s) { s.MoveTo(agents[1], {6, 0, 6}); });
+    }
+    if (frame == 60) {
+      both([&](Side& s) { s.SetMaxSpeed(agents[0], 0); });
+      both([&](Side& s) { s.SetMaxSpeed(agents[1], 0); });
+      // The third asks for a long way round the wall and leaves before its path comes.
+      both([&](Side& s) { s.MoveTo(agents[2], {7, 0, -7}); });
+    }
+    if (frame == 62) both([&](Side& s) { s.crowd->removeAgent(agents[2]); });
+    if (frame == 1600) {
+      passedOverBefore = step.stepsPassedOver();
+      both([&](Side& s) { s.SetMaxSpeed(agents[0], 3.5f); });
+      both([&](Side& s) { s.MoveTo(agents[0], {5, 0, -5}); });
+    }
+    step.Run(*spared.crowd, *spared.surface.query, DT);
+    plain.crowd->update(DT, nullptr);
+    for (int a : {agents[0], agents[1]}) {
+      const std::string differs = Difference(*spared.crowd->getAgent(a), *plain.crowd->getAgent(a));
+      ASSERT_EQ(differs, "") << "agent " << a << " at frame " << frame;
+    }
+  }
+  // Left out from 600 steps after the last search was asked for, until one is again.
+  EXPECT_GT(passedOverBefore, 800);
+  EXPECT_LT(passedOverBefore, 1000);
+  EXPECT_EQ(step.stepsPassedOver(), passedOverBefore);
+}
+
 }  // namespace
 }  // namespace qm::engine::testing
