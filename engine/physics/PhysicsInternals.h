@@ -230,6 +230,11 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+  // The world's rigid bodies, every one of them added through its proxy: the kinematic state
+  // is saved for them alone, not looked for among every collision object (each body's state
+  // is its own, so the order does not matter).
+  const std::vector<std::unique_ptr<BodyProxy>>* bodies = nullptr;
+
  protected:
   void saveKinematicState(btScalar timeStep) override;
 

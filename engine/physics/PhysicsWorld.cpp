@@ -243,10 +243,12 @@ void DynamicsWorld::updateAabbs() {
 // again would give. Anything else (a body with a motion state, a zero step, an object that is
 // not ours) takes Bullet's own sum.
 void DynamicsWorld::saveKinematicState(btScalar timeStep) {
-  for (int i = 0; i < m_collisionObjects.size(); ++i) {
-    btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
-    if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject())
-      continue;
+  const auto count = static_cast<std::size_t>(bodies ? bodies->size() : 0);
+  for (std::size_t i = 0; i < count; ++i) {
+    const BodyProxy& proxy = *(*bodies)[i];
+    if (!proxy.inWorld) continue;
+    btRigidBody* body = proxy.rigid.get();
+    if (body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
     if (body->getUserIndex() != OBJECT_BODY || body->getMotionState() || timeStep == 0) {
       body->saveKinematicState(timeStep);
       continue;
@@ -279,6 +281,7 @@ WorldImpl::WorldImpl(Engine& e) : engine(e) {
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                           configuration.get());
+  world->bodies = &bodies;
   world->setGravity(ToBt(gravity));
   filter = std::make_unique<LayerFilter>(*this);
   world->getPairCache()->setOverlapFilterCallback(filter.get());
