@@ -180,6 +180,12 @@ class Component : public Tracked {
 
 namespace detail {
 
+// `bit` when `callback` (a member named through a class) is not Component's own `Inherited`.
+template <class Inherited, class Callback>
+constexpr unsigned BitIfOwn(Callback, unsigned bit) {
+  return std::is_same_v<Callback, Inherited> ? 0u : bit;
+}
+
 template <class T>
 ComponentType BuildType() {
   static_assert(std::is_same_v<typename T::SelfType, T>,
@@ -198,26 +204,18 @@ ComponentType BuildType() {
   // A class overrides a callback when naming it through the class no longer gives
   // Component's own (checked here, as the class's friend, since callbacks are protected).
   using Plain = void (Component::*)();
-  if constexpr (!std::is_same_v<decltype(&T::OnStart), Plain>) type.callbacks |= START;
-  if constexpr (!std::is_same_v<decltype(&T::OnFrame), Plain>) type.callbacks |= FRAME;
-  if constexpr (!std::is_same_v<decltype(&T::OnLateFrame), Plain>) type.callbacks |= LATE_FRAME;
-  if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), Plain>) type.callbacks |= PHYSICS_STEP;
-  if constexpr (!std::is_same_v<decltype(&T::OnImmediateGui), Plain>)
-    type.callbacks |= IMMEDIATE_GUI;
   using OnContact = void (Component::*)(const Contact&);
   using OnTrigger = void (Component::*)(Collider&);
-  if constexpr (!std::is_same_v<decltype(&T::OnContactBegin), OnContact>)
-    type.callbacks |= CONTACT_BEGIN;
-  if constexpr (!std::is_same_v<decltype(&T::OnContactOngoing), OnContact>)
-    type.callbacks |= CONTACT_ONGOING;
-  if constexpr (!std::is_same_v<decltype(&T::OnContactEnd), OnContact>)
-    type.callbacks |= CONTACT_END;
-  if constexpr (!std::is_same_v<decltype(&T::OnTriggerBegin), OnTrigger>)
-    type.callbacks |= TRIGGER_BEGIN;
-  if constexpr (!std::is_same_v<decltype(&T::OnTriggerOngoing), OnTrigger>)
-    type.callbacks |= TRIGGER_ONGOING;
-  if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnd), OnTrigger>)
-    type.callbacks |= TRIGGER_END;
+  type.callbacks = BitIfOwn<Plain>(&T::OnStart, START) | BitIfOwn<Plain>(&T::OnFrame, FRAME) |
+                   BitIfOwn<Plain>(&T::OnLateFrame, LATE_FRAME) |
+                   BitIfOwn<Plain>(&T::OnPhysicsStep, PHYSICS_STEP) |
+                   BitIfOwn<Plain>(&T::OnImmediateGui, IMMEDIATE_GUI) |
+                   BitIfOwn<OnContact>(&T::OnContactBegin, CONTACT_BEGIN) |
+                   BitIfOwn<OnContact>(&T::OnContactOngoing, CONTACT_ONGOING) |
+                   BitIfOwn<OnContact>(&T::OnContactEnd, CONTACT_END) |
+                   BitIfOwn<OnTrigger>(&T::OnTriggerBegin, TRIGGER_BEGIN) |
+                   BitIfOwn<OnTrigger>(&T::OnTriggerOngoing, TRIGGER_ONGOING) |
+                   BitIfOwn<OnTrigger>(&T::OnTriggerEnd, TRIGGER_END);
   if (type.base) type.methods.Inherit(type.base->methods);
   if (&T::DescribeMethods != &Base::DescribeMethods) T::DescribeMethods(type.methods);
   return type;

@@ -22,6 +22,20 @@ class PhysicsQueryTest : public ::testing::Test {
     }
   }
   PhysicsWorld& world() { return engine.Service<PhysicsWorld>(); }
+  // A 1 m box "Near" at z = 2 under two parents, "Top" and "Middle" below it.
+  struct Nested {
+    SceneObject& top;
+    SceneObject& middle;
+    SceneObject& wall;
+  };
+  Nested NestedWall() {
+    SceneObject& top = engine.CreateObject("Top");
+    SceneObject& middle = engine.CreateObject("Middle", &top);
+    SceneObject& wall = engine.CreateObject("Near", &middle);
+    wall.transform().SetPosition({0, 0, 2});
+    AddBox(wall, {1, 1, 1});
+    return {top, middle, wall};
+  }
 
   static constexpr int LAYERS[3] = {0, 1, 13};
   Engine engine;
@@ -250,11 +264,10 @@ TEST_F(PhysicsQueryTest, AQueryAfterAStepSeesATriggerRidingAFallingBody) {
 // transform above one, has moved: every way a collider can be moved must still be seen, with
 // unrelated objects moving in between.
 TEST_F(PhysicsQueryTest, AQuerySeesAColliderMovedThroughItsParentsAndNewParents) {
-  SceneObject& top = engine.CreateObject("Top");
-  SceneObject& middle = engine.CreateObject("Middle", &top);
-  SceneObject& wall = engine.CreateObject("Near", &middle);
-  wall.transform().SetPosition({0, 0, 2});
-  AddBox(wall, {1, 1, 1});
+  const Nested nested = NestedWall();
+  SceneObject& top = nested.top;
+  SceneObject& middle = nested.middle;
+  SceneObject& wall = nested.wall;
   SceneObject& elsewhere = engine.CreateObject("Elsewhere");
   SceneObject& camera = engine.CreateObject("Camera");
   engine.StepFrame();
@@ -335,11 +348,10 @@ INSTANTIATE_TEST_SUITE_P(
 // A collider's size follows its world scale, which its parents' scales change without touching
 // the collider's own transform: each step must still see every change, back and forth.
 TEST_F(PhysicsQueryTest, ScalingAParentReshapesTheCollidersBelowItAtTheNextStep) {
-  SceneObject& top = engine.CreateObject("Top");
-  SceneObject& middle = engine.CreateObject("Middle", &top);
-  SceneObject& wall = engine.CreateObject("Near", &middle);
-  wall.transform().SetPosition({0, 0, 2});
-  AddBox(wall, {1, 1, 1});
+  const Nested nested = NestedWall();
+  SceneObject& top = nested.top;
+  SceneObject& middle = nested.middle;
+  SceneObject& wall = nested.wall;
   engine.StepFrame();
   // The box is 1 m deep at z = 2 below both: scaled by s along Z, it is s deep at z = 2 s.
   const struct {
