@@ -87,6 +87,22 @@ void CrowdStep::NotePlanning() {
   }
 }
 
+void CrowdStep::ChooseResting(dtCrowd& crowd, dtNavMeshQuery& query) {
+  resting_.clear();
+  int placedKnown = -1;  // AllPlaced, asked once and only if needed
+  for (int i = 0; i < static_cast<int>(agents_.slots.size()); ++i) {
+    dtCrowdAgent& agent = *agents_.slots[static_cast<std::size_t>(i)];
+    if (!Walking(agent) || !(agent.params.updateFlags & AVOIDS)) continue;
+    // With no speed every sample is the same zero velocity, whatever is near.
+    if (NoSpeedThisStep(agent)) {
+      resting_.push_back(i);
+      continue;
+    }
+    if (placedKnown < 0) placedKnown = AllPlaced(crowd, agents_, query) ? 1 : 0;
+    if (placedKnown == 1 && RestsAlone(crowd, agents_, query, agent)) resting_.push_back(i);
+  }
+}
+
 void CrowdStep::Run(dtCrowd& crowd, dtNavMeshQuery& query, float dt) {
   agents_.Gather(crowd);
   ++step_;
@@ -101,19 +117,7 @@ void CrowdStep::Run(dtCrowd& crowd, dtNavMeshQuery& query, float dt) {
     ++stepsPassedOver_;
     return;
   }
-  resting_.clear();
-  int placedKnown = -1;  // AllPlaced, asked once and only if needed
-  for (int i = 0; i < static_cast<int>(agents_.slots.size()); ++i) {
-    dtCrowdAgent& agent = *agents_.slots[static_cast<std::size_t>(i)];
-    if (!Walking(agent) || !(agent.params.updateFlags & AVOIDS)) continue;
-    // With no speed every sample is the same zero velocity, whatever is near.
-    if (NoSpeedThisStep(agent)) {
-      resting_.push_back(i);
-      continue;
-    }
-    if (placedKnown < 0) placedKnown = AllPlaced(crowd, agents_, query) ? 1 : 0;
-    if (placedKnown == 1 && RestsAlone(crowd, agents_, query, agent)) resting_.push_back(i);
-  }
+  ChooseResting(crowd, query);
   for (int i : resting_)
     agents_.slots[static_cast<std::size_t>(i)]->params.updateFlags &=
         static_cast<unsigned char>(~AVOIDS);

@@ -35,6 +35,8 @@ class CrowdStep {
   // 330 frames at the very most.
   static constexpr std::uint64_t PLANNING_SETTLES = 600;
 
+  // The walking agents that skip the avoidance sampling this step, into resting_.
+  void ChooseResting(dtCrowd& crowd, dtNavMeshQuery& query);
   // Notes this step as one in which an agent asks for a path or waits for one, if any does.
   void NotePlanning();
 
