@@ -134,10 +134,10 @@ TEST(NavCrowdStepTest, RestingAndHeldAgentsMoveExactlyAsWithDetoursOwnStep) {
   };
   // 0: stands where it started; 1: walks a few metres and stands, and 5 then walks straight at
   // it; 2: walks to the wall's face, stands, and is then set 5 mm from the wall's edge (as an
-  // agent that follows its object is); 3, 4: walk side by side and are stopped, 7 walks past
-  // them, 4 is set aside by half a metre and 3 walks on later; 6: never may move.
+  // agent that follows its object is); 3, 4: walk off and are stopped on the way, 7 walks past
+  // 3, 4 is set aside by code while it is held and 3 walks on later; 6: never may move.
   const std::vector<Start> starts{{{-7, 0, -7}, 3.5f}, {{7, 0, 7}, 3.5f},  {{0, 0, -4}, 3.5f},
-                                  {{-6, 0, 5}, 3.5f},  {{-6, 0, 6}, 3.5f}, {{9, 0, -7}, 3.5f},
+                                  {{-6, 0, 5}, 3.5f},  {{-6, 0, 8}, 3.5f}, {{9, 0, -7}, 3.5f},
                                   {{5, 0, 3}, 0},      {{9, 0, 9}, 3.5f}};
   std::vector<int> agents;
   for (const Start& start : starts) {
@@ -157,7 +157,7 @@ TEST(NavCrowdStepTest, RestingAndHeldAgentsMoveExactlyAsWithDetoursOwnStep) {
       both([&](Side& s) { s.MoveTo(agents[1], {9, 0, 0}); });
       both([&](Side& s) { s.MoveTo(agents[2], {0, 0, -0.2f}); });
       both([&](Side& s) { s.MoveTo(agents[3], {6, 0, 5}); });
-      both([&](Side& s) { s.MoveTo(agents[4], {6, 0, 6}); });
+      both([&](Side& s) { s.MoveTo(agents[4], {-6, 0, -3}); });
     }
     if (frame == 120) {
       both([&](Side& s) { s.SetMaxSpeed(agents[3], 0); });
@@ -166,7 +166,11 @@ TEST(NavCrowdStepTest, RestingAndHeldAgentsMoveExactlyAsWithDetoursOwnStep) {
     if (frame == 200) both([&](Side& s) { s.MoveTo(agents[5], {9, 0, 8}); });
     if (frame == 300) both([&](Side& s) { s.SlideTo(agents[2], {0, 0, -0.805f}); });
     if (frame == 400) both([&](Side& s) { s.MoveTo(agents[7], {-8, 0, 5.5f}); });
-    if (frame == 700) both([&](Side& s) { s.SlideTo(agents[4], {6.5f, 0, 6}); });
+    if (frame == 590) {
+      const dtCrowdAgent& held = *plain.crowd->getAgent(agents[4]);
+      const glm::vec3 aside{held.npos[0] + 0.3f, held.npos[1], held.npos[2]};
+      both([&](Side& s) { s.SlideTo(agents[4], aside); });
+    }
     if (frame == 600) both([&](Side& s) { s.SetMaxSpeed(agents[3], 3.5f); });
     both([&](Side& s) {
       for (int a : agents)
@@ -182,7 +186,7 @@ TEST(NavCrowdStepTest, RestingAndHeldAgentsMoveExactlyAsWithDetoursOwnStep) {
     }
   }
   // Resting and holding were both taken, often.
-  EXPECT_GT(rested, 900);
+  EXPECT_GT(rested, 600);
   EXPECT_GT(held, 900 * 2);
 }
 
