@@ -263,11 +263,16 @@ int RunGame(const RunOptions& options, FrameLoop& loop) {
     if (script) frames = std::max(frames, FramesFor(ScriptRunner::LastActionTime(*script), fps));
   }
   engine::FrameTimings timings;
-  if (options.bench) engine.SetFrameTimings(&timings);
+  if (options.bench && !options.benchFramesOnly) engine.SetFrameTimings(&timings);
+  // One clock reading a frame: a frame's end is the next one's start.
+  auto frameStart = engine::FrameTimings::Clock::now();
   for (std::int64_t i = 0; untilQuit || i < frames; ++i) {
-    const auto start = engine::FrameTimings::Clock::now();
     const bool goOn = loop.Step(engine);
-    if (options.bench) timings.EndFrame(engine::FrameTimings::Clock::now() - start);
+    if (options.bench) {
+      const auto frameEnd = engine::FrameTimings::Clock::now();
+      timings.EndFrame(frameEnd - frameStart);
+      frameStart = frameEnd;
+    }
     if (!goOn || stopSignal != 0) break;
   }
   engine.SetFrameTimings(nullptr);
@@ -298,7 +303,9 @@ int RunGame(const RunOptions& options, FrameLoop& loop) {
   if (runner)
     summary.Add("script", fmt::format("{}/{}", runner->firedCount(), runner->actionCount()));
   summary.Collect(engine);
-  if (options.bench) std::printf("bench %s\n", timings.Line().c_str());
+  if (options.bench)
+    std::printf("bench %s\n",
+                (options.benchFramesOnly ? timings.FramesLine() : timings.Line()).c_str());
   std::printf("%s\n", summary.Line().c_str());
   std::fflush(stdout);
   // 128 + the signal, as a shell reports a process the signal ended.

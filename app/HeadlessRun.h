@@ -35,6 +35,9 @@ struct RunOptions {
   std::filesystem::path scriptFile;     // empty: no script
   std::filesystem::path dumpStateFile;  // empty: no dump
   bool bench = false;  // print where the frames' wall-clock time went (a "bench" line)
+  // With bench: time whole frames only, one clock reading a frame, so that none of the
+  // breakdown's own readings (two dozen a level's frame) weighs on the frame times.
+  bool benchFramesOnly = false;
   // Window mode only.
   std::filesystem::path screenshotFile;  // empty: no screenshot
   int windowWidth = 1280;                // pixels

@@ -126,6 +126,9 @@ int main(int argc, char** argv) {
   app.add_flag("--bench", options.bench,
                "Print the frames' median, 99th percentile and longest wall-clock times and "
                "where they go");
+  app.add_flag("--bench-frames", options.benchFramesOnly,
+               "As --bench, timing whole frames only (one clock reading a frame)")
+      ->excludes("--bench");
   app.add_flag("--validate", validate,
                "Check every scene, template and data file of the game, run nothing");
   app.add_option("--window", windowSize, "Size of the window in pixels, WIDTHxHEIGHT")
@@ -155,6 +158,7 @@ int main(int argc, char** argv) {
   options.scriptFile = scriptFile;
   options.dumpStateFile = dumpStateFile;
   options.screenshotFile = screenshotFile;
+  options.bench = options.bench || options.benchFramesOnly;
   if (!windowSize.empty()) ParseWindowSize(windowSize, &options.windowWidth, &options.windowHeight);
   qm::engine::Log::SetConsoleLevel(verbose ? qm::engine::LogLevel::Debug
                                            : qm::engine::LogLevel::Info);

@@ -2,7 +2,7 @@
 # The campaign played back to back, headless: each level 1 to 20 with its committed input script
 # (the script that wins it, or the one that plays it in tests; a level with neither is left to
 # itself for 20 s). Per level: the frames' median, 99th percentile and longest wall-clock
-# milliseconds (quellmark --bench), the virtual seconds played, the wall seconds they took and
+# milliseconds (quellmark --bench-frames), the virtual seconds played, the wall seconds they took and
 # the real-time factor (virtual over wall seconds); then the campaign's totals. Figures to
 # watch, not limits.
 # Usage: bash bench/campaign-run.sh [build folder, default build/default]
@@ -31,7 +31,7 @@ total_wall=0
 total_virtual=0
 for level in $(seq 1 20); do
   script="$(script_of "$level")"
-  args=(--headless --bench --level "$level" --data-dir "$data/$level")
+  args=(--headless --bench-frames --level "$level" --data-dir "$data/$level")
   if [[ -n "$script" ]]; then args+=(--script "$script"); else args+=(--seconds 20); fi
   start=$(date +%s.%N)
   out="$("$build/app/quellmark" "${args[@]}")"

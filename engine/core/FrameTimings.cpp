@@ -51,13 +51,15 @@ double FrameTimings::MeanOtherMilliseconds() const {
   return std::max(0.0, MeanFrameMilliseconds() - measured);
 }
 
-std::string FrameTimings::Line() const {
-  std::string line = fmt::format(
+std::string FrameTimings::FramesLine() const {
+  return fmt::format(
       // Tenths of a microsecond: a level's frame is a few hundredths of a millisecond.
-      "frames={} median_ms={:.4f} p99_ms={:.4f} max_ms={:.4f} "
-      "mean_ms={:.4f}",
-      frames_.size(), MedianMilliseconds(), PercentileMilliseconds(99), MaxMilliseconds(),
-      MeanFrameMilliseconds());
+      "frames={} median_ms={:.4f} p99_ms={:.4f} max_ms={:.4f} mean_ms={:.4f}", frames_.size(),
+      MedianMilliseconds(), PercentileMilliseconds(99), MaxMilliseconds(), MeanFrameMilliseconds());
+}
+
+std::string FrameTimings::Line() const {
+  std::string line = FramesLine();
   const double mean = MeanFrameMilliseconds();
   const auto share = [&](double ms) { return mean > 0 ? 100.0 * ms / mean : 0.0; };
   for (std::size_t i = 0; i < totals_.size(); ++i) {

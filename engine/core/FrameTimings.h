@@ -34,7 +34,9 @@ class FrameTimings {
   double MeanOtherMilliseconds() const;
   double MeanFrameMilliseconds() const;
 
-  // "frames=600 median_ms=0.41 p99_ms=1.20 max_ms=35.00 physics_ms=0.12 physics_pct=29.3 ..."
+  // "frames=600 median_ms=0.41 p99_ms=1.20 max_ms=35.00 mean_ms=0.45"
+  std::string FramesLine() const;
+  // FramesLine, then each phase: "... physics_ms=0.12 physics_pct=29.3 ..."
   std::string Line() const;
 
  private:

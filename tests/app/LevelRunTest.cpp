@@ -140,17 +140,34 @@ TEST(LevelRunTest, ALevelTheCampaignDoesNotHaveIsOneLineNamingTheRangeAndStartsN
   EXPECT_EQ(last.exitCode, 0) << last.err;
 }
 
-TEST(LevelRunTest, BenchPrintsTheFrameTimesAndWhereTheyGo) {
+TEST(LevelRunTest, BenchPrintsTheFrameTimesAndWhereTheyGoOrTheFrameTimesAlone) {
+  struct Case {
+    const char* flag;
+    bool phases;  // the breakdown's figures follow the frame times
+  };
+  for (const Case& c : {Case{"--bench", true}, Case{"--bench-frames", false}}) {
+    SCOPED_TRACE(c.flag);
+    TempFolder folder;
+    const ProcessResult result = RunQuellmark({"--headless", "--level", "1", "--frames", "30",
+                                               c.flag, "--data-dir", (folder / "data").string()},
+                                              folder.path());
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    ASSERT_TRUE(result.out.starts_with("bench frames=30 ")) << result.out;
+    for (const char* figure : {"median_ms=", "p99_ms=", "max_ms=", "mean_ms="})
+      EXPECT_NE(result.out.find(figure), std::string::npos) << figure;
+    for (const char* figure :
+         {"physics_pct=", "navigation_pct=", "components_pct=", "drawing_pct="})
+      EXPECT_EQ(result.out.find(figure) != std::string::npos, c.phases) << figure;
+    EXPECT_NE(result.out.find("\nsummary scene=GamePlay"), std::string::npos) << result.out;
+  }
+  // The two are different answers to one question: asking for both is a mistake.
   TempFolder folder;
-  const ProcessResult result = RunQuellmark({"--headless", "--level", "1", "--frames", "30",
-                                             "--bench", "--data-dir", (folder / "data").string()},
-                                            folder.path());
-  ASSERT_EQ(result.exitCode, 0) << result.err;
-  ASSERT_TRUE(result.out.starts_with("bench frames=30 ")) << result.out;
-  for (const char* figure : {"median_ms=", "p99_ms=", "max_ms=", "physics_pct=", "navigation_pct=",
-                             "components_pct=", "drawing_pct="})
-    EXPECT_NE(result.out.find(figure), std::string::npos) << figure;
-  EXPECT_NE(result.out.find("\nsummary scene=GamePlay"), std::string::npos) << result.out;
+  const ProcessResult both =
+      RunQuellmark({"--headless", "--level", "1", "--frames", "1", "--bench", "--bench-frames",
+                    "--data-dir", (folder / "data").string()},
+                   folder.path());
+  EXPECT_NE(both.exitCode, 0);
+  EXPECT_NE(both.err.find("--bench"), std::string::npos) << both.err;
 }
 
 }  // namespace
