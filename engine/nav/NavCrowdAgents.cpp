@@ -12,13 +12,19 @@ constexpr float NEIGHBOUR_CLEARANCE = 0.25f;
 }  // namespace
 
 void CrowdAgents::Gather(dtCrowd& crowd) {
-  const int count = crowd.getAgentCount();
-  slots.resize(static_cast<std::size_t>(count));
+  const auto count = static_cast<std::size_t>(crowd.getAgentCount());
+  if (slotsOf_ != &crowd || slots.size() != count) {
+    slots.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+      slots[i] = crowd.getEditableAgent(static_cast<int>(i));
+    slotsOf_ = &crowd;
+  }
   active.clear();
-  for (int i = 0; i < count; ++i) {
-    slots[static_cast<std::size_t>(i)] = crowd.getEditableAgent(i);
-    if (slots[static_cast<std::size_t>(i)]->active)
-      active.push_back(slots[static_cast<std::size_t>(i)]);
+  activeIndices.clear();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!slots[i]->active) continue;
+    active.push_back(slots[i]);
+    activeIndices.push_back(i);
   }
 }
 

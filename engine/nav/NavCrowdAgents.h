@@ -3,6 +3,7 @@
 // checks (Detour hands out agents one call at a time, from its own library).
 #include <recastnavigation/DetourCrowd.h>
 
+#include <cstddef>
 #include <vector>
 
 namespace qm::engine::nav_detail {
@@ -22,13 +23,19 @@ inline bool WallsStayNear(const dtCrowdAgent& agent) {
 }
 
 struct CrowdAgents {
-  std::vector<dtCrowdAgent*> slots;   // every slot, by index
-  std::vector<dtCrowdAgent*> active;  // the slots in use
+  std::vector<dtCrowdAgent*> slots;        // every slot, by index
+  std::vector<dtCrowdAgent*> active;       // the slots in use
+  std::vector<std::size_t> activeIndices;  // their indices, in the same order
 
+  // The slots are the crowd's for its whole life: they are asked for once; which are in use is
+  // looked at every step.
   void Gather(dtCrowd& crowd);
   // Whether no other agent is near enough that either of the two would count the other as a
   // neighbour (within the longer of their query ranges, and a margin).
   bool Alone(const dtCrowdAgent& agent) const;
+
+ private:
+  const dtCrowd* slotsOf_ = nullptr;
 };
 
 }  // namespace qm::engine::nav_detail

@@ -90,8 +90,8 @@ void CrowdStep::NotePlanning() {
 void CrowdStep::ChooseResting(dtCrowd& crowd, dtNavMeshQuery& query) {
   resting_.clear();
   int placedKnown = -1;  // AllPlaced, asked once and only if needed
-  for (int i = 0; i < static_cast<int>(agents_.slots.size()); ++i) {
-    dtCrowdAgent& agent = *agents_.slots[static_cast<std::size_t>(i)];
+  for (std::size_t i : agents_.activeIndices) {
+    dtCrowdAgent& agent = *agents_.slots[i];
     if (!Walking(agent) || !(agent.params.updateFlags & AVOIDS)) continue;
     // With no speed every sample is the same zero velocity, whatever is near.
     if (NoSpeedThisStep(agent)) {
@@ -118,12 +118,11 @@ void CrowdStep::Run(dtCrowd& crowd, dtNavMeshQuery& query, float dt) {
     return;
   }
   ChooseResting(crowd, query);
-  for (int i : resting_)
-    agents_.slots[static_cast<std::size_t>(i)]->params.updateFlags &=
-        static_cast<unsigned char>(~AVOIDS);
+  for (std::size_t i : resting_)
+    agents_.slots[i]->params.updateFlags &= static_cast<unsigned char>(~AVOIDS);
   crowd.update(dt, nullptr);
-  for (int i : resting_) {
-    dtCrowdAgent& agent = *agents_.slots[static_cast<std::size_t>(i)];
+  for (std::size_t i : resting_) {
+    dtCrowdAgent& agent = *agents_.slots[i];
     agent.params.updateFlags |= AVOIDS;
     // The sampling's answer. An agent the step took off the mesh was not sampled at all. (An
     // agent can also leave and rejoin the walking state within a step over an off-mesh link;

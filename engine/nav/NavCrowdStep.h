@@ -40,8 +40,8 @@ class CrowdStep {
   // Notes this step as one in which an agent asks for a path or waits for one, if any does.
   void NotePlanning();
 
-  CrowdAgents agents_;        // gathered afresh each step
-  std::vector<int> resting_;  // kept to spare an allocation a frame
+  CrowdAgents agents_;                // gathered afresh each step
+  std::vector<std::size_t> resting_;  // kept to spare an allocation a frame
   HeldAgents held_;
   std::uint64_t step_ = 0;
   std::uint64_t lastPlanningStep_ = 0;

@@ -88,18 +88,18 @@ void HeldAgents::Hold(const CrowdAgents& agents, float dt) {
   if (before_.size() != slots) {
     before_.assign(slots, Note{});
     after_.assign(slots, Note{});
-    beforeStep_.assign(slots, 0);
     afterStep_.assign(slots, 0);
     steady_.assign(slots, 0);
   }
-  for (std::size_t i = 0; i < slots; ++i) {
+  noted_.clear();
+  for (std::size_t i : agents.activeIndices) {
     const dtCrowdAgent& agent = *agents.slots[i];
-    if (!agent.active || !Notable(agent)) continue;
+    if (!Notable(agent)) continue;
+    noted_.push_back(i);
     Take(agent, before_[i]);
     // Held only when the last step began and ended on what the agent holds now: the step
     // then works out from the same inputs what it worked out then.
     const bool unchanged = afterStep_[i] == step_ - 1 && steady_[i] && Same(before_[i], after_[i]);
-    beforeStep_[i] = step_;
     if (unchanged && Quiet(agent, dt) && agents.Alone(agent)) held_.push_back(i);
   }
   // The step passes over agents that are not walking; it still lists them for others' searches,
@@ -114,13 +114,13 @@ void HeldAgents::Release(const CrowdAgents& agents, float dt) {
     agent.state = DT_CROWDAGENT_STATE_WALKING;
     agent.targetReplanTime += dt;
     if (FindsShorterCorridor(agent)) agent.topologyOptTime += dt;
-    // The step did not touch it: it ends on what it began with.
-    after_[i] = before_[i];
+    // The step did not touch it: it ends on what it began with, which is what its last note
+    // after a step holds already (it was held for being the same).
     afterStep_[i] = step_;
     steady_[i] = 1;
   }
-  for (std::size_t i = 0; i < agents.slots.size(); ++i) {
-    if (beforeStep_[i] != step_ || afterStep_[i] == step_) continue;
+  for (std::size_t i : noted_) {
+    if (afterStep_[i] == step_) continue;
     const dtCrowdAgent& agent = *agents.slots[i];
     if (!agent.active || !Notable(agent)) continue;
     Take(agent, after_[i]);

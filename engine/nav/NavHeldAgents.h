@@ -46,8 +46,9 @@ class HeldAgents {
 
  private:
   std::vector<Note> before_, after_;  // by crowd slot
-  std::vector<std::uint64_t> beforeStep_, afterStep_;
-  std::vector<char> steady_;  // the slot's last step ended on what it began with
+  std::vector<std::uint64_t> afterStep_;
+  std::vector<char> steady_;        // the slot's last step ended on what it began with
+  std::vector<std::size_t> noted_;  // the slots noted before this step
   std::vector<std::size_t> held_;
   std::uint64_t step_ = 0;
 };
