@@ -4,6 +4,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/Engine.h"
@@ -20,6 +21,16 @@ namespace {
 template <class T>
 bool SameBits(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool Finite(glm::vec3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// One bit for each negative coordinate of a position, or `unsure` for one not finite.
+std::uint8_t NegativeSigns(glm::vec3 p, std::uint8_t unsure) {
+  if (!Finite(p)) return unsure;
+  return static_cast<std::uint8_t>((p.x < 0 ? 1 : 0) | (p.y < 0 ? 2 : 0) | (p.z < 0 ? 4 : 0));
 }
 }  // namespace
 
@@ -83,7 +94,7 @@ void Transform::AttachTo(Transform& parent) {
   parent_ = &parent;
   parent.children_.push_back(this);
   if (watches_ != 0) parent.AddWatches(watches_);
-  InvalidateWorld();
+  InvalidateAfterReparent();
 }
 
 void Transform::DetachFromParent() {
@@ -91,7 +102,7 @@ void Transform::DetachFromParent() {
     if (watches_ != 0) parent_->AddWatches(-watches_);
     std::erase(parent_->children_, this);
     parent_ = nullptr;
-    InvalidateWorld();
+    InvalidateAfterReparent();
   } else if (owner_->scene_) {
     owner_->scene_->RemoveRoot(owner_);
     owner_->scene_ = nullptr;
@@ -155,7 +166,7 @@ glm::vec3 Transform::localEulerAngles() const {
 void Transform::SetLocalPosition(glm::vec3 p) {
   if (SameBits(p, localPosition_)) return;
   localPosition_ = p;
-  MarkChanged();
+  MarkChanged(Change::Position);
 }
 void Transform::SetLocalRotation(glm::quat r) {
   const glm::quat normalised = glm::normalize(r);
@@ -173,35 +184,70 @@ void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
 }
 void Transform::SetLocalPose(glm::vec3 p, glm::quat r) {
   const glm::quat normalised = glm::normalize(r);
-  if (SameBits(p, localPosition_) && SameBits(normalised, localRotation_)) return;
+  const bool turned = !SameBits(normalised, localRotation_);
+  if (SameBits(p, localPosition_) && !turned) return;
   localPosition_ = p;
   localRotation_ = normalised;
-  MarkChanged();
+  MarkChanged(turned ? Change::Whole : Change::Position);
+}
+
+bool Transform::RemakeLocalMatrix() const {
+  const Change change = localChange_;
+  localChange_ = Change::None;
+  if (change == Change::None) return false;
+  // Moved alone: of translate * rotation * scale, the last column is the position with -0 read
+  // as +0, and the other three columns are what they were, so long as every part is finite and
+  // each coordinate is as negative as it was (their zeros carry the coordinates' signs).
+  if (change == Change::Position && localSigns_ != UNSURE_SIGNS &&
+      NegativeSigns(localPosition_, UNSURE_SIGNS) == localSigns_) {
+    localMatrix_[3] =
+        glm::vec4(localPosition_.x + 0.0f, localPosition_.y + 0.0f, localPosition_.z + 0.0f, 1.0f);
+    return true;
+  }
+  localMatrix_ = glm::translate(glm::mat4(1), localPosition_) * glm::toMat4(localRotation_) *
+                 glm::scale(glm::mat4(1), localScale_);
+  const bool finite = Finite(localScale_) && std::isfinite(localRotation_.w) &&
+                      std::isfinite(localRotation_.x) && std::isfinite(localRotation_.y) &&
+                      std::isfinite(localRotation_.z);
+  localSigns_ = finite ? NegativeSigns(localPosition_, UNSURE_SIGNS) : UNSURE_SIGNS;
+  return false;
 }
 
 void Transform::WorkOutWorld() const {
   if (parent_) parent_->UpdateWorld();
   // Most transforms worked out again are children of one that moved: their own pose, and so
   // the product of its three parts, is the one they had.
-  if (localMatrixStale_) {
-    localMatrix_ = glm::translate(glm::mat4(1), localPosition_) * glm::toMat4(localRotation_) *
-                   glm::scale(glm::mat4(1), localScale_);
-    localMatrixStale_ = false;
-  }
+  const bool onlyLastColumn = RemakeLocalMatrix() && !parentMoved_;
   const glm::mat4& local = localMatrix_;
   if (parent_) {
-    worldMatrix_ = parent_->worldMatrix_ * local;
-    worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
-    worldScale_ = parent_->worldScale_ * localScale_;
+    const glm::mat4& above = parent_->worldMatrix_;
+    if (onlyLastColumn) {
+      // The last column of above * local, as the product writes it.
+      worldMatrix_[3] = above[0] * local[3][0] + above[1] * local[3][1] + above[2] * local[3][2] +
+                        above[3] * local[3][3];
+    } else {
+      worldMatrix_ = above * local;
+    }
     worldStamp_ = std::max(changeStamp_, parent_->worldStamp_);
   } else {
     worldMatrix_ = local;
-    worldRotation_ = localRotation_;
-    worldScale_ = localScale_;
     worldStamp_ = changeStamp_;
   }
+  parentMoved_ = false;
   worldStale_ = false;
   inverseStale_ = true;
+}
+
+void Transform::WorkOutTurn() const {
+  if (parent_) {
+    parent_->UpdateTurn();
+    worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+    worldScale_ = parent_->worldScale_ * localScale_;
+  } else {
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  turnStale_ = false;
 }
 
 const glm::mat4& Transform::WorldMatrix() const {
@@ -210,11 +256,28 @@ const glm::mat4& Transform::WorldMatrix() const {
 }
 
 void Transform::InvalidateWorld() {
-  // A stale transform has only stale ones below it: the walk stops there.
+  // A stale transform has only stale ones below it, each told its parent moved: the walk
+  // stops there. The position may have been read since (it needs only the parent's matrix).
+  positionKnown_ = false;
   if (worldStale_) return;
   worldStale_ = true;
-  for (Transform* child : children_)
+  for (Transform* child : children_) {
+    child->parentMoved_ = true;
     child->InvalidateWorld();
+  }
+}
+
+void Transform::InvalidateTurn() {
+  if (turnStale_) return;
+  turnStale_ = true;
+  for (Transform* child : children_)
+    child->InvalidateTurn();
+}
+
+void Transform::InvalidateAfterReparent() {
+  parentMoved_ = true;
+  InvalidateWorld();
+  InvalidateTurn();
 }
 
 glm::mat4 Transform::localToWorld() const {
@@ -231,8 +294,12 @@ glm::mat4 Transform::worldToLocal() const {
 }
 
 glm::vec3 Transform::position() const {
-  return parent_ ? glm::vec3(parent_->WorldMatrix() * glm::vec4(localPosition_, 1))
-                 : localPosition_;
+  if (!parent_) return localPosition_;
+  if (!positionKnown_) {
+    worldPosition_ = glm::vec3(parent_->WorldMatrix() * glm::vec4(localPosition_, 1));
+    positionKnown_ = true;
+  }
+  return worldPosition_;
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -314,11 +381,12 @@ void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
   SetRotation(RotationFacing(direction, worldUp));
 }
 
-void Transform::MarkChanged() {
+void Transform::MarkChanged(Change change) {
   changeStamp_ = ++changeCounter_;
-  localMatrixStale_ = true;
+  localChange_ = std::max(localChange_, change);
   if (watches_ != 0) ++watchedChangeCounter_;
   InvalidateWorld();
+  if (change == Change::Whole) InvalidateTurn();
 }
 
 void Transform::AddWatches(int count) {

@@ -54,13 +54,13 @@ class Transform {
   // and a fresh cache needs no more than the read.
   glm::quat rotation() const {
     if (!parent_) return localRotation_;
-    UpdateWorld();
+    UpdateTurn();
     return worldRotation_;
   }
   glm::vec3 eulerAngles() const;
   glm::vec3 worldScale() const {
     if (!parent_) return localScale_;
-    UpdateWorld();
+    UpdateTurn();
     return worldScale_;
   }
   void SetPosition(glm::vec3 position);
@@ -118,19 +118,34 @@ class Transform {
   friend class Engine;
   friend class ObjectCopier;
   friend class SceneLoader;
-  void MarkChanged();
+  // What a change of the local pose touched: a move alone leaves every world rotation and
+  // scale as it was, and the matrices' first three columns (see WorkOutWorld).
+  enum class Change : std::uint8_t { None, Position, Whole };
+  void MarkChanged(Change change = Change::Whole);
   void DetachFromParent();
   // Links this transform under a parent (its scene membership is the caller's business).
   void AttachTo(Transform& parent);
-  // The world pose of this transform and everything below it must be worked out again.
+  // The world matrix of this transform and everything below it must be worked out again.
   void InvalidateWorld();
+  // So must the world rotation and scale.
+  void InvalidateTurn();
+  // A new parent, or none: nothing worked out before holds.
+  void InvalidateAfterReparent();
   // Adds to the watches counted here and at every transform above.
   void AddWatches(int count);
-  // Brings the cached world matrix, rotation and scale up to date (parents first).
+  // Brings the cached world matrix and stamp up to date (parents first).
   void UpdateWorld() const {
     if (worldStale_) WorkOutWorld();
   }
   void WorkOutWorld() const;
+  // Brings the cached world rotation and scale up to date (parents first): reading a direction
+  // needs no matrix.
+  void UpdateTurn() const {
+    if (turnStale_) WorkOutTurn();
+  }
+  void WorkOutTurn() const;
+  // Makes the local matrix again after a change; true when only its last column moved.
+  bool RemakeLocalMatrix() const;
   const glm::mat4& WorldMatrix() const;
 
   SceneObject* owner_;
@@ -146,18 +161,31 @@ class Transform {
 
   // The world pose, worked out on the first read after a change here or above. Always from
   // the same expressions in the same order, so a cached value is the value a fresh walk up
-  // the parents would give, to the bit. A stale transform's children are stale too.
+  // the parents would give, to the bit. A stale transform's children are stale too. The
+  // matrix and the rotation and scale go stale apart: the weapon rig moves some parts and
+  // turns others, and reads directions of parts whose matrices it never reads.
   mutable glm::mat4 worldMatrix_{1};
   mutable glm::mat4 inverseWorldMatrix_{1};
   mutable glm::quat worldRotation_{1, 0, 0, 0};
   mutable glm::vec3 worldScale_{1, 1, 1};
   mutable std::uint64_t worldStamp_ = 0;  // the newest changeStamp_ here and above
   mutable bool worldStale_ = true;
+  mutable bool turnStale_ = true;
   mutable bool inverseStale_ = true;
+  // The world position, read many times a frame from cameras and weapons that move once: known
+  // until this transform or one above it moves.
+  mutable glm::vec3 worldPosition_{0, 0, 0};
+  mutable bool positionKnown_ = false;
+  // Something above changed (or the parent did) since the world matrix was last worked out.
+  mutable bool parentMoved_ = true;
   // The local pose as a matrix, made on the first world update after a change of it (every
-  // change of the local pose goes through MarkChanged).
+  // change of the local pose goes through MarkChanged), and what changed since.
   mutable glm::mat4 localMatrix_{1};
-  mutable bool localMatrixStale_ = true;
+  mutable Change localChange_ = Change::Whole;
+  // Which coordinates of the position were negative when the local matrix was last made in
+  // full (or UNSURE): its first three columns hold zeros whose signs follow them.
+  mutable std::uint8_t localSigns_ = UNSURE_SIGNS;
+  static constexpr std::uint8_t UNSURE_SIGNS = 0x80;
 
   // Euler angles last read back, and the rotation they were read from: gameplay code reads a
   // camera's or a weapon's angles every frame while they seldom turn, and the decomposition

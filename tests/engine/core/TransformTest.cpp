@@ -1,7 +1,8 @@
 // World poses (and the Euler angles read back from rotations) are cached and worked out again
 // only after a change at or above a transform: a cached pose must never outlive a move of any
 // ancestor, a reparent or a scale change, and a pose set to what it already is must not count
-// as a move (physics would push it again).
+// as a move (physics would push it again). A move alone keeps the world rotations and most of
+// the matrices: what is kept must be what a fresh product gives, to the bit, signs of zero too.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -10,8 +11,10 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -31,6 +34,32 @@ glm::mat4 FreshWorldMatrix(const Transform& t) {
 glm::quat FreshWorldRotation(const Transform& t) {
   return t.parent() ? glm::normalize(FreshWorldRotation(*t.parent()) * t.localRotation())
                     : t.localRotation();
+}
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Every world value a transform hands out, against the fresh walk, bit for bit.
+void ExpectFresh(const Transform& t) {
+  SCOPED_TRACE(t.object().name);
+  const glm::mat4 expected = FreshWorldMatrix(t);
+  EXPECT_TRUE(SameBits(t.localToWorld(), expected)) << "matrix";
+  EXPECT_TRUE(SameBits(t.worldToLocal(), glm::inverse(expected))) << "inverse";
+  EXPECT_TRUE(SameBits(t.rotation(), FreshWorldRotation(t))) << "rotation";
+  const glm::vec3 position =
+      t.parent() ? glm::vec3(FreshWorldMatrix(*t.parent()) * glm::vec4(t.localPosition(), 1))
+                 : t.localPosition();
+  EXPECT_TRUE(SameBits(t.position(), position)) << "position";
+  // The world scale is the product from the root down.
+  std::vector<const Transform*> line;
+  for (const Transform* at = &t; at; at = at->parent())
+    line.insert(line.begin(), at);
+  glm::vec3 fromTop = line.front()->localScale();
+  for (std::size_t i = 1; i < line.size(); ++i)
+    fromTop = fromTop * line[i]->localScale();
+  EXPECT_TRUE(SameBits(t.worldScale(), fromTop)) << "scale";
 }
 
 // root -> middle -> leaf, and a second root to move things under.
@@ -94,75 +123,188 @@ TEST_P(TransformCacheTest, TheLeafsWorldPoseAfterTheEditIsWhatAFreshWalkGives) {
   const glm::vec3 localEuler = leaf.localEulerAngles();
   const glm::vec3 freshLocalEuler = QuatToEuler(leaf.localRotation());
   EXPECT_EQ(std::memcmp(&localEuler, &freshLocalEuler, sizeof euler), 0) << "local angles";
+  for (const Transform* t : {&chain.root, &chain.middle, &chain.leaf, &chain.other})
+    ExpectFresh(*t);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Edits, TransformCacheTest,
-    ::testing::Values(Edit{"RootMoved",
-                           [](Chain& c) {
-                             c.root.SetPosition({5, 0, -5});
-                           }},
-                      Edit{"RootTurned",
-                           [](Chain& c) {
-                             c.root.SetRotation(EulerToQuat({0, 120, 0}));
-                           }},
-                      Edit{"RootScaled",
-                           [](Chain& c) {
-                             c.root.SetLocalScale({1, 3, 1});
-                           }},
-                      Edit{"MiddleScaled",
-                           [](Chain& c) {
-                             c.middle.SetLocalScale({1, 0.5f, 3});
-                           }},
-                      Edit{"MiddleMovedTwiceWithAReadBetween",
-                           [](Chain& c) {
-                             c.middle.SetLocalPose({4, 0, 0}, EulerToQuat({0, 0, 30}));
-                             (void)c.leaf.position();
-                             c.middle.SetLocalPosition({0, -2, 1});
-                           }},
-                      Edit{"MiddleMovedLocally",
-                           [](Chain& c) {
-                             c.middle.SetLocalPosition({2, 2, 2});
-                           }},
-                      Edit{"MiddleTurnedInWorld",
-                           [](Chain& c) {
-                             c.middle.Rotate({0, 45, 0}, true);
-                           }},
-                      Edit{"LeafTurnedLocally",
-                           [](Chain& c) {
-                             c.leaf.SetLocalEulerAngles({0, 0, 50});
-                           }},
-                      Edit{"LeafTurnedInWorld",
-                           [](Chain& c) {
-                             c.leaf.SetRotation(EulerToQuat({5, 200, 0}));
-                           }},
-                      Edit{"LeafMovedInWorld",
-                           [](Chain& c) {
-                             c.leaf.SetPosition({0, 0, 0});
-                           }},
-                      Edit{"MiddleReparentedKeepingItsWorldPose",
-                           [](Chain& c) { c.middle.Reparent(&c.other, true); }},
-                      Edit{"MiddleReparentedKeepingItsLocalPose",
-                           [](Chain& c) { c.middle.Reparent(&c.other, false); }},
-                      Edit{"LeafReparentedUnderTheRoot",
-                           [](Chain& c) { c.leaf.Reparent(&c.root, false); }},
-                      Edit{"NewParentMovedAfterTheReparent",
-                           [](Chain& c) {
-                             c.middle.Reparent(&c.other, false);
-                             (void)c.leaf.position();
-                             c.other.SetPosition({3, 3, 3});
-                           }},
-                      Edit{"RootMovedTwiceWithAReadBetween",
-                           [](Chain& c) {
-                             c.root.SetPosition({9, 9, 9});
-                             (void)c.leaf.position();
-                             c.root.SetPosition({-9, 0, 1});
-                           }},
-                      Edit{"MiddleTurnedAboutAPoint",
-                           [](Chain& c) {
-                             c.middle.RotateAbout({0, 0, 0}, {0, 1, 0}, 90);
-                           }}),
+    ::testing::Values(
+        Edit{"RootMoved",
+             [](Chain& c) {
+               c.root.SetPosition({5, 0, -5});
+             }},
+        Edit{"RootTurned",
+             [](Chain& c) {
+               c.root.SetRotation(EulerToQuat({0, 120, 0}));
+             }},
+        Edit{"RootScaled",
+             [](Chain& c) {
+               c.root.SetLocalScale({1, 3, 1});
+             }},
+        Edit{"MiddleScaled",
+             [](Chain& c) {
+               c.middle.SetLocalScale({1, 0.5f, 3});
+             }},
+        Edit{"MiddleMovedTwiceWithAReadBetween",
+             [](Chain& c) {
+               c.middle.SetLocalPose({4, 0, 0}, EulerToQuat({0, 0, 30}));
+               (void)c.leaf.position();
+               c.middle.SetLocalPosition({0, -2, 1});
+             }},
+        Edit{"MiddleMovedLocally",
+             [](Chain& c) {
+               c.middle.SetLocalPosition({2, 2, 2});
+             }},
+        Edit{"MiddleTurnedInWorld",
+             [](Chain& c) {
+               c.middle.Rotate({0, 45, 0}, true);
+             }},
+        Edit{"LeafTurnedLocally",
+             [](Chain& c) {
+               c.leaf.SetLocalEulerAngles({0, 0, 50});
+             }},
+        Edit{"LeafTurnedInWorld",
+             [](Chain& c) {
+               c.leaf.SetRotation(EulerToQuat({5, 200, 0}));
+             }},
+        Edit{"LeafMovedInWorld",
+             [](Chain& c) {
+               c.leaf.SetPosition({0, 0, 0});
+             }},
+        Edit{"MiddleReparentedKeepingItsWorldPose",
+             [](Chain& c) { c.middle.Reparent(&c.other, true); }},
+        Edit{"MiddleReparentedKeepingItsLocalPose",
+             [](Chain& c) { c.middle.Reparent(&c.other, false); }},
+        Edit{"LeafReparentedUnderTheRoot", [](Chain& c) { c.leaf.Reparent(&c.root, false); }},
+        Edit{"NewParentMovedAfterTheReparent",
+             [](Chain& c) {
+               c.middle.Reparent(&c.other, false);
+               (void)c.leaf.position();
+               c.other.SetPosition({3, 3, 3});
+             }},
+        Edit{"RootMovedTwiceWithAReadBetween",
+             [](Chain& c) {
+               c.root.SetPosition({9, 9, 9});
+               (void)c.leaf.position();
+               c.root.SetPosition({-9, 0, 1});
+             }},
+        Edit{"MiddleTurnedAboutAPoint",
+             [](Chain& c) {
+               c.middle.RotateAbout({0, 0, 0}, {0, 1, 0}, 90);
+             }},
+        Edit{"MiddleMovedAcrossZeroOnEveryAxisWithReadsBetween",
+             [](Chain& c) {
+               c.middle.SetLocalPosition({-1, -0.0f, 2});
+               (void)c.leaf.localToWorld();
+               c.middle.SetLocalPosition({0, 3, -0.0f});
+               (void)c.leaf.position();
+               c.middle.SetLocalPosition({-0.0f, -3, -1});
+             }},
+        Edit{"MiddleMovedThroughInfinity",
+             [](Chain& c) {
+               c.middle.SetLocalPosition({std::numeric_limits<float>::infinity(), 0, 0});
+               (void)c.leaf.localToWorld();
+               c.middle.SetLocalPosition({1, 2, 3});
+             }},
+        Edit{"RootMirroredThenMoved",
+             [](Chain& c) {
+               c.root.SetLocalScale({-1, 1, -2});
+               (void)c.leaf.localToWorld();
+               c.root.SetLocalPosition({-3, 0, -0.0f});
+             }},
+        Edit{"MiddleMovedAfterTheLeafsDirectionsWereRead",
+             [](Chain& c) {
+               (void)c.leaf.forward();
+               (void)c.leaf.worldScale();
+               c.middle.SetLocalPosition({0, -1, 0});
+               (void)c.leaf.forward();
+               c.root.SetLocalPosition({2, 0, 0});
+             }},
+        Edit{"MiddleMovedThenTurnedWithReadsBetween",
+             [](Chain& c) {
+               c.middle.SetLocalPosition({1, 1, -1});
+               (void)c.leaf.rotation();
+               (void)c.leaf.position();
+               c.middle.SetLocalRotation(EulerToQuat({0, 0, 80}));
+             }},
+        Edit{"MiddleMovedUnderAMovedRoot",
+             [](Chain& c) {
+               (void)c.leaf.position();
+               c.middle.SetLocalPosition({5, 0, 1});
+               c.root.SetLocalPosition({0, 7, 0});
+             }},
+        Edit{"MiddlesPoseSetWithTheRotationItHas",
+             [](Chain& c) {
+               c.middle.SetLocalPose({3, -2, 0}, c.middle.localRotation());
+             }},
+        Edit{"LeafMovedAfterItsParentsPositionWasRead",
+             [](Chain& c) {
+               (void)c.middle.position();
+               c.leaf.SetLocalPosition({-4, 0.25f, 0});
+               (void)c.leaf.position();
+               c.middle.SetLocalScale({1, 1, -1});
+             }},
+        Edit{"LeafMovedAloneAndMiddleTurned",
+             [](Chain& c) {
+               c.leaf.SetLocalPosition({0.75f, 0, -2});
+               c.middle.SetLocalRotation(EulerToQuat({0, 0, 80}));
+             }},
+        Edit{"MiddleReparentedAfterItsPositionWasRead",
+             [](Chain& c) {
+               (void)c.leaf.position();
+               c.leaf.Reparent(&c.other, false);
+             }}),
     [](const ::testing::TestParamInfo<Edit>& info) { return info.param.name; });
+
+// A move alone keeps the first three columns of the local matrix: they hold zeros whose signs
+// follow the coordinates' signs and turn on every rotation and scale. Every pairing of a pose
+// (signed zeros in the rotation, mirrored scales) and a later move, at the root and below a
+// turned parent, against the fresh product.
+TEST(TransformTest, AMoveAloneGivesTheMatrixAFreshProductGivesForEverySignOfZero) {
+  constexpr float INF = std::numeric_limits<float>::infinity();
+  const glm::vec3 positions[] = {{0, 0, 0},       {-0.0f, -0.0f, -0.0f}, {1, -1, 0},
+                                 {-1, 1, -0.0f},  {-0.0f, 2, -3},        {0.5f, -0.0f, -0.0f},
+                                 {-2, -2, -2},    {3, 0, -0.0f},         {INF, 1, 1},
+                                 {-0.0f, -INF, 0}};
+  const glm::quat rotations[] = {
+      {1, 0, 0, 0},          {1, -0.0f, -0.0f, -0.0f},   {-0.0f, 1, -0.0f, 0},
+      {0, -0.0f, -1, -0.0f}, {0.5f, -0.5f, 0.5f, -0.5f}, {0.70710677f, -0.0f, -0.70710677f, 0}};
+  const glm::vec3 scales[] = {{1, 1, 1}, {-1, 2, -0.5f}, {1, -0.0f, 1}};
+  Engine engine;
+  Transform& parent = engine.CreateObject("Parent").transform();
+  parent.SetLocalPose({1, -2, 0}, EulerToQuat({0, 90, 0}));
+  Transform& child = engine.CreateObject("Child", &parent.object()).transform();
+  Transform& root = engine.CreateObject("Root").transform();
+  int mismatches = 0;
+  for (Transform* t : {&root, &child})
+    for (const glm::quat& rotation : rotations)
+      for (const glm::vec3& scale : scales)
+        for (const glm::vec3& from : positions)
+          for (const glm::vec3& to : positions) {
+            t->SetLocalScale(scale);
+            t->SetLocalPose(from, rotation);
+            (void)t->localToWorld();
+            t->SetLocalPosition(to);
+            if (!SameBits(t->localToWorld(), FreshWorldMatrix(*t))) ++mismatches;
+          }
+  EXPECT_EQ(mismatches, 0);
+  // Both moved alone: the parent's last column changes under the child's kept columns.
+  for (const glm::quat& parentRotation : rotations)
+    for (const glm::quat& rotation : rotations)
+      for (const glm::vec3& scale : scales)
+        for (const glm::vec3& from : positions)
+          for (const glm::vec3& to : positions) {
+            parent.SetLocalPose(from, parentRotation);
+            child.SetLocalScale(scale);
+            child.SetLocalPose(from, rotation);
+            (void)child.localToWorld();
+            parent.SetLocalPosition(to);
+            child.SetLocalPosition(from * 2.0f);
+            if (!SameBits(child.localToWorld(), FreshWorldMatrix(child))) ++mismatches;
+          }
+  EXPECT_EQ(mismatches, 0) << "under a moved parent";
+}
 
 TEST(TransformTest, SettingThePoseItAlreadyHasIsNoChange) {
   // Each of these hands back exactly the stored value (no trip through a parent's inverse).
