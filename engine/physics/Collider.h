@@ -38,6 +38,8 @@ std::span<const std::string_view> FieldEnumNames(Axis);
 class Collider : public Component {
   QM_COMPONENT(Collider, Component)
  public:
+  // From shape to isTrigger, one after another: the world looks at them as one run of bytes
+  // each step to see whether any changed (a field put between them only makes that look slower).
   ColliderShape shape = ColliderShape::Box;
   glm::vec3 center{0, 0, 0};  // local offset of the shape's centre
   glm::vec3 size{1, 1, 1};    // box: full edge lengths

@@ -9,7 +9,9 @@
 #include <glm/vec3.hpp>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -65,6 +67,17 @@ struct ShapeKey {
   bool operator==(const ShapeKey&) const = default;
 };
 
+// A collider's shape fields from `shape` to `isTrigger` as bytes, for a quick look at whether
+// any of them changed (Collider.h declares them one after another, with no gap).
+constexpr std::size_t SHAPE_FIELD_BYTES = 41;
+inline const unsigned char* ShapeFieldsOf(const Collider& collider) {
+  return reinterpret_cast<const unsigned char*>(&collider.shape);
+}
+inline bool ShapeFieldsAreBytes(const Collider& collider) {
+  const auto* end = reinterpret_cast<const unsigned char*>(&collider.isTrigger) + sizeof(bool);
+  return end - ShapeFieldsOf(collider) == static_cast<std::ptrdiff_t>(SHAPE_FIELD_BYTES);
+}
+
 struct ColliderProxy {
   Collider* collider = nullptr;
   WorldImpl* world = nullptr;
@@ -74,6 +87,10 @@ struct ColliderProxy {
   // key's: the scale comes from the same poses as the stamp, so while it stands so does the match.
   static constexpr std::uint64_t NO_STAMP = ~0ull;
   std::uint64_t scaleHeldAt = NO_STAMP;
+  // The collider's shape fields as bytes when they last compared equal to the built key's:
+  // while the bytes stand, so does that comparison.
+  std::array<unsigned char, SHAPE_FIELD_BYTES> heldShapeFields{};
+  bool shapeFieldsHeld = false;
   PhysicsMaterial material;
   std::unique_ptr<btCollisionShape> shape;  // null: the collider has nothing to collide with
   std::unique_ptr<btTriangleIndexVertexArray> meshArray;
@@ -395,11 +412,22 @@ inline bool ShapeKeyHolds(const Collider& collider, ColliderProxy& proxy) {
   // A height field's key comes partly from its terrain: the full key, as it is made.
   if (collider.shape == ColliderShape::HeightField || built.shape == ColliderShape::HeightField)
     return CurrentShapeKey(collider) == built;
-  // The key's own comparison, field by field, cheapest and likeliest to differ first.
-  if (!(collider.shape == built.shape && collider.center == built.center &&
-        collider.size == built.size && collider.radius == built.radius &&
-        collider.height == built.height && collider.axis == built.axis &&
-        collider.isTrigger == built.isTrigger && collider.meshVersion() == built.meshVersion &&
+  const bool sameBytes =
+      proxy.shapeFieldsHeld && ShapeFieldsAreBytes(collider) &&
+      std::memcmp(ShapeFieldsOf(collider), proxy.heldShapeFields.data(), SHAPE_FIELD_BYTES) == 0;
+  if (!sameBytes) {
+    // The key's own comparison, field by field, cheapest and likeliest to differ first.
+    if (!(collider.shape == built.shape && collider.center == built.center &&
+          collider.size == built.size && collider.radius == built.radius &&
+          collider.height == built.height && collider.axis == built.axis &&
+          collider.isTrigger == built.isTrigger))
+      return false;
+    if (ShapeFieldsAreBytes(collider)) {
+      std::memcpy(proxy.heldShapeFields.data(), ShapeFieldsOf(collider), SHAPE_FIELD_BYTES);
+      proxy.shapeFieldsHeld = true;
+    }
+  }
+  if (!(collider.meshVersion() == built.meshVersion &&
         collider.vertices.size() == built.vertexCount &&
         collider.indices.size() == built.indexCount))
     return false;

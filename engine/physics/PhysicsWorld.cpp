@@ -527,6 +527,7 @@ void WorldImpl::RebuildCollider(ColliderProxy& proxy) {
   proxy.shape.reset();
   proxy.meshArray.reset();
   proxy.built = CurrentShapeKey(collider);
+  proxy.shapeFieldsHeld = false;
   proxy.scaleHeldAt = ColliderProxy::NO_STAMP;
   proxy.material = collider.material;
   proxy.shape = BuildShape(collider, proxy);

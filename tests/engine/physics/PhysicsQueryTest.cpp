@@ -345,6 +345,35 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](SceneObject&, Collider& c) { c.isTrigger = true; }, 9.5f}),
     [](const ::testing::TestParamInfo<DirectEdit>& info) { return std::string(info.param.name); });
 
+// A step that finds a collider's fields as they were need not compare them one by one: each
+// change must still be seen, also back to what it was some steps before.
+TEST_F(PhysicsQueryTest, FieldsWrittenBackAndForthOverStepsReshapeTheColliderEachTime) {
+  engine.StepFrame();
+  Collider& collider = *engine.FindByName("Wall0")->Get<Collider>();
+  const struct {
+    glm::vec3 size;
+    float distance;  // of the ray along +Z from the origin
+  } steps[] = {{{1, 1, 3}, 3.5f}, {{1, 1, 1}, 4.5f}, {{1, 1, 3}, 3.5f}, {{1, 1, 5}, 2.5f}};
+  for (const auto& step : steps) {
+    collider.size = step.size;
+    for (int i = 0; i < 3; ++i) {  // the steps after the first find nothing new
+      engine.Service<PhysicsWorld>().PhysicsStep();
+      const auto hit = world().Raycast({0, 0, 0}, {0, 0, 1}, 100);
+      ASSERT_TRUE(hit);
+      EXPECT_NEAR(hit->distance, step.distance, 1e-3) << step.size.z << " step " << i;
+    }
+  }
+  // Changed and changed back between two steps: nothing to reshape.
+  collider.radius = 3;
+  collider.shape = ColliderShape::Sphere;
+  collider.shape = ColliderShape::Box;
+  collider.radius = 0.5f;
+  engine.Service<PhysicsWorld>().PhysicsStep();
+  const auto hit = world().Raycast({0, 0, 0}, {0, 0, 1}, 100);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 2.5f, 1e-3);
+}
+
 // A collider's size follows its world scale, which its parents' scales change without touching
 // the collider's own transform: each step must still see every change, back and forth.
 TEST_F(PhysicsQueryTest, ScalingAParentReshapesTheCollidersBelowItAtTheNextStep) {
