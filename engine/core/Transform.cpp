@@ -3,6 +3,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -31,6 +35,79 @@ bool Finite(glm::vec3 v) {
 std::uint8_t NegativeSigns(glm::vec3 p, std::uint8_t unsure) {
   if (!Finite(p)) return unsure;
   return static_cast<std::uint8_t>((p.x < 0 ? 1 : 0) | (p.y < 0 ? 2 : 0) | (p.z < 0 ? 4 : 0));
+}
+
+#if defined(__SSE2__)
+// Lane l of each helper below holds what glm's inverse works out for the same lane, from the
+// same operands in the same order.
+
+// The cofactor pairs of columns J and K: (m2j m3k - m3j m2k, again, m1j m3k - m3j m1k,
+// m1j m2k - m2j m1k), m[column][row] as glm writes them.
+template <int J, int K>
+__m128 Cofactors(__m128 c1, __m128 c2, __m128 c3) {
+  const __m128 a = _mm_shuffle_ps(c2, c1, _MM_SHUFFLE(J, J, J, J));
+  const __m128 d = _mm_shuffle_ps(c2, c1, _MM_SHUFFLE(K, K, K, K));
+  const __m128 bk = _mm_shuffle_ps(c3, c2, _MM_SHUFFLE(K, K, K, K));
+  const __m128 b = _mm_shuffle_ps(bk, bk, _MM_SHUFFLE(2, 0, 0, 0));
+  const __m128 cj = _mm_shuffle_ps(c3, c2, _MM_SHUFFLE(J, J, J, J));
+  const __m128 c = _mm_shuffle_ps(cj, cj, _MM_SHUFFLE(2, 0, 0, 0));
+  return _mm_sub_ps(_mm_mul_ps(a, b), _mm_mul_ps(c, d));
+}
+
+// (m1r, m0r, m0r, m0r).
+template <int R>
+__m128 RowPicks(__m128 c0, __m128 c1) {
+  const __m128 t = _mm_shuffle_ps(c1, c0, _MM_SHUFFLE(R, R, R, R));
+  return _mm_shuffle_ps(t, t, _MM_SHUFFLE(2, 2, 2, 0));
+}
+
+// x * f - y * g + z * h, in that order.
+__m128 Combine(__m128 x, __m128 f, __m128 y, __m128 g, __m128 z, __m128 h) {
+  return _mm_add_ps(_mm_sub_ps(_mm_mul_ps(x, f), _mm_mul_ps(y, g)), _mm_mul_ps(z, h));
+}
+#endif
+
+// glm::inverse, to the bit, four lanes at a time where the machine has them: a transform's
+// inverse is worked out again after every move of it or above it, and glm's own runs one
+// float at a time.
+glm::mat4 InverseOf(const glm::mat4& m) {
+#if defined(__SSE2__)
+  const __m128 c0 = _mm_loadu_ps(&m[0][0]);
+  const __m128 c1 = _mm_loadu_ps(&m[1][0]);
+  const __m128 c2 = _mm_loadu_ps(&m[2][0]);
+  const __m128 c3 = _mm_loadu_ps(&m[3][0]);
+  const __m128 fac0 = Cofactors<2, 3>(c1, c2, c3);
+  const __m128 fac1 = Cofactors<1, 3>(c1, c2, c3);
+  const __m128 fac2 = Cofactors<1, 2>(c1, c2, c3);
+  const __m128 fac3 = Cofactors<0, 3>(c1, c2, c3);
+  const __m128 fac4 = Cofactors<0, 2>(c1, c2, c3);
+  const __m128 fac5 = Cofactors<0, 1>(c1, c2, c3);
+  const __m128 vec0 = RowPicks<0>(c0, c1);
+  const __m128 vec1 = RowPicks<1>(c0, c1);
+  const __m128 vec2 = RowPicks<2>(c0, c1);
+  const __m128 vec3 = RowPicks<3>(c0, c1);
+  const __m128 signA = _mm_setr_ps(1, -1, 1, -1);
+  const __m128 signB = _mm_setr_ps(-1, 1, -1, 1);
+  const __m128 inv0 = _mm_mul_ps(Combine(vec1, fac0, vec2, fac1, vec3, fac2), signA);
+  const __m128 inv1 = _mm_mul_ps(Combine(vec0, fac0, vec2, fac3, vec3, fac4), signB);
+  const __m128 inv2 = _mm_mul_ps(Combine(vec0, fac1, vec1, fac3, vec3, fac5), signA);
+  const __m128 inv3 = _mm_mul_ps(Combine(vec0, fac2, vec1, fac4, vec2, fac5), signB);
+  // The determinant: the first column against the inverse's first row, summed in pairs.
+  const __m128 row0 = _mm_shuffle_ps(_mm_unpacklo_ps(inv0, inv1), _mm_unpacklo_ps(inv2, inv3),
+                                     _MM_SHUFFLE(1, 0, 1, 0));
+  alignas(16) float dot[4];
+  _mm_store_ps(dot, _mm_mul_ps(c0, row0));
+  const float determinant = (dot[0] + dot[1]) + (dot[2] + dot[3]);
+  const __m128 scale = _mm_set1_ps(1.0f / determinant);
+  glm::mat4 inverse;
+  _mm_storeu_ps(&inverse[0][0], _mm_mul_ps(inv0, scale));
+  _mm_storeu_ps(&inverse[1][0], _mm_mul_ps(inv1, scale));
+  _mm_storeu_ps(&inverse[2][0], _mm_mul_ps(inv2, scale));
+  _mm_storeu_ps(&inverse[3][0], _mm_mul_ps(inv3, scale));
+  return inverse;
+#else
+  return glm::inverse(m);
+#endif
 }
 }  // namespace
 
@@ -287,7 +364,7 @@ glm::mat4 Transform::localToWorld() const {
 glm::mat4 Transform::worldToLocal() const {
   UpdateWorld();
   if (inverseStale_) {
-    inverseWorldMatrix_ = glm::inverse(worldMatrix_);
+    inverseWorldMatrix_ = InverseOf(worldMatrix_);
     inverseStale_ = false;
   }
   return inverseWorldMatrix_;

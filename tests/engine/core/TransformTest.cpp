@@ -11,8 +11,10 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -304,6 +306,44 @@ TEST(TransformTest, AMoveAloneGivesTheMatrixAFreshProductGivesForEverySignOfZero
             if (!SameBits(child.localToWorld(), FreshWorldMatrix(child))) ++mismatches;
           }
   EXPECT_EQ(mismatches, 0) << "under a moved parent";
+}
+
+// Bit for bit, but for a NaN, which need only be a NaN: which of two NaNs an operation passes
+// on is the compiler's choice (glm's own inverse gives other NaNs optimised than unoptimised).
+bool SameInverse(const glm::mat4& a, const glm::mat4& b) {
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) {
+      const bool bothNaN = std::isnan(a[c][r]) && std::isnan(b[c][r]);
+      if (!bothNaN && !SameBits(a[c][r], b[c][r])) return false;
+    }
+  return true;
+}
+
+// The inverse is worked out four lanes at a time: it must be glm's, to the bit, for any pose
+// under any parent (mirrored, flattened to nothing, or thrown to infinity included).
+TEST(TransformTest, TheWorldInverseIsGlmsInverseToTheBit) {
+  constexpr float INF = std::numeric_limits<float>::infinity();
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> spread(-100, 100);
+  std::uniform_real_distribution<float> unit(-1, 1);
+  const glm::vec3 oddScales[] = {{1, 1, 1},          {-1, 1, 1},        {0, 1, 1},
+                                 {1e-20f, 1e20f, 1}, {-0.0f, -0.0f, 2}, {INF, 1, 1}};
+  Engine engine;
+  Transform& parent = engine.CreateObject("Parent").transform();
+  Transform& child = engine.CreateObject("Child", &parent.object()).transform();
+  int mismatches = 0;
+  for (int i = 0; i < 3000; ++i) {
+    for (Transform* t : {&parent, &child}) {
+      const glm::quat turn(unit(random), unit(random), unit(random), unit(random));
+      t->SetLocalPose({spread(random), spread(random), spread(random)}, turn);
+      t->SetLocalScale(i % 5 == 0 ? oddScales[(i / 5) % std::size(oddScales)]
+                                  : glm::vec3(spread(random), spread(random), spread(random)));
+    }
+    if (i % 7 == 0) child.SetLocalPosition({-0.0f, INF, 0});
+    for (const Transform* t : {&parent, &child})
+      if (!SameInverse(t->worldToLocal(), glm::inverse(t->localToWorld()))) ++mismatches;
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 TEST(TransformTest, SettingThePoseItAlreadyHasIsNoChange) {
