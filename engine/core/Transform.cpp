@@ -27,13 +27,10 @@ bool SameBits(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-bool Finite(glm::vec3 v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-// One bit for each negative coordinate of a position, or `unsure` for one not finite.
+// One bit for each negative coordinate of a position, or `unsure` for one not finite (or for
+// three whose sum is too big for a float: that only costs the next move a whole remake).
 std::uint8_t NegativeSigns(glm::vec3 p, std::uint8_t unsure) {
-  if (!Finite(p)) return unsure;
+  if (!std::isfinite(p.x + p.y + p.z)) return unsure;
   return static_cast<std::uint8_t>((p.x < 0 ? 1 : 0) | (p.y < 0 ? 2 : 0) | (p.z < 0 ? 4 : 0));
 }
 
@@ -283,10 +280,11 @@ bool Transform::RemakeLocalMatrix() const {
   }
   localMatrix_ = glm::translate(glm::mat4(1), localPosition_) * glm::toMat4(localRotation_) *
                  glm::scale(glm::mat4(1), localScale_);
-  const bool finite = Finite(localScale_) && std::isfinite(localRotation_.w) &&
-                      std::isfinite(localRotation_.x) && std::isfinite(localRotation_.y) &&
-                      std::isfinite(localRotation_.z);
-  localSigns_ = finite ? NegativeSigns(localPosition_, UNSURE_SIGNS) : UNSURE_SIGNS;
+  // One sum tells: an infinity or a NaN anywhere leaves it no finite number (so may a sum too
+  // big for a float, which only costs the next move a whole remake).
+  const float parts = localScale_.x + localScale_.y + localScale_.z + localRotation_.w +
+                      localRotation_.x + localRotation_.y + localRotation_.z;
+  localSigns_ = std::isfinite(parts) ? NegativeSigns(localPosition_, UNSURE_SIGNS) : UNSURE_SIGNS;
   return false;
 }
 

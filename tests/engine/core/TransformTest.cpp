@@ -43,6 +43,17 @@ bool SameBits(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
+// Bit for bit, but for a NaN, which need only be a NaN: which of two NaNs an operation passes
+// on is the compiler's choice (glm's own inverse gives other NaNs optimised than unoptimised).
+bool SameOrBothNaN(const glm::mat4& a, const glm::mat4& b) {
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) {
+      const bool bothNaN = std::isnan(a[c][r]) && std::isnan(b[c][r]);
+      if (!bothNaN && !SameBits(a[c][r], b[c][r])) return false;
+    }
+  return true;
+}
+
 // Every world value a transform hands out, against the fresh walk, bit for bit.
 void ExpectFresh(const Transform& t) {
   SCOPED_TRACE(t.object().name);
@@ -261,18 +272,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A move alone keeps the first three columns of the local matrix: they hold zeros whose signs
 // follow the coordinates' signs and turn on every rotation and scale. Every pairing of a pose
-// (signed zeros in the rotation, mirrored scales) and a later move, at the root and below a
-// turned parent, against the fresh product.
+// (signed zeros in the rotation, mirrored scales, parts that are not finite) and a later move,
+// at the root and below a turned parent, against the fresh product.
 TEST(TransformTest, AMoveAloneGivesTheMatrixAFreshProductGivesForEverySignOfZero) {
   constexpr float INF = std::numeric_limits<float>::infinity();
-  const glm::vec3 positions[] = {{0, 0, 0},       {-0.0f, -0.0f, -0.0f}, {1, -1, 0},
-                                 {-1, 1, -0.0f},  {-0.0f, 2, -3},        {0.5f, -0.0f, -0.0f},
-                                 {-2, -2, -2},    {3, 0, -0.0f},         {INF, 1, 1},
-                                 {-0.0f, -INF, 0}};
-  const glm::quat rotations[] = {
-      {1, 0, 0, 0},          {1, -0.0f, -0.0f, -0.0f},   {-0.0f, 1, -0.0f, 0},
-      {0, -0.0f, -1, -0.0f}, {0.5f, -0.5f, 0.5f, -0.5f}, {0.70710677f, -0.0f, -0.70710677f, 0}};
-  const glm::vec3 scales[] = {{1, 1, 1}, {-1, 2, -0.5f}, {1, -0.0f, 1}};
+  const glm::vec3 positions[] = {{0, 0, 0},        {-0.0f, -0.0f, -0.0f}, {1, -1, 0},
+                                 {-1, 1, -0.0f},   {-0.0f, 2, -3},        {0.5f, -0.0f, -0.0f},
+                                 {-2, -2, -2},     {3, 0, -0.0f},         {INF, 1, 1},
+                                 {-0.0f, -INF, 0}, {3e38f, 3e38f, -1}};
+  const glm::quat rotations[] = {{1, 0, 0, 0},
+                                 {1, -0.0f, -0.0f, -0.0f},
+                                 {-0.0f, 1, -0.0f, 0},
+                                 {0, -0.0f, -1, -0.0f},
+                                 {0.5f, -0.5f, 0.5f, -0.5f},
+                                 {0.70710677f, -0.0f, -0.70710677f, 0},
+                                 {std::numeric_limits<float>::quiet_NaN(), 0, 0, 0}};
+  const glm::vec3 scales[] = {{1, 1, 1}, {-1, 2, -0.5f}, {1, -0.0f, 1}, {INF, 1, 1}};
   Engine engine;
   Transform& parent = engine.CreateObject("Parent").transform();
   parent.SetLocalPose({1, -2, 0}, EulerToQuat({0, 90, 0}));
@@ -288,7 +303,7 @@ TEST(TransformTest, AMoveAloneGivesTheMatrixAFreshProductGivesForEverySignOfZero
             t->SetLocalPose(from, rotation);
             (void)t->localToWorld();
             t->SetLocalPosition(to);
-            if (!SameBits(t->localToWorld(), FreshWorldMatrix(*t))) ++mismatches;
+            if (!SameOrBothNaN(t->localToWorld(), FreshWorldMatrix(*t))) ++mismatches;
           }
   EXPECT_EQ(mismatches, 0);
   // Both moved alone: the parent's last column changes under the child's kept columns.
@@ -303,20 +318,9 @@ TEST(TransformTest, AMoveAloneGivesTheMatrixAFreshProductGivesForEverySignOfZero
             (void)child.localToWorld();
             parent.SetLocalPosition(to);
             child.SetLocalPosition(from * 2.0f);
-            if (!SameBits(child.localToWorld(), FreshWorldMatrix(child))) ++mismatches;
+            if (!SameOrBothNaN(child.localToWorld(), FreshWorldMatrix(child))) ++mismatches;
           }
   EXPECT_EQ(mismatches, 0) << "under a moved parent";
-}
-
-// Bit for bit, but for a NaN, which need only be a NaN: which of two NaNs an operation passes
-// on is the compiler's choice (glm's own inverse gives other NaNs optimised than unoptimised).
-bool SameInverse(const glm::mat4& a, const glm::mat4& b) {
-  for (int c = 0; c < 4; ++c)
-    for (int r = 0; r < 4; ++r) {
-      const bool bothNaN = std::isnan(a[c][r]) && std::isnan(b[c][r]);
-      if (!bothNaN && !SameBits(a[c][r], b[c][r])) return false;
-    }
-  return true;
 }
 
 // The inverse is worked out four lanes at a time: it must be glm's, to the bit, for any pose
@@ -341,7 +345,7 @@ TEST(TransformTest, TheWorldInverseIsGlmsInverseToTheBit) {
     }
     if (i % 7 == 0) child.SetLocalPosition({-0.0f, INF, 0});
     for (const Transform* t : {&parent, &child})
-      if (!SameInverse(t->worldToLocal(), glm::inverse(t->localToWorld()))) ++mismatches;
+      if (!SameOrBothNaN(t->worldToLocal(), glm::inverse(t->localToWorld()))) ++mismatches;
   }
   EXPECT_EQ(mismatches, 0);
 }
